@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/files.h"
+#include "platform/core/geometry.h"
+
+namespace nv::platform {
+
+/// An immutable picture, still or animated, that is cheap to copy. The null image draws nothing.
+class Image {
+public:
+    Image() = default;
+
+    /// Reads a PNG, JPEG or GIF file that has `density` pixels per point; null when that fails.
+    /// The pixels are decoded when they are first drawn.
+    static Image load(const Path& file, std::string name, double density = 1);
+
+    /// Decodes downloaded bytes; null when they are no picture, or an unreasonably large one.
+    static Image decode(std::string_view bytes, std::string name);
+
+    explicit operator bool() const { return data_ != nullptr; }
+
+    /// What scripts and tests know the picture by. Empty for the null image.
+    const std::string& name() const;
+
+    /// In points.
+    Size size() const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> data_;
+};
+
+}  // namespace nv::platform
