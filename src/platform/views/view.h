@@ -13,6 +13,7 @@
 namespace nv::platform {
 
 class Canvas;
+class TextInput;
 class Touch;
 class Window;
 
@@ -107,11 +108,14 @@ public:
     void setAlpha(double alpha);
     bool isHidden() const;
     void setHidden(bool hidden);
+    /// In a window, with nothing hidden on the way up.
+    bool isShown() const;
     Color backgroundColor() const;
     void setBackgroundColor(Color color);
     /// Rounds the background and the border, and the content of a view that clips.
     void setCornerRadius(double radius, Corners corners = Corners::all());
     void setBorder(double width, Color color);
+    bool clipsToBounds() const;
     void setClipsToBounds(bool clips);
     int tag() const;
     void setTag(int tag);
@@ -156,6 +160,21 @@ protected:
     virtual void touchMoved(const Touch& touch);
     virtual void touchEnded(const Touch& touch);
     virtual void touchCancelled(const Touch& touch);
+
+    /// A control beats the tap recognizers of its ancestors.
+    virtual bool isControl() const { return false; }
+    /// Whether the drag of a touch that began here is the view's own, so that no pan or scroll view takes it over.
+    virtual bool keepsDrag() const { return false; }
+
+    /// The wheel turned over a point of the view; a positive delta, in points, moves the content right or down.
+    /// False passes it to the superview.
+    virtual bool wheelTurned(Point location, Point delta);
+
+    /// Not null for a view that can take the keyboard.
+    virtual TextInput* textInput() { return nullptr; }
+
+    /// Called when the view or an ancestor has been shown or hidden, or has entered or left a window.
+    virtual void visibilityChanged() {}
 };
 
 /// Runs `changes` now and eases the alphas, frames and scales that it sets over the duration. The properties hold

@@ -27,6 +27,10 @@ public:
     /// and one end per touch, and a touch that has dropped out of the event is ended.
     static void dispatch(const TouchEvent& event);
 
+    /// Offers a turn of the wheel to the view at the point, then to its ancestors. A positive delta, in points, moves
+    /// the content right or down.
+    void sendWheel(Point location, Point delta);
+
     double level() const;
 
     /// The window that gets the keyboard.
