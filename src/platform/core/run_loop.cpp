@@ -1,0 +1,300 @@
+#include "platform/core/run_loop.h"
+
+#include <QBasicTimer>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace nv::platform {
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+/// Sums of delays are not exact, and a timer must not slip a whole frame for that.
+constexpr double kTolerance = 1e-7;
+constexpr double kShortestInterval = 0.001;
+constexpr double kLongestSleep = 3600;
+
+double timeOfFrame(std::int64_t frame) {
+    return static_cast<double>(frame) / kFramesPerSecond;
+}
+
+class RunLoop final : public QObject {
+public:
+    /// Never destroyed: timers are still cancelled while the process exits.
+    static RunLoop& shared() {
+        static auto* loop = new RunLoop;
+        return *loop;
+    }
+
+    double now() const {
+        return manual_ ? manualTime_ : std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    std::int64_t frame() const { return frame_; }
+
+    void post(Task task) {
+        queue_.push_back(std::move(task));
+        wakeBy(0);
+    }
+
+    std::uint64_t addTimer(double delay, double interval, Task task) {
+        const double deadline = now() + std::max(0.0, delay);
+        timers_.emplace(++lastId_, Scheduled{deadline, interval, std::make_shared<Task>(std::move(task))});
+        wakeBy(deadline);
+        return lastId_;
+    }
+
+    std::uint64_t addFrameTask(Task task) {
+        frameTasks_.emplace(++lastId_, std::make_shared<Task>(std::move(task)));
+        wakeBy(timeOfFrame(frame_ + 1));
+        return lastId_;
+    }
+
+    void cancel(std::uint64_t id) {
+        // Extracted first: a task's captures may cancel other timers as they die.
+        const auto timer = timers_.extract(id);
+        const auto frameTask = frameTasks_.extract(id);
+    }
+
+    bool isScheduled(std::uint64_t id) const { return timers_.contains(id) || frameTasks_.contains(id); }
+
+    void keep(std::shared_ptr<const void> object) {
+        if (turn_) {
+            turn_->push_back(std::move(object));
+        } else {
+            post([object = std::move(object)] {});
+        }
+    }
+
+    void run(const Task& task) noexcept {
+        if (turn_) {
+            runGuarded(task);
+        } else {
+            runAsNewTurn(task);
+        }
+    }
+
+    void useManualClock() {
+        manual_ = true;
+        alarm_.stop();
+    }
+    bool isManual() const { return manual_; }
+
+    void drain() {
+        while (!queue_.empty()) {
+            runPostedTasks();
+        }
+    }
+
+    void advanceOneFrame() {
+        drain();
+        const double frameTime = timeOfFrame(++frame_);
+        for (auto timer = earliestTimer(); isDue(timer, frameTime); timer = earliestTimer()) {
+            manualTime_ = std::clamp(timer->second.deadline, manualTime_, frameTime);
+            fire(timer);
+            drain();
+        }
+        manualTime_ = frameTime;
+        runFrameTasks();
+        drain();
+    }
+
+private:
+    struct Scheduled {
+        double deadline;
+        /// 0 for a one-shot timer.
+        double interval;
+        std::shared_ptr<Task> task;
+    };
+    using Timers = std::map<std::uint64_t, Scheduled>;
+    using KeptObjects = std::vector<std::shared_ptr<const void>>;
+
+    static void runGuarded(const Task& task) noexcept {
+        try {
+            task();
+        } catch (const std::exception& error) {
+            log("unexpected exception: {}", error.what());
+        } catch (...) {
+            log("unexpected exception");
+        }
+    }
+
+    void runAsNewTurn(const Task& task) noexcept {
+        KeptObjects kept;
+        KeptObjects* outer = std::exchange(turn_, &kept);
+        runGuarded(task);
+        while (!kept.empty()) {
+            // A dying object may hand over others.
+            KeptObjects dying;
+            dying.swap(kept);
+        }
+        turn_ = outer;
+    }
+
+    /// Only those posted so far, so that a task that posts itself cannot starve the game.
+    void runPostedTasks() {
+        for (auto count = queue_.size(); count > 0 && !queue_.empty(); --count) {
+            const Task task = std::move(queue_.front());
+            queue_.pop_front();
+            runAsNewTurn(task);
+        }
+    }
+
+    Timers::iterator earliestTimer() {
+        return std::ranges::min_element(timers_, {}, [](const auto& timer) { return timer.second.deadline; });
+    }
+
+    bool isDue(Timers::iterator timer, double time) const {
+        return timer != timers_.end() && timer->second.deadline <= time + kTolerance;
+    }
+
+    void fire(Timers::iterator timer) {
+        Scheduled& scheduled = timer->second;
+        const auto task = scheduled.task;
+        if (scheduled.interval > 0) {
+            const double missed = std::floor(std::max(0.0, now() - scheduled.deadline) / scheduled.interval);
+            scheduled.deadline += (missed + 1) * scheduled.interval;
+        } else {
+            timers_.erase(timer);
+        }
+        runAsNewTurn(*task);
+    }
+
+    /// A task added on the way starts with the next frame.
+    void runFrameTasks() {
+        const auto newest = lastId_;
+        for (auto next = frameTasks_.begin(); next != frameTasks_.end() && next->first <= newest;) {
+            const auto [id, task] = *next;
+            runAsNewTurn(*task);
+            next = frameTasks_.upper_bound(id);
+        }
+    }
+
+    void timerEvent(QTimerEvent* /*event*/) override {
+        // The next alarm is set before any task runs: a touch may send the game into an event loop of its own,
+        // and time must go on in there.
+        const double time = now();
+        const auto frame = static_cast<std::int64_t>((time + kTolerance) * kFramesPerSecond);
+        const bool isNewFrame = frame > std::exchange(frame_, frame);
+        alarm_.stop();
+        alarmTime_ = kNever;
+        if (!frameTasks_.empty()) {
+            wakeBy(timeOfFrame(frame_ + 1));
+        }
+
+        runPostedTasks();
+        for (auto timer = earliestTimer(); isDue(timer, time); timer = earliestTimer()) {
+            fire(timer);
+        }
+        if (isNewFrame) {
+            runFrameTasks();
+        }
+        if (const auto timer = earliestTimer(); timer != timers_.end()) {
+            wakeBy(timer->second.deadline);
+        }
+    }
+
+    void wakeBy(double time) {
+        if (manual_ || time >= alarmTime_ || !QCoreApplication::instance()) {
+            return;
+        }
+        alarmTime_ = time;
+        const double delay = std::clamp(time - now(), 0.0, kLongestSleep);
+        alarm_.start(static_cast<int>(std::ceil(delay * 1000)), Qt::PreciseTimer, this);
+    }
+
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool manual_ = false;
+    double manualTime_ = 0;
+    std::int64_t frame_ = 0;
+    std::uint64_t lastId_ = 0;
+    std::deque<Task> queue_;
+    Timers timers_;
+    std::map<std::uint64_t, std::shared_ptr<Task>> frameTasks_;
+    KeptObjects* turn_ = nullptr;
+    QBasicTimer alarm_;
+    double alarmTime_ = kNever;
+};
+
+}  // namespace
+
+double uptime() {
+    return RunLoop::shared().now();
+}
+
+std::int64_t frameNumber() {
+    return RunLoop::shared().frame();
+}
+
+void post(Task task) {
+    RunLoop::shared().post(std::move(task));
+}
+
+void after(double delay, Task task) {
+    RunLoop::shared().addTimer(delay, 0, std::move(task));
+}
+
+void keepUntilTurnEnds(std::shared_ptr<const void> object) {
+    RunLoop::shared().keep(std::move(object));
+}
+
+void runTurn(const Task& task) noexcept {
+    RunLoop::shared().run(task);
+}
+
+void Timer::startOnce(double delay, Task task) {
+    cancel();
+    id_ = RunLoop::shared().addTimer(delay, 0, std::move(task));
+}
+
+void Timer::startRepeating(double interval, Task task) {
+    cancel();
+    interval = std::max(interval, kShortestInterval);
+    id_ = RunLoop::shared().addTimer(interval, interval, std::move(task));
+}
+
+void Timer::startOnEveryFrame(Task task) {
+    cancel();
+    id_ = RunLoop::shared().addFrameTask(std::move(task));
+}
+
+void Timer::cancel() {
+    if (id_ != 0) {
+        RunLoop::shared().cancel(std::exchange(id_, 0));
+    }
+}
+
+bool Timer::isRunning() const {
+    return id_ != 0 && RunLoop::shared().isScheduled(id_);
+}
+
+void ManualClock::install() {
+    RunLoop::shared().useManualClock();
+}
+
+bool ManualClock::isInstalled() {
+    return RunLoop::shared().isManual();
+}
+
+void ManualClock::drain() {
+    RunLoop::shared().drain();
+}
+
+void ManualClock::advanceFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        RunLoop::shared().advanceOneFrame();
+    }
+}
+
+void ManualClock::advance(double seconds) {
+    advanceFrames(static_cast<int>(std::lround(seconds * kFramesPerSecond)));
+}
+
+}  // namespace nv::platform

@@ -1,0 +1,110 @@
+#include "platform/core/system.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <thread>
+#include <utility>
+
+#include "platform/core/environment.h"
+#include "platform/core/log.h"
+#include "platform/core/qt_text.h"
+
+namespace nv::platform {
+namespace {
+
+using UrlOpener = std::function<bool(const std::string& url)>;
+
+UrlOpener& overriddenOpener() {
+    static auto* opener = new UrlOpener;
+    return *opener;
+}
+
+bool launch(const QString& program, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        return false;
+    }
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
+}
+
+/// Pages and replies name addresses, so nothing on this machine's disk may be opened through one.
+bool isRemoteAddress(const QUrl& url) {
+    return url.isValid() && !url.isRelative() && !url.isLocalFile();
+}
+
+bool hasSchemeHandler(const QString& scheme) {
+    const auto caches = QStandardPaths::locateAll(QStandardPaths::ApplicationsLocation, "mimeinfo.cache");
+    return std::ranges::any_of(caches, [&](const QString& cache) {
+        return QSettings(cache, QSettings::IniFormat).contains("MIME Cache/x-scheme-handler/" + scheme);
+    });
+}
+
+}  // namespace
+
+bool openUrl(const std::string& url) {
+    const QUrl address(toQString(url));
+    if (!isRemoteAddress(address)) {
+        return false;
+    }
+    return overriddenOpener() ? overriddenOpener()(url) : launch("xdg-open", {address.toString(QUrl::FullyEncoded)});
+}
+
+bool canOpenUrl(const std::string& url) {
+    const QUrl address(toQString(url));
+    return isRemoteAddress(address) && (overriddenOpener() || hasSchemeHandler(address.scheme()));
+}
+
+bool openSystemSettings(SettingsPage page) {
+    struct Names {
+        const char* address;
+        const char* gnome;
+        const char* kde;
+    };
+    constexpr std::array<Names, 3> kPages{{
+        {"settings:general", "info-overview", "kcm_landingpage"},
+        {"settings:bluetooth", "bluetooth", "kcm_bluetooth"},
+        {"settings:wifi", "wifi", "kcm_networkmanagement"},
+    }};
+    const Names& names = kPages.at(static_cast<std::size_t>(page));
+    if (overriddenOpener()) {
+        return overriddenOpener()(names.address);
+    }
+    const bool opened = launch("gnome-control-center", {names.gnome}) || launch("systemsettings", {names.kde}) ||
+                        (page == SettingsPage::Bluetooth && launch("blueman-manager", {}));
+    if (!opened) {
+        log("this desktop has no known program for {}", names.address);
+    }
+    return opened;
+}
+
+void overrideUrlOpener(std::function<bool(const std::string& url)> opener) {
+    overriddenOpener() = std::move(opener);
+}
+
+void disableIdleTimer() {
+    static bool requested = false;
+    if (std::exchange(requested, true) || overriddenOpener() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    auto inhibit = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                  "org.freedesktop.ScreenSaver", "Inhibit");
+    inhibit << toQString(hostInfo().displayName) << QStringLiteral("Playing with a controller");
+    // Connecting to a bus waits for the daemon. The request lasts as long as the connection, so until the game ends.
+    std::thread([inhibit] {
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "nv-idle-timer").send(inhibit);
+    }).detach();
+}
+
+}  // namespace nv::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/environment.h"
+
+namespace nv::test {
+
+/// A fresh folder that is removed with this object.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+
+    const platform::Path& path() const { return path_; }
+
+    /// Makes the folders on the way.
+    void write(const platform::Path& relative, std::string_view bytes) const;
+
+    /// Empty when there is no such file.
+    std::string read(const platform::Path& relative) const;
+
+private:
+    platform::Path path_;
+};
+
+/// Makes a temporary folder the game's home. Create it before anything reads the home.
+class TemporaryHome : public TemporaryFolder {
+public:
+    explicit TemporaryHome(platform::EnvironmentOverrides overrides = {});
+};
+
+}  // namespace nv::test
