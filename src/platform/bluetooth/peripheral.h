@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bluetooth/radio.h"
+#include "platform/core/run_loop.h"
 
 namespace nv::platform {
 
@@ -50,7 +51,15 @@ private:
 
     /// Wraps a handler so that it runs on a later turn, and only if the state has not changed in between.
     template <typename Handler>
-    auto deferred(Handler handler);
+    auto deferred(Handler handler) {
+        return [weak = weak_from_this(), epoch = epoch_, handler](auto... arguments) {
+            post([=] {
+                if (const auto self = weak.lock(); self && self->epoch_ == epoch) {
+                    handler(*self, arguments...);
+                }
+            });
+        };
+    }
 
     std::shared_ptr<Radio> radio_;
     PeripheralInfo info_;

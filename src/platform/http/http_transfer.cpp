@@ -1,0 +1,211 @@
+#include "platform/http/http_transfer.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+#include "platform/core/text.h"
+#include "platform/http/network_overrides.h"
+
+namespace nv::platform {
+namespace {
+
+using Kind = HttpError::Kind;
+
+constexpr int kMaxRedirects = 10;
+constexpr std::chrono::seconds kPatience{5};
+
+enum RedirectStatus { MovedPermanently = 301, Found = 302, SeeOther = 303, Temporary = 307, Permanent = 308 };
+
+bool isRedirect(int status) {
+    return (status >= MovedPermanently && status <= SeeOther) || status == Temporary || status == Permanent;
+}
+
+/// Whether the error means that no whole reply arrived, rather than that the reply has an error status.
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+std::set<const HttpTransfer*>& transfers() {
+    static auto& all = *new std::set<const HttpTransfer*>;
+    return all;
+}
+
+/// Made for the first request: a game that sends none never starts Qt's network machinery.
+QNetworkAccessManager& network() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return *manager;
+}
+
+void applyOverrides(QNetworkRequest& request) {
+    const NetworkOverrides& overrides = networkOverrides();
+    QUrl url = request.url();
+    if (!overrides.trustRoot.empty() && url.scheme() == "https") {
+        QSslConfiguration tls = request.sslConfiguration();
+        tls.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(overrides.trustRoot)));
+        request.setSslConfiguration(tls);
+    }
+    if (const auto alias = overrides.hostAliases.find(url.host().toStdString()); alias != overrides.hostAliases.end()) {
+        request.setRawHeader("Host", url.authority().toUtf8());
+        request.setPeerVerifyName(url.host());
+        url.setAuthority(QString::fromStdString(alias->second));
+        request.setUrl(url);
+    }
+}
+
+QNetworkRequest makeRequest(const QUrl& url, const HttpHeaders& headers) {
+    QNetworkRequest request(url);
+    // We follow redirects ourselves, so that every hop gets the same checks and overrides.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+    applyOverrides(request);
+    return request;
+}
+
+}  // namespace
+
+HttpTransfer::HttpTransfer(HttpRequest request, HttpCompletion completion, HttpProgressHandler progress)
+    : QObject(QCoreApplication::instance()),
+      request_(std::move(request)),
+      completion_(completion ? std::move(completion) : [](const HttpResult&) {}),
+      progress_(std::move(progress)) {
+    transfers().insert(this);
+    send(QUrl(QString::fromStdString(request_.url)));
+}
+
+HttpTransfer::~HttpTransfer() {
+    dropReply();
+    transfers().erase(this);
+}
+
+bool HttpTransfer::isAnyUnderWay() {
+    return std::ranges::any_of(transfers(), [](const auto* transfer) { return !transfer->patience_.hasExpired(); });
+}
+
+void HttpTransfer::fail(Kind kind, std::string description) {
+    finish({.error = HttpError{kind, std::move(description)}});
+}
+
+void HttpTransfer::send(const QUrl& url) {
+    const auto address = Url::parse(url.toEncoded().toStdString());
+    if (!address || !address->isWeb()) {
+        fail(Kind::BadAddress, "not an http or https address");
+        return;
+    }
+    if (!QCoreApplication::instance()) {
+        fail(Kind::Network, "the application is not running");
+        return;
+    }
+    url_ = url;
+    const QNetworkRequest request = makeRequest(url, request_.headers);
+    reply_ = request_.method == HttpMethod::Post ? network().post(request, QByteArray::fromStdString(request_.body))
+                                                 : network().get(request);
+    watch(*reply_);
+    noteActivity();
+}
+
+void HttpTransfer::watch(QNetworkReply& reply) {
+    connect(&reply, &QNetworkReply::readyRead, this, [this] { runTurn([this] { receive(); }); });
+    connect(&reply, &QNetworkReply::finished, this, [this] { runTurn([this] { replyDidFinish(); }); });
+    const bool isUpload = request_.method == HttpMethod::Post;
+    connect(&reply, isUpload ? &QNetworkReply::uploadProgress : &QNetworkReply::downloadProgress, this,
+            [this](qint64 completed, qint64 total) {
+                runTurn([&] {
+                    noteActivity();
+                    if (progress_ && completed > 0) {
+                        progress_({completed, total});
+                    }
+                });
+            });
+}
+
+void HttpTransfer::noteActivity() {
+    patience_.setRemainingTime(kPatience);
+    timeout_.startOnce(request_.timeout, [this] { fail(Kind::TimedOut, "the request timed out"); });
+}
+
+void HttpTransfer::receive() {
+    noteActivity();
+    // Piece by piece, because a small compressed reply can unpack to any size.
+    constexpr qint64 kPieceSize = 1 << 16;
+    for (QByteArray piece; !(piece = reply_->read(kPieceSize)).isEmpty();) {
+        body_.append(piece.constData(), piece.size());
+        if (body_.size() > request_.maxReplySize) {
+            fail(Kind::TooLarge, "the reply is too large");
+            return;
+        }
+    }
+}
+
+void HttpTransfer::replyDidFinish() {
+    receive();
+    if (!reply_) {
+        return;
+    }
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 || isTransportError(reply_->error())) {
+        const bool isTls = reply_->error() == QNetworkReply::SslHandshakeFailedError;
+        // Qt's text may quote the address, whose query is nothing for a log.
+        fail(isTls ? Kind::Certificate : Kind::Network,
+             reply_->errorString().replace(reply_->url().toString(), url_.host()).toStdString());
+    } else if (isRedirect(status) && reply_->hasRawHeader("Location")) {
+        redirect(status, url_.resolved(QUrl::fromEncoded(reply_->rawHeader("Location"))));
+    } else {
+        const std::string contentType = reply_->rawHeader("Content-Type").toStdString();
+        finish({.status = status,
+                .mediaType = lowercased(trimmed(contentType.substr(0, contentType.find(';')))),
+                .body = std::move(body_)});
+    }
+}
+
+void HttpTransfer::redirect(int status, const QUrl& target) {
+    if (++redirects_ > kMaxRedirects) {
+        fail(Kind::Network, "too many redirects");
+        return;
+    }
+    if (url_.scheme() == "https" && target.scheme() != "https") {
+        fail(Kind::BadAddress, "a redirect leads away from https");
+        return;
+    }
+    if (status != Temporary && status != Permanent) {
+        request_.method = HttpMethod::Get;
+        request_.headers.erase("Content-Type");
+    }
+    if (target.authority() != url_.authority()) {
+        request_.headers.erase("Authorization");
+    }
+    dropReply();
+    body_.clear();
+    send(target);
+}
+
+void HttpTransfer::finish(HttpResult result) {
+    if (!completion_) {
+        return;
+    }
+    dropReply();
+    timeout_.cancel();
+    transfers().erase(this);
+    post([completion = std::exchange(completion_, {}), result = std::move(result)] { completion(result); });
+    deleteLater();
+}
+
+void HttpTransfer::dropReply() {
+    if (QNetworkReply* reply = std::exchange(reply_, nullptr)) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+}  // namespace nv::platform

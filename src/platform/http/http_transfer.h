@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+
+#include "platform/core/run_loop.h"
+#include "platform/http/http_client.h"
+
+namespace nv::platform {
+
+/// One request, from its start through its redirects to its completion. It belongs to the application object, so one
+/// that is still under way when the game ends is dropped without a call.
+class HttpTransfer final : public QObject, public virtual Tracked {
+public:
+    HttpTransfer(HttpRequest request, HttpCompletion completion, HttpProgressHandler progress);
+    ~HttpTransfer() override;
+
+    static bool isAnyUnderWay();
+
+    void fail(HttpError::Kind kind, std::string description);
+
+private:
+    void send(const QUrl& url);
+    void watch(QNetworkReply& reply);
+    void noteActivity();
+    void receive();
+    void replyDidFinish();
+    void redirect(int status, const QUrl& target);
+    void finish(HttpResult result);
+    void dropReply();
+
+    HttpRequest request_;
+    /// Empty once the transfer is over.
+    HttpCompletion completion_;
+    HttpProgressHandler progress_;
+    QUrl url_;
+    QPointer<QNetworkReply> reply_;
+    std::string body_;
+    int redirects_ = 0;
+    Timer timeout_;
+    /// In real time, even on the manual clock.
+    QDeadlineTimer patience_;
+};
+
+}  // namespace nv::platform
