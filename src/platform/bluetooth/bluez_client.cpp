@@ -100,7 +100,6 @@ void BluezClient::send(QDBusMessage message, const QVariantList& arguments, Repl
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, handler = std::move(handler)] {
-        watcher->setParent(nullptr);
         watcher->deleteLater();
         if (handler) {
             runTurn([&] { handler(watcher->reply()); });

@@ -18,7 +18,7 @@ void overrideRadio(std::shared_ptr<Radio> radio) {
 
 Central::Central(Weak<CentralDelegate> delegate)
     : delegate_(std::move(delegate)), radio_(radioOverride() ? radioOverride() : std::make_shared<BluezRadio>()) {
-    radio_->start(static_cast<RadioListener*>(this));
+    radio_->start(this);
 }
 
 Central::~Central() {

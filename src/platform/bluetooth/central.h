@@ -22,7 +22,7 @@ public:
 };
 
 /// The Bluetooth LE central. Nothing blocks. No bus, no Bluetooth service and no adapter all read as powered off.
-class Central final : private RadioListener {
+class Central final : public RadioListener {
 public:
     explicit Central(Weak<CentralDelegate> delegate);
     ~Central() override;
