@@ -61,7 +61,8 @@ private:
     NVCFGEntityList& localList();
     void setWorking(NVCFGEntity entity, ModifyState state);
     bool doDeleteLocalByTitle(std::string_view title, ConfigVersion version);
-    bool writeLocal();
+    bool write(ConfigFile type, const NVCFGEntityList& list);
+    bool writeLocal() { return write(ConfigFile::Local, localList()); }
 
     NVCFGIOCenter& store_;
     SettingsFile& settings_;

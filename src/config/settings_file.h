@@ -37,6 +37,7 @@ public:
     void update(std::initializer_list<Change> changes);
 
 private:
+    const Value* find(std::string_view key) const;
     void write() const;
 
     platform::Path path_;
