@@ -30,7 +30,6 @@ public:
     /// The in-game dialogs, the toast and the web views.
     static Scale dialog();
     static Scale menu();
-    /// The only one that follows the screen's present height rather than its longer side.
     static Scale logo();
 
     constexpr double operator()(double length) const { return length * unit_; }
