@@ -5,14 +5,13 @@
 #include <string>
 
 #include "platform/core/files.h"
+#include "platform/http/http_client.h"
 
 namespace nv {
 
 /// One request whose reply is wanted as raw bytes.
 struct NVHttpRequest {
-    enum class Type { Get, Post };
-
-    Type requestType = Type::Get;
+    platform::HttpMethod requestType = platform::HttpMethod::Get;
     /// Scheme, host, path and query.
     std::string requestURLString;
 
@@ -26,9 +25,15 @@ struct NVHttpRequest {
 struct TransferResult {
     std::optional<std::string> bytes;
     std::string error;
+
+    /// A status outside 200-299 is an error.
+    static TransferResult of(const platform::HttpResult& result);
+
+    /// Replaces the file by the bytes, if there are any, in one step. A failure to write is an error.
+    [[nodiscard]] TransferResult storedAt(const platform::Path& path) const;
 };
 
-/// Sends file transfers. The completion runs exactly once, on a later turn; a status outside 200-299 is an error.
+/// Sends file transfers. The completion runs exactly once, on a later turn.
 class NVHttpManager {
 public:
     using Completion = std::function<void(const TransferResult& result)>;
@@ -37,7 +42,8 @@ public:
     static void queryDataWithRequest(const NVHttpRequest& request, Completion completion);
 
     /// Posts a multipart form whose only part is named "file". A file that cannot be read is an error.
-    static void uploadWithRequest(const NVHttpRequest& request, Completion completion);
+    static void uploadWithRequest(const NVHttpRequest& request, platform::HttpProgressHandler progress,
+                                  Completion completion);
 
     /// Fetches the address and replaces the file in one step. After any failure the old file is still whole, and the
     /// result has no bytes.

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/core/json.h"
+#include "platform/http/url.h"
 
 namespace nv {
 
-using FormFields = std::map<std::string, std::string>;
+using platform::FormFields;
 
 /// Requests whose reply is JSON. They are never retried and cannot be cancelled. At most one callback runs, on a later
 /// turn, so one that captures `this` is wrapped in Tracked::guard. Either callback may be empty.
@@ -34,10 +34,17 @@ public:
     static platform::Json jsonString2Object(std::string_view text);
 };
 
+/// The object or array in the body; null for any other body.
+platform::Json decodeReply(std::string_view body);
+
 /// The "err" member of a service's reply; 0 when there is none.
 int errorCodeOf(const platform::Json& reply);
 
 /// True for an object whose error code is 0.
 bool isSuccessReply(const platform::Json& reply);
+
+/// Both give the empty text for anything but a string.
+std::string stringOf(const platform::Json& value);
+std::string stringMember(const platform::Json& object, std::string_view name);
 
 }  // namespace nv

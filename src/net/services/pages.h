@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// The addresses of our own web pages.
 namespace nv {
@@ -11,5 +12,8 @@ std::string strategyPageUrl();
 std::string recommendedPageUrl();
 
 std::string syncPageUrl();
+
+/// Whether this is a plain-HTTP link to the main site's video player.
+bool isVideoPlayerUrl(std::string_view url);
 
 }  // namespace nv

@@ -1,5 +1,6 @@
 #include "platform/core/text.h"
 
+#include <QByteArrayView>
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -32,6 +33,10 @@ std::string shiftLetters(std::string_view text, char from, char to) {
 }
 
 }  // namespace
+
+bool isUtf8(std::string_view bytes) {
+    return QByteArrayView(bytes.data(), std::ssize(bytes)).isValidUtf8();
+}
 
 std::size_t utf16Length(std::string_view text) {
     return static_cast<std::size_t>(toQString(text).size());

@@ -8,6 +8,9 @@
 /// Texts are UTF-8 everywhere. Nothing here depends on the game's locale.
 namespace nv::platform {
 
+/// Whether bytes from outside are well-formed text.
+bool isUtf8(std::string_view bytes);
+
 /// The length as a player's limits count it, in UTF-16 units.
 std::size_t utf16Length(std::string_view text);
 
