@@ -7,6 +7,7 @@
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
 #include "platform/views/image.h"
+#include "platform/views/view.h"
 
 /// Internal to the platform layer.
 namespace nv::platform {
@@ -22,22 +23,57 @@ inline Rect fromQt(const QRectF& rect) {
 }
 QColor toQt(Color color);
 
-/// What a view draws on, in its own coordinates.
+/// A rectangle with rounded corners.
+struct Outline {
+    Rect rect;
+    double radius = 0;
+    Corners corners = Corners::all();
+};
+
+/// What a view draws on, in its own coordinates. At rest, shapes and pictures are aligned with the pixels, so that
+/// edges are sharp and neighbours meet without a seam.
 class Canvas {
 public:
-    explicit Canvas(QPainter& painter) : painter_(painter) {}
+    /// The painter's coordinates are pixels. `restingScale` is the pixels per point when nothing animates.
+    Canvas(QPainter& painter, const QTransform& toPixels, double restingScale);
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas();
 
-    /// The pen and the brush may be changed freely; anything else must be put back.
-    QPainter& painter() { return painter_; }
+    /// In the view's coordinates until the next call of this canvas. The pen and the brush may be changed freely;
+    /// anything else must be put back.
+    QPainter& painter();
 
-    /// Fills the rectangle, rounded by the radius.
-    void fill(const Rect& rect, Color color, double radius = 0);
+    double restingScale() const { return restingScale_; }
+
+    /// For what is prepared at the resting scale: the painter in such pixels, counted from the point.
+    QPainter& pixelPainter(Point origin);
+
+    /// Makes whatever is drawn from now on more transparent.
+    void fade(double opacity);
+    /// Confines whatever the painter draws, until this canvas ends, to the outline's rectangle.
+    void clip(const Outline& outline);
+
+    void fill(const Outline& outline, Color color);
+    /// Draws a band along the inside of the outline.
+    void stroke(const Outline& outline, double width, Color color);
+    /// Clears what lies between the outline and its rectangle.
+    void eraseCorners(const Outline& outline);
 
     /// Stretches the picture over the rectangle. `frame` picks the frame of an animated one.
     void drawImage(const Image& image, const Rect& rect, int frame = 0);
 
 private:
+    /// Sets the painter up for the outline, and gives it in the painter's coordinates.
+    Outline prepare(const Outline& outline);
+    void saveOnce();
+
     QPainter& painter_;
+    QTransform pixelSpace_;
+    QTransform toPixels_;
+    double restingScale_;
+    bool isAtRest_;
+    bool hasSaved_ = false;
 };
 
 }  // namespace nv::platform

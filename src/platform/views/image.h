@@ -9,6 +9,8 @@
 
 namespace nv::platform {
 
+class ImageSource;
+
 /// An immutable picture, still or animated, that is cheap to copy. The null image draws nothing.
 class Image {
 public:
@@ -23,15 +25,24 @@ public:
 
     explicit operator bool() const { return data_ != nullptr; }
 
+    /// Copies of one image are equal.
+    friend bool operator==(const Image&, const Image&) = default;
+
     /// What scripts and tests know the picture by. Empty for the null image.
     const std::string& name() const;
 
     /// In points.
     Size size() const;
 
+    /// More than one for an animated picture.
+    int frameCount() const;
+    /// In seconds.
+    double frameDuration(int frame) const;
+
 private:
-    struct Data;
-    std::shared_ptr<Data> data_;
+    friend class Canvas;
+
+    std::shared_ptr<ImageSource> data_;
 };
 
 }  // namespace nv::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/run_loop.h"
 #include "platform/views/image.h"
 #include "platform/views/view.h"
 
@@ -10,8 +11,22 @@ class ImageView : public View {
 public:
     explicit ImageView(Rect frame = {}, Image image = {});
 
-    const Image& image() const;
+    const Image& image() const { return image_; }
     void setImage(Image image);
+
+    ViewContent content() const override;
+
+protected:
+    void draw(Canvas& canvas) const override;
+    int drawnLayerCount() const override { return 1; }
+    void visibilityChanged() override;
+
+private:
+    void scheduleNextFrame();
+
+    Image image_;
+    int shownFrame_ = 0;
+    Timer frameTimer_;
 };
 
 }  // namespace nv::platform

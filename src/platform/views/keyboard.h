@@ -29,7 +29,7 @@ public:
 /// becomes key.
 class Keyboard {
 public:
-    /// Also makes the view's window key. Does nothing for a view that takes no text or is in no window.
+    /// Also makes the view's window key. Does nothing for a view that takes no text or is not shown.
     static void focus(View& view);
     /// Does nothing unless the view has the focus.
     static void resignFocus(View& view);
@@ -41,6 +41,12 @@ public:
 
     /// The focused view's answer, with rectangles in screen points; invalid when there is none.
     static QVariant query(Qt::InputMethodQuery query);
+
+private:
+    friend class View;
+
+    /// Takes the focus from a view that is being destroyed, without calling it.
+    static void forget(const View& view);
 };
 
 /// Posted after the focus has moved, come or gone.

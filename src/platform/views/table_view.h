@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/views/scroll_view.h"
 
@@ -39,10 +40,34 @@ public:
     /// Null for a row that does not exist.
     TableCell* cellForRow(int row);
 
-    std::optional<int> selectedRow() const;
+    std::optional<int> selectedRow() const { return selectedRow_; }
     /// Calls no handler. A row that does not exist clears the selection.
     void selectRow(std::optional<int> row);
     void scrollToRow(int row);
+
+protected:
+    void layoutSubviews() override;
+    bool acceptsTapGesture(Point location) override;
+    void handleTapGesture(Point location) override;
+
+private:
+    struct LoadedRow {
+        double top;
+        double height;
+        std::shared_ptr<TableCell> cell;
+    };
+
+    void loadRowsIfNeeded();
+    void placeLoadedRows();
+    const LoadedRow* loadedRow(int row);
+    std::optional<int> rowAtLocation(Point location);
+
+    Source source_;
+    std::vector<LoadedRow> loadedRows_;
+    bool needsLoad_ = false;
+    std::optional<int> selectedRow_;
+    std::function<void(int)> selectHandler_;
+    std::function<void(int)> deselectHandler_;
 };
 
 }  // namespace nv::platform

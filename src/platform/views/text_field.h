@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ public:
     };
 
     explicit TextField(Rect frame = {});
+    ~TextField() override;
 
     const std::string& text() const;
     /// Runs neither the filter nor the change handler.
@@ -41,6 +43,20 @@ public:
     void focus();
     void resignFocus();
     bool hasFocus() const;
+
+    ViewContent content() const override;
+
+protected:
+    void draw(Canvas& canvas) const override;
+    int drawnLayerCount() const override { return 1; }
+    bool isControl() const override { return true; }
+    void touchEnded(const Touch& touch) override;
+    TextInput* textInput() override;
+
+private:
+    class Input;
+
+    std::unique_ptr<Input> input_;
 };
 
 }  // namespace nv::platform

@@ -14,6 +14,8 @@ struct Font {
     double size = 17;
     bool bold = false;
 
+    constexpr double lineHeight() const { return size * 1.2; }
+
     friend constexpr bool operator==(const Font&, const Font&) = default;
 };
 
@@ -23,6 +25,11 @@ enum class TextAlignment { Left, Center, Right };
 struct TextRange {
     std::size_t location = 0;
     std::size_t length = 0;
+};
+
+struct ColorRange {
+    TextRange range;
+    Color color;
 };
 
 /// The unrounded size of the text when wrapped within the width.

@@ -37,12 +37,15 @@ public:
     void updateTimestamp();
 
 private:
+    friend class TouchDispatcher;
+
     int id_;
     Weak<Window> window_;
     Weak<View> view_;
     Point location_;
     TouchPhase phase_ = TouchPhase::Began;
     double timestamp_ = 0;
+    bool wasDispatched_ = false;
 };
 
 /// Every touch that is down, or has just ended.

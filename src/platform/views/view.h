@@ -13,6 +13,7 @@
 namespace nv::platform {
 
 class Canvas;
+class Motion;
 class TextInput;
 class Touch;
 class Window;
@@ -24,6 +25,8 @@ struct Corners {
     bool bottomRight = false;
 
     static constexpr Corners all() { return {true, true, true, true}; }
+
+    friend constexpr bool operator==(Corners, Corners) = default;
 };
 
 /// Which of a view's lengths follow its superview's size.
@@ -54,6 +57,9 @@ struct ViewContent {
 /// may be dropped inside its own callback. Setting any property repaints what it changes.
 class View : public virtual Tracked, public std::enable_shared_from_this<View> {
 public:
+    /// A view with less alpha than this is neither seen nor touched.
+    static constexpr double kLeastVisibleAlpha = 0.01;
+
     explicit View(Rect frame = {});
     ~View() override;
 
@@ -75,28 +81,28 @@ public:
     void bringToFront();
     void sendToBack();
 
-    View* superview() const;
+    View* superview() const { return superview_; }
     /// Back to front.
-    const std::vector<std::shared_ptr<View>>& subviews() const;
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     Window* window() const;
     bool isDescendantOf(const View& ancestor) const;
 
     // Geometry
 
     /// In the superview's coordinates, before the scale.
-    Rect frame() const;
+    Rect frame() const { return frame_; }
     void setFrame(Rect frame);
     void setOrigin(Point origin);
     void setSize(Size size);
-    Point center() const;
+    Point center() const { return frame_.center(); }
     void setCenter(Point center);
     /// The view's own rectangle in its own coordinates. The origin is a scroll view's content offset, else zero.
-    Rect bounds() const;
+    Rect bounds() const { return Rect::at(boundsOrigin_, frame_.size()); }
 
     /// Scales the view and its subviews about the centre, for drawing and hit testing alike.
-    double scale() const;
+    double scale() const { return scale_; }
     void setScale(double scale);
-    void setAutoresizing(Autoresizing autoresizing);
+    void setAutoresizing(Autoresizing autoresizing) { autoresizing_ = autoresizing; }
 
     Point toWindow(Point point) const;
     Point fromWindow(Point point) const;
@@ -104,21 +110,24 @@ public:
 
     // Appearance
 
-    double alpha() const;
+    double alpha() const { return alpha_; }
     void setAlpha(double alpha);
-    bool isHidden() const;
+    bool isHidden() const { return hidden_; }
     void setHidden(bool hidden);
     /// In a window, with nothing hidden on the way up.
     bool isShown() const;
-    Color backgroundColor() const;
+    Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(Color color);
+    double cornerRadius() const { return cornerRadius_; }
+    Corners roundedCorners() const { return roundedCorners_; }
     /// Rounds the background and the border, and the content of a view that clips.
     void setCornerRadius(double radius, Corners corners = Corners::all());
+    double borderWidth() const { return borderWidth_; }
     void setBorder(double width, Color color);
-    bool clipsToBounds() const;
+    bool clipsToBounds() const { return clips_; }
     void setClipsToBounds(bool clips);
-    int tag() const;
-    void setTag(int tag);
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
 
     // Animations that change no property. See also animate().
 
@@ -130,14 +139,14 @@ public:
     // Touches
 
     /// A view that is not interactive passes touches on, and so do its subviews.
-    bool isInteractive() const;
-    void setInteractive(bool interactive);
+    bool isInteractive() const { return interactive_; }
+    void setInteractive(bool interactive) { interactive_ = interactive; }
 
     /// The view's tap and pan recognizers; an empty handler removes one.
     void onTap(std::function<void()> handler);
     void onPan(std::function<void(const Pan&)> handler);
 
-    /// Both take a point in the view's own coordinates.
+    /// Both take a point in the view's own coordinates. A subview is hit only where its superview is.
     virtual bool pointInside(Point point) const;
     View* hitTest(Point point);
 
@@ -153,7 +162,14 @@ protected:
 
     /// Draws the content over the background and under the subviews.
     virtual void draw(Canvas& canvas) const;
+    virtual void drawOverSubviews(Canvas& canvas) const;
+    /// What draw may touch: the bounds, unless the content sticks out.
+    virtual Rect drawnRect() const { return bounds(); }
+    /// How many things draw lays over one another. A translucent view with more than one is painted as a group.
+    virtual int drawnLayerCount() const { return 0; }
     void setNeedsDisplay();
+
+    void setBoundsOrigin(Point origin);
 
     /// The touches that began on this view. Each gets one begin, and one end or cancellation.
     virtual void touchBegan(const Touch& touch);
@@ -166,6 +182,15 @@ protected:
     /// Whether the drag of a touch that began here is the view's own, so that no pan or scroll view takes it over.
     virtual bool keepsDrag() const { return false; }
 
+    /// The gestures of touches that began here or on a descendant; by default those of onTap and onPan. The deepest
+    /// view that accepts one gets it. A tap's location is in the view's own coordinates.
+    virtual bool acceptsTapGesture(Point location);
+    virtual void handleTapGesture(Point location);
+    virtual bool acceptsPanGesture(Point translation) const;
+    virtual void handlePanGesture(const Pan& pan);
+    /// Asked when a finger lands here or on a descendant. True keeps that touch from pressing or tapping anything.
+    virtual bool absorbsTouchDown() { return false; }
+
     /// The wheel turned over a point of the view; a positive delta, in points, moves the content right or down.
     /// False passes it to the superview.
     virtual bool wheelTurned(Point location, Point delta);
@@ -175,6 +200,41 @@ protected:
 
     /// Called when the view or an ancestor has been shown or hidden, or has entered or left a window.
     virtual void visibilityChanged() {}
+
+private:
+    friend class Animator;
+    friend class Keyboard;
+    friend class Renderer;
+    friend class TouchRouter;
+    friend class Window;
+
+    Point pointToSuperview(Point point) const;
+    Point pointFromSuperview(Point point) const;
+    void autoresizeSubviews(Size oldSize);
+    void unlinkFromSuperview();
+    void announceVisibility();
+
+    View* superview_ = nullptr;
+    std::vector<std::shared_ptr<View>> subviews_;
+    Rect frame_;
+    Point boundsOrigin_;
+    double scale_ = 1;
+    double alpha_ = 1;
+    Color backgroundColor_;
+    Color borderColor_;
+    double borderWidth_ = 0;
+    double cornerRadius_ = 0;
+    Corners roundedCorners_;
+    Autoresizing autoresizing_;
+    bool hidden_ = false;
+    bool clips_ = false;
+    bool interactive_ = true;
+    bool isWindow_ = false;
+    int tag_ = 0;
+    std::function<void()> tapHandler_;
+    std::function<void(const Pan&)> panHandler_;
+    /// Only while the view animates.
+    std::unique_ptr<Motion> motion_;
 };
 
 /// Runs `changes` now and eases the alphas, frames and scales that it sets over the duration. The properties hold

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <string_view>
+#include <memory>
 #include <vector>
 
 #include "platform/views/touch.h"
 #include "platform/views/view.h"
 
 namespace nv::platform {
+
+class TouchRouter;
 
 /// The root of a view hierarchy, as large as the screen. It starts hidden.
 class Window : public View {
@@ -31,7 +33,7 @@ public:
     /// the content right or down.
     void sendWheel(Point location, Point delta);
 
-    double level() const;
+    double level() const { return level_; }
 
     /// The window that gets the keyboard.
     static Window* keyWindow();
@@ -50,6 +52,15 @@ protected:
     /// Called with all of the window's touches when at least one has changed. Routes them to views and recognizers;
     /// the window that stands for the game passes them on instead.
     virtual void deliver(const std::vector<TouchChange>& changes);
+
+private:
+    friend class Keyboard;
+    friend class TouchDispatcher;
+
+    void becomeKey();
+
+    double level_;
+    std::unique_ptr<TouchRouter> router_;
 };
 
 }  // namespace nv::platform

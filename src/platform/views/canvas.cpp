@@ -1,0 +1,156 @@
+#include "platform/views/canvas.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/views/image_source.h"
+
+namespace nv::platform {
+namespace {
+
+constexpr double kScaleTolerance = 1e-6;
+
+/// A hairline stays one pixel thick rather than vanish.
+double wholePixels(double length) {
+    return std::max(1.0, std::round(length));
+}
+
+QPainterPath pathOf(const Outline& outline) {
+    const Rect& rect = outline.rect;
+    const double diameter = std::clamp(2 * outline.radius, 0.0, rect.size().shorterSide());
+    QPainterPath path;
+    const auto turn = [&](bool rounded, Point corner, Point inwards, double startAngle) {
+        const QRectF circle = QRectF(toQt(corner), toQt(corner + inwards * diameter)).normalized();
+        if (rounded && diameter > 0) {
+            path.arcTo(circle, startAngle, -90);
+        } else {
+            path.lineTo(toQt(corner));
+        }
+    };
+    path.moveTo(rect.x, rect.center().y);
+    turn(outline.corners.topLeft, rect.origin(), {1, 1}, 180);
+    turn(outline.corners.topRight, {rect.right(), rect.y}, {-1, 1}, 90);
+    turn(outline.corners.bottomRight, {rect.right(), rect.bottom()}, {-1, -1}, 0);
+    turn(outline.corners.bottomLeft, {rect.x, rect.bottom()}, {1, -1}, -90);
+    path.closeSubpath();
+    return path;
+}
+
+}  // namespace
+
+QColor toQt(Color color) {
+    const auto unit = [](double component) { return static_cast<float>(std::clamp(component, 0.0, 1.0)); };
+    return QColor::fromRgbF(unit(color.red), unit(color.green), unit(color.blue), unit(color.alpha)).rgba64();
+}
+
+Canvas::Canvas(QPainter& painter, const QTransform& toPixels, double restingScale)
+    : painter_(painter),
+      pixelSpace_(painter.worldTransform()),
+      toPixels_(toPixels),
+      restingScale_(restingScale),
+      isAtRest_(!toPixels.isRotating() && std::abs(toPixels.m11() - restingScale) < kScaleTolerance &&
+                std::abs(toPixels.m22() - restingScale) < kScaleTolerance) {}
+
+Canvas::~Canvas() {
+    if (hasSaved_) {
+        painter_.restore();
+    }
+    painter_.setWorldTransform(pixelSpace_);
+}
+
+QPainter& Canvas::painter() {
+    painter_.setWorldTransform(toPixels_ * pixelSpace_);
+    return painter_;
+}
+
+QPainter& Canvas::pixelPainter(Point origin) {
+    if (isAtRest_) {
+        const QPointF pixel = toPixels_.map(toQt(origin));
+        painter_.setWorldTransform(QTransform::fromTranslate(std::round(pixel.x()), std::round(pixel.y())) *
+                                   pixelSpace_);
+    } else {
+        painter().translate(toQt(origin));
+        painter_.scale(1 / restingScale_, 1 / restingScale_);
+    }
+    return painter_;
+}
+
+void Canvas::fade(double opacity) {
+    if (opacity < 1) {
+        saveOnce();
+        painter_.setOpacity(painter_.opacity() * opacity);
+    }
+}
+
+void Canvas::clip(const Outline& outline) {
+    saveOnce();
+    const Rect prepared = prepare(outline).rect;
+    painter_.setClipRect(toQt(prepared), Qt::IntersectClip);
+    painter_.setWorldTransform(pixelSpace_);
+}
+
+void Canvas::fill(const Outline& outline, Color color) {
+    if (color.alpha <= 0 || outline.rect.isEmpty()) {
+        return;
+    }
+    const Outline prepared = prepare(outline);
+    if (prepared.radius > 0) {
+        painter_.fillPath(pathOf(prepared), toQt(color));
+    } else {
+        painter_.fillRect(toQt(prepared.rect), toQt(color));
+    }
+}
+
+void Canvas::stroke(const Outline& outline, double width, Color color) {
+    if (width <= 0 || color.alpha <= 0 || outline.rect.isEmpty()) {
+        return;
+    }
+    const Outline outer = prepare(outline);
+    const double band = isAtRest_ ? wholePixels(width * restingScale_) : width;
+    const Outline inner{outer.rect.inset(band, band), outer.radius - band, outer.corners};
+    QPainterPath path = pathOf(outer);
+    if (!inner.rect.isEmpty()) {
+        path.addPath(pathOf(inner));
+    }
+    painter_.fillPath(path, toQt(color));
+}
+
+void Canvas::eraseCorners(const Outline& outline) {
+    const Outline prepared = prepare(outline);
+    QPainterPath outside = pathOf(prepared);
+    outside.addRect(toQt(prepared.rect.inset(-2, -2)));
+    painter_.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter_.fillPath(outside, Qt::black);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rect, int frame) {
+    if (!image || rect.isEmpty()) {
+        return;
+    }
+    const QSizeF size(wholePixels(rect.width * restingScale_), wholePixels(rect.height * restingScale_));
+    pixelPainter(rect.origin()).drawImage(QRectF({}, size), image.data_->pixelsFor(size, frame));
+}
+
+Outline Canvas::prepare(const Outline& outline) {
+    if (!isAtRest_) {
+        painter();
+        return outline;
+    }
+    painter_.setWorldTransform(pixelSpace_);
+    const Rect exact = fromQt(toPixels_.mapRect(toQt(outline.rect)));
+    const Point origin{std::round(exact.x), std::round(exact.y)};
+    // Square shapes round each edge, to meet their neighbours; round ones their size, so that a circle stays one.
+    const Size size = outline.radius > 0 ? exact.size() : Size{exact.right() - origin.x, exact.bottom() - origin.y};
+    return {Rect::at(origin, {wholePixels(size.width), wholePixels(size.height)}), outline.radius * restingScale_,
+            outline.corners};
+}
+
+void Canvas::saveOnce() {
+    if (!std::exchange(hasSaved_, true)) {
+        painter_.save();
+    }
+}
+
+}  // namespace nv::platform

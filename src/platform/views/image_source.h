@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <memory>
+#include <string>
+
+#include "platform/core/geometry.h"
+
+namespace nv::platform {
+
+/// The encoded picture behind an Image. Decoded pixels are kept only at the sizes at which they are drawn, in one
+/// cache of bounded size. Internal to the platform layer.
+class ImageSource {
+public:
+    /// Takes either a file name or bytes, and reads only the picture's header.
+    ImageSource(QString file, QByteArray bytes, std::string name, double density);
+
+    /// False for what is no picture, or an unreasonably large one.
+    bool isValid() const;
+    /// Whether the pixels can be decoded too.
+    bool isIntact();
+
+    const std::string& name() const { return name_; }
+    Size size() const { return Size{1.0 * pixelSize_.width(), 1.0 * pixelSize_.height()} * (1 / density_); }
+    int frameCount() const { return frameCount_; }
+    double frameDuration(int frame);
+
+    /// The best pixels to draw at the size: of exactly that size, unless it is very large.
+    QImage pixelsFor(QSizeF size, int frame);
+
+private:
+    /// A pass through the frames.
+    struct Decoder {
+        explicit Decoder(const ImageSource& source);
+
+        QBuffer buffer;
+        QImageReader reader;
+        int frame = -1;
+        QImage pixels;
+    };
+
+    QImage decodeStill(bool keep);
+    Decoder& seek(int frame);
+
+    QString file_;
+    QByteArray bytes_;
+    std::string name_;
+    double density_;
+    quint64 id_;
+    QByteArray format_;
+    QSize pixelSize_;
+    int frameCount_ = 1;
+    bool wasDrawn_ = false;
+    std::unique_ptr<Decoder> playback_;
+};
+
+}  // namespace nv::platform

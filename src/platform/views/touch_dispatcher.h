@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/views/window.h"
+
+namespace nv::platform {
+
+/// Turns events, which may repeat phases or leave touches out, into one begin and one end per touch for each
+/// window. Internal to the platform layer.
+class TouchDispatcher {
+public:
+    void dispatch(const TouchEvent& event);
+
+private:
+    struct LiveTouch {
+        std::shared_ptr<Touch> touch;
+        Point location;
+        /// What its window is told next.
+        TouchPhase news;
+    };
+
+    struct Delivery {
+        Weak<Window> window;
+        std::vector<LiveTouch> touches;
+    };
+
+    void noteChanges(const TouchEvent& event);
+    /// Queues a delivery for each window that has news, and forgets the touches that are over.
+    void queueNews();
+    void deliverQueued();
+
+    std::vector<LiveTouch> live_;
+    /// A receiver may dispatch an event of its own; that one waits for the deliveries before it.
+    std::deque<Delivery> queue_;
+    bool isDelivering_ = false;
+};
+
+}  // namespace nv::platform
