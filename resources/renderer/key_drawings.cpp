@@ -52,9 +52,9 @@ public:
         }
     }
 
-    /// The face that declares the label, or else the label as text. "LT+A" and "Num_1" take two lines.
+    /// The face that claims the label, or else the label as text. "LT+A" and "Num_1" take two lines.
     Face faceFor(const QString& label) const {
-        const auto face = std::ranges::find(declared_, label, [](const Face& each) { return each.values["label"]; });
+        const auto face = std::ranges::find(declared_, label, [](const Face& each) { return each.values["for"]; });
         if (face != declared_.end()) {
             return *face;
         }
@@ -70,7 +70,7 @@ private:
 
 /// The body declares its styles in the order of KeyPictureStyle.
 Values styleOf(const KeyPicture& picture, const SvgTemplate& body) {
-    Values style = body.instructions("style").value(static_cast<int>(picture.style));
+    Values style = body.instructions("style").at(static_cast<int>(picture.style));
     style["square"] = picture.kind == ControllerKind::KeyboardMouse ? "yes" : "";
     return style;
 }
