@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 
 namespace nv::platform {
 
+class PageKeyboard;
+class PageProcess;
 class WebView;
+struct PageMessage;
 
 /// All of it concerns the main frame.
 class WebViewDelegate : public virtual Tracked {
@@ -56,18 +60,57 @@ public:
     /// Anything but an http or https address loads nothing.
     void load(const std::string& url);
     void reload();
-    bool canGoBack() const;
-    bool canGoForward() const;
+    bool canGoBack() const { return canGoBack_; }
+    bool canGoForward() const { return canGoForward_; }
     void goBack();
     void goForward();
     /// The address of the page that is shown; empty before the first.
-    const std::string& url() const;
+    const std::string& url() const { return url_; }
 
     /// Offers the object to the present page and to all later ones, in place of any earlier object.
     void exportObject(ScriptObject object);
 
     /// Calls a global function of the page, if it has one and its origin is one of the exported object's.
     void callPageFunction(const std::string& name, const std::string& argument);
+
+protected:
+    void layoutSubviews() override;
+    void draw(Canvas& canvas) const override;
+    void touchBegan(const Touch& touch) override;
+    void touchMoved(const Touch& touch) override;
+    void touchEnded(const Touch& touch) override;
+    void touchCancelled(const Touch& touch) override;
+    bool isControl() const override { return true; }
+    bool keepsDrag() const override { return true; }
+    bool wheelTurned(Point location, Point delta) override;
+    TextInput* textInput() override;
+
+private:
+    void startProcess();
+    void processDidEnd();
+    void sendSettings();
+    void receive(const PageMessage& message);
+    void reportLoad(const PageMessage& message);
+    void callMethod(const std::string& method, const std::string& arguments);
+
+    Weak<WebViewDelegate> delegate_;
+    HttpHeaders headers_;
+    bool scalesPageToFit_ = false;
+    bool scrollEnabled_ = true;
+    ScriptObject object_;
+
+    /// Null until the first load, and after the process has ended.
+    std::unique_ptr<PageProcess> process_;
+    std::unique_ptr<PageKeyboard> keyboard_;
+    /// What a reload asks for when no page is shown.
+    std::string requestedUrl_;
+    std::string url_;
+    bool canGoBack_ = false;
+    bool canGoForward_ = false;
+
+    /// The page follows one touch at a time.
+    std::optional<int> finger_;
+    double fingerMovedAt_ = 0;
 };
 
 }  // namespace nv::platform

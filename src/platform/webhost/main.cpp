@@ -1,0 +1,53 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+
+#include "platform/webhost/page_host.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+/// The engine draws in software, off screen, and makes no request of its own accord.
+void configureEngine(const QStringList& hostAliases) {
+    QStringList flags{"--disable-gpu",     "--disable-background-networking", "--disable-component-update",
+                      "--disable-logging", "--touch-events=enabled",          "--disable-features=DnsOverHttps"};
+    if (geteuid() == 0) {
+        // The engine refuses to run its sandbox as root.
+        flags << "--no-sandbox";
+    }
+    QStringList rules;
+    for (qsizetype index = 0; index + 1 < hostAliases.size(); index += 2) {
+        rules << "MAP " + hostAliases[index] + " " + hostAliases[index + 1];
+    }
+    if (!rules.isEmpty()) {
+        flags << "\"--host-resolver-rules=" + rules.join(',') + "\"";
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    // Standard error is the game's, and the engine has much to say about having no display.
+    qputenv("QT_LOGGING_RULES", "*.info=false;*.warning=false;js=false");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QStringList arguments(argv + 1, argv + argc);
+    const int socket = arguments.value(0).toInt();
+    const int pixels = arguments.value(1).toInt();
+    // The engine's own children must not hold these, or the view would not notice our end.
+    if (socket <= 0 || pixels <= 0 || fcntl(socket, F_SETFD, FD_CLOEXEC) != 0 ||
+        fcntl(pixels, F_SETFD, FD_CLOEXEC) != 0) {
+        std::fputs("usage: nv-web SOCKET PIXELS [HOST ADDRESS]...\nA web view starts this program.\n", stderr);
+        return kUsageError;
+    }
+    configureEngine(arguments.mid(2));
+
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const nv::platform::PageHost host(socket, pixels);
+    return QApplication::exec();
+}
