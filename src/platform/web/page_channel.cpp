@@ -21,7 +21,8 @@ PageChannel::~PageChannel() {
 void PageChannel::send(PageMessageType type, const QVariantList& arguments) {
     if (socket_.state() == QLocalSocket::ConnectedState) {
         QByteArray bytes;
-        QDataStream(&bytes, QIODevice::WriteOnly) << type << arguments;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << type << arguments;
         socket_.write(bytes);
         socket_.flush();
     }

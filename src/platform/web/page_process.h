@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/lifetime.h"
 #include "platform/core/run_loop.h"
 #include "platform/web/page_channel.h"
 

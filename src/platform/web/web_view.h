@@ -76,6 +76,7 @@ public:
 protected:
     void layoutSubviews() override;
     void draw(Canvas& canvas) const override;
+    int drawnLayerCount() const override { return 1; }
     void touchBegan(const Touch& touch) override;
     void touchMoved(const Touch& touch) override;
     void touchEnded(const Touch& touch) override;
