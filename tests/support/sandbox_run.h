@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/geometry.h"
 #include "platform/core/json.h"
+#include "support/temporary_home.h"
 
 /// Plays scripts through the real nv-sandbox, as docs/sandbox.md describes them:
 ///
@@ -94,14 +95,11 @@ class Sandbox {
 public:
     /// The options go to every run, such as {"--screen", "812x375", "--offline"}.
     explicit Sandbox(std::vector<std::string> options = {});
-    ~Sandbox();
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
 
     /// Runs off screen with the home as its working folder. A picture that the log reports missing fails the test.
     SandboxRun play(std::string_view script, const std::vector<std::string>& moreOptions = {}) const;
 
-    const platform::Path& home() const { return home_; }
+    const platform::Path& home() const { return home_.path(); }
 
     /// The paths are relative to the home, such as "Documents/cfg/local.nvc". Writing makes the folders.
     void writeFile(const platform::Path& path, std::string_view bytes) const;
@@ -113,7 +111,7 @@ public:
 
 private:
     std::vector<std::string> options_;
-    platform::Path home_;
+    TemporaryFolder home_;
 };
 
 }  // namespace nv::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTimer>
+#include <memory>
+
+#include "common/options.h"
+#include "common/run_folder.h"
+#include "driver/desk_controls.h"
+#include "driver/script_player.h"
+#include "driver/touch_recorder.h"
+#include "platform/core/notifications.h"
+
+namespace nv::sandbox {
+
+/// The sandbox inside the game's process. It fills the platform's seams before the library starts, logs what the
+/// game gets, and has the script or the desk play once the game is active.
+class Driver {
+public:
+    /// For the start of the game's Qt application.
+    explicit Driver(RunFolder run);
+
+private:
+    void replaceSurroundings();
+    void gameDidBecomeActive();
+    void playScript();
+    void finish(const std::optional<Failure>& failure);
+
+    RunFolder run_;
+    Options options_;
+    platform::Path workingFolder_;
+    EventLog log_{RunFolder::kEventDescriptor};
+    TouchRecorder recorder_{log_};
+    std::shared_ptr<VirtualController> controller_ = std::make_shared<VirtualController>();
+    std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<DeskControls> desk_;
+    platform::Observation activation_;
+    QTimer startTimeout_;
+};
+
+}  // namespace nv::sandbox

@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "launcher/launch.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: nv-keymap GAME [ARGUMENTS]\n"
+    "Starts a Qt 6 game so that a Bluetooth controller can play it.\n";
+
+constexpr int kBadUsage = 2;
+/// As a shell answers for a command that it cannot run.
+constexpr int kCannotStart = 127;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace nv::launcher;
+
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (first.empty() || first.starts_with('-')) {
+        std::fputs(kUsage, stderr);
+        return kBadUsage;
+    }
+    try {
+        preload(installationDirectory() / "lib", {kProductLibrary});
+        execute({argv + 1, argv + argc});
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "nv-keymap: %s\n", error.what());
+        return kCannotStart;
+    }
+}

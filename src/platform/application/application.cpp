@@ -1,0 +1,42 @@
+#include "platform/application/application.h"
+
+#include <QCoreApplication>
+#include <utility>
+
+#include "platform/application/attachment.h"
+#include "platform/views/window.h"
+
+namespace nv::platform {
+namespace {
+
+Application::EventDispatch& replacedDispatch() {
+    static Application::EventDispatch dispatch;
+    return dispatch;
+}
+
+}  // namespace
+
+void Application::attach() {
+    static bool requested = false;
+    if (!std::exchange(requested, true)) {
+        qAddPreRoutine(&Attachment::create);
+    }
+}
+
+void Application::sendEvent(const TouchEvent& event) {
+    if (const EventDispatch& dispatch = replacedDispatch()) {
+        dispatch(event);
+    } else {
+        sendEventOriginal(event);
+    }
+}
+
+void Application::replaceEventDispatch(EventDispatch dispatch) {
+    replacedDispatch() = std::move(dispatch);
+}
+
+void Application::sendEventOriginal(const TouchEvent& event) {
+    Window::dispatch(event);
+}
+
+}  // namespace nv::platform

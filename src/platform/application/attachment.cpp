@@ -1,0 +1,125 @@
+#include "platform/application/attachment.h"
+
+#include <QGuiApplication>
+#include <utility>
+
+#include "platform/application/application.h"
+#include "platform/application/game_window.h"
+#include "platform/application/preload.h"
+#include "platform/core/run_loop.h"
+#include "platform/views/screen.h"
+
+namespace nv::platform {
+namespace {
+
+Attachment* current = nullptr;
+
+/// Dialogs, splash screens and menus may well come first.
+bool canBeMainWindow(const QWindow& window) {
+    return window.isExposed() && window.isTopLevel() && window.type() == Qt::Window && !window.transientParent();
+}
+
+/// The filter sees every event of the game, so most must leave it at once.
+bool isOfInterest(QEvent::Type type) {
+    switch (type) {
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+            return true;
+        default:
+            return PointerRouter::handles(type) || KeyboardRouter::handles(type);
+    }
+}
+
+}  // namespace
+
+void Attachment::create() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return;
+    }
+    stopPreloadingChildren();
+    current = new Attachment;
+    qAddPostRoutine([] { delete std::exchange(current, nullptr); });
+}
+
+QWindow* Attachment::mainWindow() {
+    return current ? current->mainWindow_.data() : nullptr;
+}
+
+Attachment::Attachment() {
+    qGuiApp->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (mainWindow_) {
+            setActive(state == Qt::ApplicationActive);
+        }
+    });
+}
+
+bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
+    bool taken = false;
+    if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
+        taken = filter(*receiver, *event);
+    }
+    if (taken) {
+        event->accept();
+    }
+    return taken;
+}
+
+bool Attachment::filter(QObject& receiver, QEvent& event) {
+    if (KeyboardRouter::handles(event.type())) {
+        return mainWindow_ && keyboard_.route(*mainWindow_, receiver, event);
+    }
+    auto& window = static_cast<QWindow&>(receiver);
+    if (PointerRouter::handles(event.type())) {
+        return mainWindow_ && pointer_.route(*mainWindow_, window, static_cast<QPointerEvent&>(event));
+    }
+    runTurn([&] { windowDidChange(window, event.type()); });
+    return false;
+}
+
+void Attachment::windowDidChange(QWindow& window, QEvent::Type change) {
+    if (&window == mainWindow_) {
+        if (change == QEvent::Hide) {
+            pointer_.cancelFingers();
+        }
+        follow();
+    } else if (change == QEvent::Expose && !(mainWindow_ && mainWindow_->isVisible()) && canBeMainWindow(window)) {
+        adopt(window);
+    }
+}
+
+void Attachment::adopt(QWindow& window) {
+    mainWindow_ = &window;
+    surface_.reset();
+    surface_ = std::make_unique<OverlaySurface>(window);
+    connect(&window, &QWindow::screenChanged, surface_.get(), [this] { runTurn([this] { follow(); }); });
+    follow();
+    GameWindow::shared().standFor(window);
+
+    // Without a window manager Qt never calls the application active, so showing the window has to count.
+    active_ = false;
+    setActive(true);
+}
+
+void Attachment::follow() {
+    const Size size{static_cast<double>(mainWindow_->width()), static_cast<double>(mainWindow_->height())};
+    const double density = mainWindow_->devicePixelRatio();
+    if (size != Screen::bounds().size() || density != Screen::density()) {
+        Screen::update(size, density);
+    }
+    surface_->follow();
+}
+
+void Attachment::setActive(bool active) {
+    if (std::exchange(active_, active) || !active) {
+        return;
+    }
+    // Through Qt's queue, so that the game paints first and a manual clock need not be running yet.
+    QMetaObject::invokeMethod(
+        this, [] { runTurn([] { kApplicationDidBecomeActive.post(); }); }, Qt::QueuedConnection);
+}
+
+}  // namespace nv::platform

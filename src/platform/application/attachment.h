@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+#include <memory>
+
+#include "platform/application/keyboard_router.h"
+#include "platform/application/overlay_surface.h"
+#include "platform/application/pointer_router.h"
+
+namespace nv::platform {
+
+/// Our place in a game's Qt application: finds the main window, follows it, and sees its input first.
+/// Internal to the platform layer.
+class Attachment : public QObject {
+public:
+    /// For a Qt application that is starting. Does nothing unless it has a GUI. The attachment ends with it.
+    static void create();
+
+    /// Null until the game has shown it.
+    static QWindow* mainWindow();
+
+private:
+    Attachment();
+
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+    bool filter(QObject& receiver, QEvent& event);
+    void windowDidChange(QWindow& window, QEvent::Type change);
+    void adopt(QWindow& window);
+    void follow();
+    void setActive(bool active);
+
+    QPointer<QWindow> mainWindow_;
+    std::unique_ptr<OverlaySurface> surface_;
+    PointerRouter pointer_;
+    KeyboardRouter keyboard_;
+    bool active_ = false;
+};
+
+}  // namespace nv::platform

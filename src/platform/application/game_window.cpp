@@ -1,0 +1,80 @@
+#include "platform/application/game_window.h"
+
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace nv::platform {
+namespace {
+
+using Qpa = QWindowSystemInterface;
+
+/// Far from the ids that a window system gives to real devices.
+constexpr qint64 kDeviceId = 0x4E564B4D;
+/// Ten of a controller's touches and as many fingers.
+constexpr int kMaximumTouches = 20;
+
+QEventPoint::State stateOf(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return QEventPoint::Pressed;
+        case TouchPhase::Moved:
+            return QEventPoint::Updated;
+        case TouchPhase::Stationary:
+            return QEventPoint::Stationary;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            break;
+    }
+    return QEventPoint::Released;
+}
+
+}  // namespace
+
+GameWindow& GameWindow::shared() {
+    // Never destroyed: whoever has found the game's window keeps it.
+    static const auto* window = new std::shared_ptr(std::make_shared<GameWindow>());
+    return **window;
+}
+
+void GameWindow::standFor(QWindow& window) {
+    if (!device_) {
+        device_ = new QPointingDevice(QStringLiteral("NVKeymappingHelper touch screen"), kDeviceId,
+                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                      QInputDevice::Capability::Position, kMaximumTouches, 0, {}, {}, qGuiApp);
+        Qpa::registerInputDevice(device_);
+    }
+    window_ = &window;
+    setHidden(false);
+    makeKeyWindow();
+}
+
+void GameWindow::deliver(const std::vector<TouchChange>& changes) {
+    if (!window_ || !device_) {
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+
+    // Qt can only cancel all touches of a device. While others go on, a cancelled touch is lifted instead.
+    if (std::ranges::all_of(changes, [](const TouchChange& change) { return change.phase == TouchPhase::Cancelled; })) {
+        Qpa::handleTouchCancelEvent<Qpa::AsynchronousDelivery>(window_, device_, modifiers);
+        return;
+    }
+
+    const QPointF origin = QHighDpi::toNativePixels(window_->mapToGlobal(QPointF()), window_.data());
+    const double scale = QHighDpiScaling::factor(window_.data());
+    QList<Qpa::TouchPoint> points;
+    points.reserve(std::ssize(changes));
+    for (const auto& [touch, phase] : changes) {
+        Qpa::TouchPoint& point = points.emplace_back();
+        point.id = touch->id();
+        point.state = stateOf(phase);
+        point.pressure = point.state == QEventPoint::Released ? 0 : 1;
+        point.area.moveTo(origin + QPointF(touch->location().x, touch->location().y) * scale);
+    }
+    Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points, modifiers);
+}
+
+}  // namespace nv::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QPointerEvent>
+#include <QPointingDevice>
+#include <QWindow>
+
+#include "platform/views/window.h"
+
+namespace nv::platform {
+
+/// Stands for the game's main window among ours, and passes its touches on as those of a Qt touch screen.
+/// Internal to the platform layer.
+///
+/// The touches go through Qt's queue like any device's. A game may answer one with a modal dialog, and its event loop
+/// must not run inside our tick, which has yet to lift the finger.
+class GameWindow : public Window {
+public:
+    /// There is one for the life of the process, also when the game replaces its main window.
+    static GameWindow& shared();
+
+    void standFor(QWindow& window);
+
+    /// Whether the event is one of our touches, or a mouse event that Qt has made from one.
+    bool hasSent(const QPointerEvent& event) const { return event.device() == device_; }
+
+    std::string className() const override { return "Window"; }
+
+private:
+    void deliver(const std::vector<TouchChange>& changes) override;
+
+    QPointer<QWindow> window_;
+    QPointer<QPointingDevice> device_;
+};
+
+}  // namespace nv::platform

@@ -1,0 +1,168 @@
+#include "platform/application/overlay_surface.h"
+
+#include <qpa/qplatformnativeinterface.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/core/run_loop.h"
+#include "platform/views/rendering.h"
+
+namespace nv::platform {
+namespace {
+
+constexpr int kAlphaBits = 8;
+
+/// Beyond this, one rectangle around the damage is cheaper than keeping its pieces apart.
+constexpr int kMaximumDirtyRectangles = 16;
+
+/// A shaped window shows the pixels that are nearly opaque or light enough to be seen on black. That leaves out the
+/// veils that dim the game, which would hide it.
+constexpr int kShapeMinimumAlpha = 200;
+constexpr int kShapeMinimumLight = 64;
+
+bool lacksCompositor(QScreen* screen) {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !QGuiApplication::platformNativeInterface()->nativeResourceForScreen("compositingenabled", screen);
+}
+
+/// Wayland lets no program place a window, but it blends a child window over its parent.
+bool mustBeChildWindow() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool belongsToShape(QRgb pixel) {
+    return qAlpha(pixel) >= kShapeMinimumAlpha ||
+           std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= kShapeMinimumLight;
+}
+
+/// The area is in points, and so is the result.
+QRegion shapeOf(const QImage& pixels, const QRect& area) {
+    const double density = pixels.devicePixelRatio();
+    const auto toPixel = [density](int point, int limit) {
+        return std::min(static_cast<int>((point + 0.5) * density), limit - 1);
+    };
+    std::vector<QRect> runs;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(toPixel(y, pixels.height())));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!belongsToShape(line[toPixel(x, pixels.width())])) {
+                continue;
+            }
+            if (!runs.empty() && runs.back().top() == y && runs.back().right() == x - 1) {
+                runs.back().setRight(x);
+            } else {
+                runs.emplace_back(x, y, 1, 1);
+            }
+        }
+    }
+    QRegion shape;
+    shape.setRects(runs.data(), static_cast<int>(runs.size()));
+    return shape;
+}
+
+}  // namespace
+
+OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&game), store_(this) {
+    QSurfaceFormat translucent;
+    translucent.setAlphaBufferSize(kAlphaBits);
+    setFormat(translucent);
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput |
+             Qt::WindowDoesNotAcceptFocus);
+    if (mustBeChildWindow()) {
+        setParent(&game);
+        QObject::setParent(nullptr);  // The attachment stays our owner.
+    } else {
+        // This also keeps us from counting as an open window when the game closes its last one.
+        setTransientParent(&game);
+    }
+    setDamageHandler(
+        [this](Rect damage) { invalidate(QRectF(damage.x, damage.y, damage.width, damage.height).toAlignedRect()); });
+}
+
+OverlaySurface::~OverlaySurface() {
+    setDamageHandler({});
+}
+
+void OverlaySurface::follow() {
+    const bool shown = game_ && game_->isVisible() && !game_->windowStates().testFlag(Qt::WindowMinimized);
+    if (shown) {
+        const QRect place(isTopLevel() ? game_->mapToGlobal(QPoint()) : QPoint(), game_->size());
+        if (place != geometry()) {
+            setGeometry(place);
+        }
+    }
+    if (shown && !isVisible() && lacksCompositor(screen())) {
+        updateShape({}, {});
+    }
+    setVisible(shown);
+}
+
+bool OverlaySurface::event(QEvent* event) {
+    if (event->type() == QEvent::Expose || event->type() == QEvent::Resize) {
+        invalidate(QRect(QPoint(), size()));
+    } else if (event->type() == QEvent::UpdateRequest) {
+        runTurn([this] { paint(); });
+    }
+    return QWindow::event(event);
+}
+
+void OverlaySurface::invalidate(const QRegion& region) {
+    dirty_ += region;
+    if (dirty_.rectCount() > kMaximumDirtyRectangles) {
+        dirty_ = dirty_.boundingRect();
+    }
+    if (isExposed()) {
+        requestUpdate();
+    }
+}
+
+void OverlaySurface::paint() {
+    if (!isExposed()) {
+        return;
+    }
+    const QRect whole(QPoint(), size());
+    // A compositor may come and go while the game runs.
+    if (const bool shaped = lacksCompositor(screen()); shaped != isShaped_) {
+        isShaped_ = shaped;
+        dirty_ = whole;
+        if (!shaped) {
+            setMask({});
+        }
+    }
+    if (store_.size() != size()) {
+        store_.resize(size());
+        dirty_ = whole;
+    }
+    const QRegion region = std::exchange(dirty_, {}) & whole;
+    if (region.isEmpty()) {
+        return;
+    }
+    store_.beginPaint(region);  // Clears it, as the window has an alpha channel.
+    {
+        QPainter painter(store_.paintDevice());
+        paintWindows(painter, region);
+    }
+    if (isShaped_ && store_.paintDevice()->devType() == QInternal::Image) {
+        updateShape(*static_cast<const QImage*>(store_.paintDevice()), region);
+    }
+    store_.endPaint();
+    store_.flush(region);
+}
+
+void OverlaySurface::updateShape(const QImage& pixels, const QRegion& painted) {
+    shape_ -= painted;
+    for (const QRect& area : painted) {
+        shape_ += shapeOf(pixels, area);
+    }
+    // To Qt an empty mask means none at all.
+    const QRegion outside(-1, -1, 1, 1);
+    if (const QRegion wanted = shape_.isEmpty() ? outside : shape_; wanted != mask()) {
+        setMask(wanted);
+    }
+}
+
+}  // namespace nv::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QBackingStore>
+#include <QPointer>
+#include <QRegion>
+#include <QWindow>
+
+namespace nv::platform {
+
+/// The see-through system window on which our windows are painted, over the game's. It takes neither input nor the
+/// focus: both are routed from the game's own window. Internal to the platform layer.
+class OverlaySurface : public QWindow {
+public:
+    explicit OverlaySurface(QWindow& game);
+    ~OverlaySurface() override;
+
+    /// Takes the game window's place, size and visibility.
+    void follow();
+
+private:
+    bool event(QEvent* event) override;
+    void invalidate(const QRegion& region);
+    void paint();
+    void updateShape(const QImage& pixels, const QRegion& painted);
+
+    QPointer<QWindow> game_;
+    QBackingStore store_;
+    QRegion dirty_;
+    /// Without a compositor nothing is translucent, and the window is cut to this shape instead.
+    QRegion shape_;
+    bool isShaped_ = false;
+};
+
+}  // namespace nv::platform

@@ -1,0 +1,80 @@
+#include "support/process.h"
+
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+
+namespace nv::test {
+namespace {
+
+constexpr int kExitTimeoutMilliseconds = 240'000;
+constexpr int kTerminationMilliseconds = 5'000;
+constexpr int kPatienceMilliseconds = 60'000;
+constexpr int kPollMilliseconds = 10;
+constexpr int kKilledBySignal = 128;
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& command, const Setup& setup) : process_(std::make_unique<QProcess>()) {
+    QStringList words;
+    for (const std::string& word : command) {
+        words.append(QString::fromStdString(word));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : setup.environment) {
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    }
+    process_->setProcessEnvironment(environment);
+    process_->setWorkingDirectory(QString::fromStdString(setup.workingFolder));
+    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process_->start(words.front(), words.mid(1));
+    if (!process_->waitForStarted()) {
+        ADD_FAILURE() << "cannot start " << command.front() << ": " << process_->errorString().toStdString();
+        return;
+    }
+    process_->write(QByteArray::fromStdString(setup.input));
+    process_->closeWriteChannel();
+}
+
+Process::~Process() {
+    process_->terminate();
+    process_->waitForFinished(kTerminationMilliseconds);
+}
+
+int Process::wait() {
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(kExitTimeoutMilliseconds)) {
+        ADD_FAILURE() << process_->program().toStdString() << " does not end";
+        process_->kill();
+        process_->waitForFinished();
+    }
+    return process_->exitCode() + (process_->exitStatus() == QProcess::CrashExit ? kKilledBySignal : 0);
+}
+
+const std::string& Process::output() {
+    process_->waitForReadyRead(0);
+    return output_ += process_->readAllStandardOutput().toStdString();
+}
+
+const std::string& Process::log() {
+    process_->waitForReadyRead(0);
+    return log_ += process_->readAllStandardError().toStdString();
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(kPatienceMilliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(kPollMilliseconds);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+}  // namespace nv::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+
+class QProcess;
+
+namespace nv::test {
+
+/// A program that a test starts. It is ended with this object at the latest.
+class Process {
+public:
+    struct Setup {
+        /// Changes to the test's own environment.
+        std::map<std::string, std::string> environment;
+        platform::Path workingFolder;
+        std::string input;
+    };
+
+    /// A program that cannot be started fails the test.
+    explicit Process(const std::vector<std::string>& command, const Setup& setup = {});
+    ~Process();
+
+    /// The exit status, or 128 and the signal's number. A program that does not end fails the test.
+    int wait();
+
+    /// What it has written so far to standard output, and to standard error.
+    const std::string& output();
+    const std::string& log();
+
+private:
+    std::unique_ptr<QProcess> process_;
+    std::string output_;
+    std::string log_;
+};
+
+/// For what happens in other processes, on real time: asks until the answer is yes, and gives up after a long while.
+bool eventually(const std::function<bool()>& condition);
+
+}  // namespace nv::test
