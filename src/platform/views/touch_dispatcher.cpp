@@ -20,10 +20,7 @@ void TouchDispatcher::dispatch(const TouchEvent& event) {
         noteChanges(event);
         queueNews();
     }
-    if (!std::exchange(isDelivering_, true)) {
-        runTurn([this] { deliverQueued(); });
-        isDelivering_ = false;
-    }
+    runTurn([this] { deliverQueued(); });
 }
 
 void TouchDispatcher::noteChanges(const TouchEvent& event) {
@@ -55,9 +52,11 @@ void TouchDispatcher::queueNews() {
 }
 
 void TouchDispatcher::deliverQueued() {
-    while (!queue_.empty()) {
-        const Delivery delivery = std::move(queue_.front());
-        queue_.pop_front();
+    const auto isDue = [](const Delivery& delivery) { return !delivery.window || !delivery.window->isRouting_; };
+    for (auto next = std::ranges::find_if(queue_, isDue); next != queue_.end();
+         next = std::ranges::find_if(queue_, isDue)) {
+        const Delivery delivery = std::move(*next);
+        queue_.erase(next);
         std::vector<Window::TouchChange> changes;
         for (const LiveTouch& live : delivery.touches) {
             changes.push_back({live.touch.get(), live.news});

@@ -33,9 +33,9 @@ private:
     void deliverQueued();
 
     std::vector<LiveTouch> live_;
-    /// A receiver may dispatch an event of its own; that one waits for the deliveries before it.
+    /// A view may dispatch an event from its handler; its window's share waits here until the handler has returned.
+    /// The game's does not wait, since a touch may have sent the game into an event loop of its own.
     std::deque<Delivery> queue_;
-    bool isDelivering_ = false;
 };
 
 }  // namespace nv::platform

@@ -96,9 +96,11 @@ void Window::becomeKey() {
 }
 
 void Window::deliver(const std::vector<TouchChange>& changes) {
+    isRouting_ = true;
     for (const TouchChange& change : changes) {
-        router_->route(*change.touch, change.phase);
+        runTurn([&] { router_->route(*change.touch, change.phase); });
     }
+    isRouting_ = false;
 }
 
 }  // namespace nv::platform

@@ -61,6 +61,7 @@ private:
 
     double level_;
     std::unique_ptr<TouchRouter> router_;
+    bool isRouting_ = false;
 };
 
 }  // namespace nv::platform
