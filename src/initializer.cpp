@@ -1,1 +1,12 @@
-#include "platform/core/run_loop.h"
+#include "hub/start_up.h"
+#include "platform/application/application.h"
+
+namespace {
+
+/// The library's only way in: the loader runs it, usually before the game's main().
+[[gnu::constructor]] void initialize() {
+    static const nv::NRKMManager manager;
+    nv::platform::Application::attach();
+}
+
+}  // namespace

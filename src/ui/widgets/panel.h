@@ -15,6 +15,9 @@ public:
     /// Whether a touch at this point of the window belongs to the overlay rather than to the game. Unless a panel
     /// says otherwise, it takes every touch while it is not hidden.
     virtual bool shouldReceiveTouch(Point /*point*/) const { return !isHidden(); }
+
+    /// For a panel that needs the keyboard only at times, such as while a text field of one of its children is shown.
+    virtual bool wantsWindowToBecomeKey() const { return false; }
 };
 
 /// Base of whatever reports to a delegate that it does not own.

@@ -1,0 +1,52 @@
+#include "hub/Quill/quill_manager.h"
+
+#include <stdexcept>
+
+#include "hub/central_view_controller.h"
+#include "hub/touches/window_coordinates.h"
+
+namespace nv {
+
+QuillManager& QuillManager::sharedManager() {
+    // Never destroyed: by the time statics are, the game has taken its windows and its event loop away.
+    static auto* manager = new QuillManager;
+    return *manager;
+}
+
+QuillManager::QuillManager() = default;
+QuillManager::~QuillManager() = default;
+
+NVUIWindow& QuillManager::explorerWindow() {
+    if (std::this_thread::get_id() != mainThread_) {
+        throw std::logic_error("You must use QuillManager from the main thread only.");
+    }
+    if (!nvVC_) {
+        explorerWindow_ = std::make_shared<NVUIWindow>(this);
+        nvVC_ = std::make_unique<NVCentralViewController>(*explorerWindow_);
+    }
+    return *explorerWindow_;
+}
+
+void QuillManager::showExplorer() {
+    NVUIWindow& window = explorerWindow();
+    if (window.isHidden()) {
+        window.setHidden(false);
+        nvVC_->viewDidAppear();
+    }
+}
+
+void QuillManager::doScanBluetooth() {
+    if (nvVC_) {
+        nvVC_->startScanBluetooth();
+    }
+}
+
+bool QuillManager::shouldHandleTouchAtPoint(Point point) const {
+    return nvVC_ && nvVC_->shouldReceiveTouchAtWindowPoint(toLandscape(point));
+}
+
+bool QuillManager::canBecomeKeyWindow() const {
+    return nvVC_ && nvVC_->wantsWindowToBecomeKey();
+}
+
+}  // namespace nv

@@ -1,0 +1,122 @@
+#include "hub/central_view_controller.h"
+
+#include <utility>
+
+#include "config/preferences.h"
+#include "net/stats/event_tool.h"
+#include "platform/core/environment.h"
+
+namespace nv {
+namespace {
+
+using platform::Orientation;
+using platform::Screen;
+
+/// Older systems cannot turn the screen once the hook is in place, so the player gets time to do that first.
+constexpr int kFirstSystemHookedAtOnce = 11;
+constexpr int kSecondsToTurnScreen = 10;
+
+}  // namespace
+
+NVCentralViewController::NVCentralViewController(platform::Window& window) : view_(*window.add(window.bounds())) {
+    view_.setAutoresizing({.width = true, .height = true});
+    postUserData(UsageAction::GameStarted, std::nullopt);
+    installEventHook();
+    checkOrientation();
+    registNotification();
+    NVEventTool::sharedNVEventTool().onStartEvent();
+}
+
+void NVCentralViewController::installEventHook() {
+    if (platform::isSystemAtLeast(kFirstSystemHookedAtOnce)) {
+        TouchTable::swizzleSendEvent();
+    } else {
+        hookTimer_.startOnce(kSecondsToTurnScreen, &TouchTable::swizzleSendEvent);
+        messages_.showToast("请在10秒内调整屏幕方位", kSecondsToTurnScreen);
+    }
+}
+
+void NVCentralViewController::registNotification() {
+    screenObservation_ = platform::kScreenDidChange.observe([this] { screenDidChange(); });
+    // On a later turn: the sender may be the web view that the message closes.
+    messageObservation_ = kHubMessageNotification.observe(
+        [this](const HubMessage& message) { platform::post(guard([this, message] { notice(message); })); });
+}
+
+bool NVCentralViewController::shouldReceiveTouchAtWindowPoint(Point point) const {
+    return panels_.shouldReceiveTouch(point) || logo_.contains(point);
+}
+
+void NVCentralViewController::linkDidConnect() {
+    logo_.updateLogoState(true);
+    icons_.setConnected(true);
+}
+
+void NVCentralViewController::linkDidEnd() {
+    logo_.updateLogoState(false);
+    icons_.setConnected(false);
+    decoder_.reset();
+    mapping_.dropInput();
+}
+
+void NVCentralViewController::linkDidReceiveReport(const InputReport& report) {
+    decoder_.decode(report);
+    if (!preferences().keyEvents().enablePostKeyEvent()) {
+        mapping_.setDataCache(report);
+    }
+}
+
+void NVCentralViewController::linkDidChangeKind() {
+    hideFloatingWindow();
+    configurations_.reloadCurrentNVC();
+}
+
+void NVCentralViewController::onSelecteButtonOn() {
+    logo_.updateLogoBorder();
+    markers_.hideAllDebugTouchPoints();
+}
+
+void NVCentralViewController::notice(const HubMessage& message) {
+    switch (message.action) {
+        case HubMessage::Action::NvcCloud:
+            configurations_.loadCloudNVC(message.path);
+            break;
+        case HubMessage::Action::YunImport:
+            configurations_.importYunConfig(message.path);
+            break;
+        case HubMessage::Action::Toast:
+            messages_.showToast(message.msg);
+            break;
+        case HubMessage::Action::SmobaTutorial:
+            break;
+    }
+}
+
+void NVCentralViewController::screenDidChange() {
+    if (std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size()) {
+        logo_.followScreen();
+        icons_.followScreen();
+    }
+    if (std::exchange(orientation_, Screen::orientation()) != Screen::orientation()) {
+        checkOrientation();
+    }
+}
+
+void NVCentralViewController::checkOrientation() {
+    if (orientation_ != Orientation::LandscapeLeft && orientation_ != Orientation::LandscapeRight) {
+        hideFloatingWindow();
+    }
+}
+
+void NVCentralViewController::hideFloatingWindow() {
+    icons_.hide();
+    panels_.closeConfigurationPanels();
+}
+
+void NVCentralViewController::showTouchFeedback() {
+    if (panels_.isOpen(Panel::Menu)) {
+        logo_.showTouchAnim();
+    }
+}
+
+}  // namespace nv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "hub/configuration/configuration_applier.h"
+#include "hub/link/controller_link.h"
+#include "hub/link/report_decoder.h"
+#include "hub/overlay/floating_logo.h"
+#include "net/bridge/hub_message.h"
+#include "platform/views/screen.h"
+
+namespace nv {
+
+/// The hub: owns everything that the overlay does, and passes on what concerns more than one of its parts.
+///
+/// A report travels from the link through the decoder to the mapping driver, whose engine puts touches into the touch
+/// table on the next frame.
+class NVCentralViewController final : public ControllerLinkDelegate, public HotKeyDelegate {
+public:
+    /// Builds the overlay in the window and starts the ticks.
+    explicit NVCentralViewController(platform::Window& window);
+
+    void viewDidAppear() { configurations_.reloadCurrentNVC(); }
+    void startScanBluetooth() { link_.startScanBluetooth(); }
+
+    /// The point is on the landscape screen.
+    bool shouldReceiveTouchAtWindowPoint(Point point) const;
+    bool wantsWindowToBecomeKey() const { return panels_.wantsWindowToBecomeKey(); }
+
+private:
+    void linkDidConnect() override;
+    void linkDidEnd() override;
+    void linkDidReceiveReport(const InputReport& report) override;
+    void linkDidChangeKind() override;
+
+    void onSelecteButtonOn() override;
+    void onThumbLButtonOn() override { icons_.toggle(); }
+
+    void installEventHook();
+    void registNotification();
+    void notice(const HubMessage& message);
+    void screenDidChange();
+    void checkOrientation();
+    void hideFloatingWindow();
+    void showTouchFeedback();
+
+    // Those with a view lie above one another in this order.
+    View& view_;
+    FlyMouseCursor cursor_{view_};
+    FloatingLogo logo_{view_, [this] { onSelecteButtonOn(); }};
+    TouchMarkers markers_{view_};
+    PanelHost panels_{view_, cursor_};
+    KeyIcons icons_{view_, panels_};
+    MessageHost messages_{view_, panels_};
+
+    TouchTable touches_{markers_};
+    MappingDriver mapping_{touches_, panels_, cursor_, [this] { showTouchFeedback(); }};
+    ConfigurationApplier configurations_{mapping_, icons_, messages_};
+    ReportDecoder decoder_{*this};
+    ControllerLink link_{*this, messages_};
+
+    /// The size that the overlay is laid out for, and how the screen lay when it last changed.
+    Size landscapeSize_ = landscapeBounds().size();
+    platform::Orientation orientation_ = platform::Screen::orientation();
+    Timer hookTimer_;
+    Observation messageObservation_;
+    Observation screenObservation_;
+};
+
+}  // namespace nv

@@ -1,0 +1,47 @@
+#include "hub/hosting/message_host.h"
+
+#include "net/device/system_settings.h"
+#include "net/stats/usage_reports.h"
+
+namespace nv {
+
+void MessageHost::showToast(std::string text, int seconds) {
+    view_.add<NVFloatingToast>()->showToast(std::move(text), seconds);
+}
+
+void MessageHost::showDialogTitle(std::string title, std::string message, std::string button, DialogRequest request) {
+    using enum NVFloatingDialog::ConfirmState;
+    auto& dialog = panels_.open<NVFloatingDialog>(Panel::Dialog);
+    dialog.setDelegate(this);
+    dialog.showDialogTitle(std::move(title), std::move(message), std::move(button),
+                           request == DialogRequest::Connecting ? Disabled : Enabled);
+    dialog.setRequestCode(static_cast<int>(request));
+    if (request == DialogRequest::BluetoothOff) {
+        dialog.setTextAlignment(TextAlignment::Center);
+    }
+}
+
+void MessageHost::showFloating4BLETips() {
+    onBtnClose();
+    panels_.open<NVFloatingDialog4BLETips>(Panel::BluetoothTips).setDelegate(this);
+    postBLEConnectError();
+}
+
+void MessageHost::onBtnConfirm(int requestCode) {
+    const DialogRequest request{requestCode};
+    if (request == DialogRequest::ConnectionFailed) {
+        goSystemSetting();
+    } else if (request == DialogRequest::BluetoothOff) {
+        goBluetoothSetting();
+    }
+    onBtnClose();
+}
+
+void MessageHost::onBtnCancel(int requestCode) {
+    if (DialogRequest{requestCode} == DialogRequest::Connecting && connectingCancelled_) {
+        connectingCancelled_();
+    }
+    onBtnClose();
+}
+
+}  // namespace nv

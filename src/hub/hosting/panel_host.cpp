@@ -1,0 +1,133 @@
+#include "hub/hosting/panel_host.h"
+
+#include <algorithm>
+
+#include "host/host_game.h"
+
+namespace nv {
+namespace {
+
+using platform::Window;
+
+enum Trait : unsigned {
+    kFadesIn = 1 << 0,
+    /// The overlay takes every touch once the panel has opened.
+    kClaimsScreen = 1 << 1,
+    /// Opens beneath the cursor.
+    kUnderCursor = 1 << 2,
+    /// The cursor's clicks go to the overlay while the panel is open.
+    kCursorTarget = 1 << 3,
+    kHoldsKeyIcons = 1 << 4,
+    kTakesKeyboard = 1 << 5,
+    /// Shows or changes the configurations of the current kind of controller.
+    kConfiguration = 1 << 6,
+};
+
+constexpr unsigned kModal = kFadesIn | kClaimsScreen;
+constexpr unsigned kConfigurationPanel = kConfiguration | kHoldsKeyIcons | kUnderCursor | kCursorTarget;
+
+struct PanelKind {
+    Panel panel;
+    unsigned traits;
+};
+
+constexpr PanelKind kPanelKinds[] = {
+    {Panel::GuidanceEnd, kClaimsScreen | kCursorTarget},
+    {Panel::GameNotice, 0},
+    {Panel::Strategy, kModal | kUnderCursor | kCursorTarget},
+    {Panel::BluetoothTips, kModal},
+    {Panel::Dialog, kModal | kUnderCursor | kCursorTarget},
+    {Panel::Editor, kClaimsScreen | kConfigurationPanel},
+    {Panel::Import, kModal | kConfigurationPanel | kTakesKeyboard},
+    {Panel::SaveAs, kModal | kConfigurationPanel | kTakesKeyboard},
+    {Panel::SaveHint, kModal | kConfigurationPanel},
+    {Panel::WebView, kModal | kCursorTarget | kTakesKeyboard},
+    {Panel::FullScreenWebView, kModal | kCursorTarget | kTakesKeyboard},
+    {Panel::Menu, kCursorTarget},
+    {Panel::IconSwitch, kModal | kHoldsKeyIcons},
+};
+
+constexpr bool has(Panel panel, unsigned trait) {
+    return (std::ranges::find(kPanelKinds, panel, &PanelKind::panel)->traits & trait) != 0;
+}
+
+bool canBeGameWindow(const Window& window) {
+    constexpr std::string_view kPlainWindow = "Window";
+    const std::string name = window.className();
+    return !window.isHidden() &&
+           (name == kPlainWindow || (HostGame::isSuffixWindowGame() && name.ends_with(kPlainWindow)));
+}
+
+}  // namespace
+
+void PanelHost::adopt(Panel kind, OverlayPanel& panel) {
+    panels_[static_cast<std::size_t>(kind)] = &panel;
+    if (has(kind, kFadesIn)) {
+        fadeIn(panel);
+    }
+    if (has(kind, kUnderCursor)) {
+        cursor_.bringToFront();
+    }
+    showEditView_ |= has(kind, kClaimsScreen);
+}
+
+void PanelHost::remove(Panel kind) {
+    dismiss(panels_[static_cast<std::size_t>(kind)]);
+}
+
+void PanelHost::close(Panel kind) {
+    remove(kind);
+    showEditView_ = false;
+    if (Window* game = gameWindow(); game && !wantsWindowToBecomeKey()) {
+        game->makeKeyWindow();
+    }
+}
+
+void PanelHost::closeConfigurationPanels() {
+    for (const PanelKind& kind : kPanelKinds) {
+        if (has(kind.panel, kConfiguration) && isOpen(kind.panel)) {
+            close(kind.panel);
+        }
+    }
+}
+
+bool PanelHost::isOpen(Panel kind) const {
+    const auto* panel = find<OverlayPanel>(kind);
+    return panel && !panel->isHidden();
+}
+
+bool PanelHost::isAnyOpen(unsigned trait) const {
+    return std::ranges::any_of(kPanelKinds,
+                               [&](const PanelKind& kind) { return (kind.traits & trait) != 0 && isOpen(kind.panel); });
+}
+
+bool PanelHost::holdsKeyIcons() const {
+    return isAnyOpen(kHoldsKeyIcons);
+}
+
+bool PanelHost::shouldReceiveTouch(Point point) const {
+    return showEditView_ || std::ranges::any_of(panels_, [point](const auto& panel) {
+               return panel && panel->shouldReceiveTouch(point);
+           });
+}
+
+bool PanelHost::wantsWindowToBecomeKey() const {
+    return isAnyOpen(kTakesKeyboard) ||
+           std::ranges::any_of(panels_, [](const auto& panel) { return panel && panel->wantsWindowToBecomeKey(); });
+}
+
+Window* PanelHost::getMainWindow() {
+    return cursor_.isVisible() && isAnyOpen(kCursorTarget) ? view_.window() : gameWindow();
+}
+
+Window* PanelHost::gameWindow() {
+    if (!gameWindow_) {
+        const std::vector<Window*> windows = Window::all();
+        const auto found = std::ranges::find_if(
+            windows, [this](const Window* window) { return window != view_.window() && canBeGameWindow(*window); });
+        gameWindow_ = found == windows.end() ? nullptr : *found;
+    }
+    return gameWindow_.get();
+}
+
+}  // namespace nv

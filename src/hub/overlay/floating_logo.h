@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/widgets/toolkit.h"
+
+namespace nv {
+
+/// The one control that is always on the screen. It shows whether a controller is connected, follows a drag, docks to
+/// the nearest edge, and a little later tucks itself half behind that edge.
+class FloatingLogo {
+public:
+    FloatingLogo(View& parent, std::function<void()> onTap);
+
+    void updateLogoState(bool connected);
+
+    /// Brings the logo back out to its docked place for a while.
+    void updateLogoBorder();
+
+    /// Docks the logo afresh, so that it stays within reach in a game window that has been resized.
+    void followScreen();
+
+    /// Dims the logo for a moment.
+    void showTouchAnim();
+
+    bool contains(Point point) const { return logo_->frame().contains(point); }
+    Rect frame() const { return logo_->frame(); }
+
+private:
+    void createLogoItem(View& parent, std::function<void()> onTap);
+    void moveLogoItem(const Pan& pan);
+    void placeOnScreen(Point origin);
+    void updateLogoMove();
+    void moveTo(Point origin);
+
+    Button* logo_ = nullptr;
+    Rect frameBeforeDragging_;
+    /// The origins of the docked and of the tucked logo.
+    Point lastBorderPoint_;
+    Point lastTargetPoint_;
+    Timer logoAnimTimer_;
+    Timer touchEventTimer_;
+};
+
+}  // namespace nv

@@ -1,0 +1,37 @@
+#include "hub/overlay/floating_logo.h"
+
+#include <gtest/gtest.h>
+
+#include "support/stage.h"
+
+namespace nv {
+namespace {
+
+TEST(FloatingLogo, DocksToTheNearestEdgeAndTucksThreeSecondsLater) {
+    // The logo's unit is one point here.
+    test::Stage stage({1200, 600});
+    int taps = 0;
+    FloatingLogo logo(stage.window(), [&] { ++taps; });
+    const struct {
+        const char* name;
+        Point droppedCenter, docked, tucked;
+    } cases[] = {
+        {"a tie at the top left goes left", {60.5, 60.5}, {-13.5, 20}, {-50.5, 20}},
+        {"a tie at the bottom right goes right", {1140.5, 540.5}, {1132.5, 500}, {1169.5, 500}},
+        {"the very middle goes down", {600, 300}, {559.5, 532.5}, {559.5, 569.5}},
+        {"near the top", {900, 200}, {859.5, -13.5}, {859.5, -50.5}},
+        {"beyond a corner", {-200, 900}, {-13.5, 559.5}, {-50.5, 559.5}},
+    };
+    for (const auto& [name, droppedCenter, docked, tucked] : cases) {
+        logo.updateLogoBorder();
+        stage.drag(logo.frame().center(), droppedCenter);
+        stage.wait(2.5);
+        EXPECT_EQ(logo.frame().origin(), docked) << name;
+        stage.wait(0.6);
+        EXPECT_EQ(logo.frame().origin(), tucked) << name;
+    }
+    EXPECT_EQ(taps, 0);
+}
+
+}  // namespace
+}  // namespace nv

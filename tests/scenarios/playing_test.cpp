@@ -1,0 +1,300 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/property_list.h"
+#include "support/sandbox_run.h"
+
+namespace nv::test {
+namespace {
+
+using platform::Json;
+using platform::Point;
+
+/// A stored position on the default screen. The engine keeps each coordinate in 256ths.
+Point onScreen(double x, double y) {
+    return {std::floor(x * 256) / 256 * 1334, std::floor(y * 256) / 256 * 750};
+}
+
+/// Controls of the shipped configuration.
+const Point kFire = onScreen(0.88, 0.76);
+const Point kDash = onScreen(0.66, 0.88);
+const Point kStick = onScreen(0.16, 0.72);
+
+MATCHER_P(IsNear, point, "") {
+    *result_listener << "at " << arg.x << "," << arg.y;
+    return std::abs(arg.x - point.x) <= 1 && std::abs(arg.y - point.y) <= 1;
+}
+
+/// The first touch after the mark begins at the point, on the very next frame.
+void expectBeginAfter(const SandboxRun& run, const char* mark, Point point) {
+    const std::vector<LoggedTouch> touches = run.touchesBetween(mark);
+    ASSERT_FALSE(touches.empty()) << mark;
+    EXPECT_EQ(touches[0].phase, "began") << mark;
+    EXPECT_EQ(touches[0].frame, run.frameOf(mark) + 1) << mark;
+    EXPECT_THAT(touches[0].location, IsNear(point)) << mark;
+}
+
+std::ptrdiff_t countOf(const LoggedViews& views, std::string_view className) {
+    return std::ranges::count(views.views, className, &LoggedView::className);
+}
+
+std::ptrdiff_t keyIcons(const LoggedViews& views) {
+    return countOf(views, "NVFloatingKeyMappingIcon");
+}
+
+class Playing : public testing::Test {
+protected:
+    /// Whatever the script does, the game gets one begin and one end for each touch.
+    SandboxRun play(std::string_view script, const std::vector<std::string>& options = {}) {
+        SandboxRun run = sandbox_.play(script, options);
+        EXPECT_TRUE(run.succeeded());
+        EXPECT_TRUE(run.touchesAreBalanced());
+        return run;
+    }
+
+    /// Starts the game once to get the shipped configurations, and merges a patch into one of them.
+    void patchConfiguration(const char* list, const char* patch) {
+        play("frames 1");
+        Json file = sandbox_.localConfigurations();
+        file[list][0].merge_patch(Json::parse(patch));
+        sandbox_.setLocalConfigurations(file);
+    }
+
+    Sandbox sandbox_{{"--offline"}};
+};
+
+TEST_F(Playing, EachKindOfControllerWalksAndFiresBesideAFinger) {
+    const struct {
+        std::string kind, name, fire, walk, stop;
+    } controllers[] = {
+        {"gamepad", "Norvik CRESTEL", "RT", "stick left 255 128", "stick left 128 128"},
+        {"keyboard", "Norvik H2", "MOUSE_LEFT", "press D", "release D"},
+        {"keypad", "Norvik Tarsel2", "LT", "stick left 255 128", "stick left 128 128"},
+    };
+    for (const auto& [kind, name, fire, walk, stop] : controllers) {
+        SCOPED_TRACE(kind);
+        const SandboxRun run = play("expect @nv_km_logo_off\n connect " + kind + "\n expect \"【" + name +
+                                    "】已连接\"\n" + "expect @nv_km_logo_on\n down 1 700,300\n frames 2\n" +  //
+                                    "mark fire\n press " + fire + "\n frames 5\n" +                           //
+                                    "mark walk\n" + walk + "\n frames 10\n" +                                 //
+                                    "mark rest\n release " + fire + "\n" + stop + "\n frames 30\n" +
+                                    "mark finger\n move 1 720,300\n frames 1\n up 1\n frames 2");
+        expectBeginAfter(run, "fire", kFire);
+        expectBeginAfter(run, "walk", kStick);
+        EXPECT_GT(run.touchesBetween("walk", "rest").back().location.x, kStick.x + 20);
+        EXPECT_EQ(inPhase(run.touches, "began").size(), 3U);
+        EXPECT_EQ(phasesOf(run.touchesBetween("finger")), "moved ended");
+    }
+}
+
+TEST_F(Playing, TheConfigurationFollowsTheKindOfController) {
+    const SandboxRun run = play(R"(
+        connect keyboard
+        expect "切换到键鼠模式"
+        views
+        # The adapter sends a gamepad's report, with A down.
+        mark adapter
+        packet 80 80 80 80 10 00 00 00 00 00 00 00 00 00
+        frames 2
+        expect "切换到手柄模式"
+        mark keyboard
+        press Q
+        frames 2
+        disconnect
+        frames 2
+        views
+        connect gamepad
+        mark gamepad
+        press A
+        frames 2
+        release A
+        frames 9)");
+    expectBeginAfter(run, "adapter", kDash);
+    EXPECT_EQ(phasesOf(run.touchesBetween("keyboard", "gamepad")), "ended began ended");
+    expectBeginAfter(run, "gamepad", kDash);
+    EXPECT_GT(keyIcons(run.views.at(0)), 0);
+    EXPECT_EQ(keyIcons(run.views.at(1)), 0);
+}
+
+TEST_F(Playing, ALostLinkEndsItsTouchesAndStartsNoMore) {
+    // A key that clicks on its release, and a macro that loops while its key is held.
+    patchConfiguration("gamepad_list", R"({
+        "keys": [{"key": "A", "type": 1, "sub_type": 0, "x": "0.5", "y": "0.5"},
+                 {"key": "B", "type": 1, "sub_type": 5, "x": "0.6", "y": "0.5"}],
+        "macros": [{"key": "X", "type": 2, "macro_keys": [{"type": 1, "x": "0.7", "y": "0.5", "duration": 5}]}]})");
+    const SandboxRun run = play(R"(
+        connect gamepad
+        down 1 700,300
+        press A B X
+        stick left 255 128
+        wait 2
+        mark lost
+        disconnect
+        frames 1
+        mark after
+        expect "手柄连接断开"
+        expect @nv_km_logo_off
+        wait 5
+        connect gamepad
+        wait 1
+        move 1 720,300
+        frames 1
+        up 1
+        frames 2)");
+    EXPECT_GT(inPhase(run.touches, "began").size(), 5U) << "the macro loops";
+    EXPECT_THAT(run.touchesBetween("lost", "after"), testing::Each(testing::Field(&LoggedTouch::phase, "ended")));
+    EXPECT_EQ(phasesOf(run.touchesBetween("after")), "moved ended");
+}
+
+TEST_F(Playing, PortraitHidesTheIconsUntilTheirHotKey) {
+    const SandboxRun run = play(R"(
+        connect gamepad
+        views
+        press L3
+        release L3
+        views
+        press RT
+        frames 2
+        resize 750x1334
+        frames 2
+        views
+        release RT
+        resize 1334x750
+        frames 9
+        views
+        press L3
+        views
+        mark fire
+        press RT
+        frames 2
+        release RT
+        frames 9)");
+    std::vector<bool> shown;
+    for (const LoggedViews& views : run.views) {
+        shown.push_back(keyIcons(views) > 0);
+    }
+    EXPECT_EQ(shown, (std::vector{false, true, false, false, true}));
+    expectBeginAfter(run, "fire", kFire);
+}
+
+TEST_F(Playing, TheCursorClicksAndDragsInTheGame) {
+    patchConfiguration(
+        "keyboard_mouse_list",
+        R"({"mouse_setting": {"senty": 32, "turn_on": [{"key": "TAB"}], "turn_off": [{"key": "TAB"}]}})");
+    const SandboxRun run = play(R"(
+        connect keyboard
+        expect-no @floating_cursor
+        press TAB
+        frames 2
+        release TAB
+        mouse 72 0
+        frames 1
+        mouse 0 0
+        frames 1
+        views
+        mark click
+        press MOUSE_LEFT
+        frames 1
+        expect @floating_cursor_click
+        mouse 0 72
+        frames 1
+        mouse 0 0
+        release MOUSE_LEFT
+        frames 1
+        expect @floating_cursor
+        disconnect
+        frames 1
+        expect-no @floating_cursor)");
+    const Point tip{667 + 75, 375};
+    const LoggedView* cursor = run.views.at(0).withImage("floating_cursor");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_THAT(cursor->frame.origin(), IsNear(tip));
+    expectBeginAfter(run, "click", tip);
+    ASSERT_EQ(phasesOf(run.touches), "began moved ended");
+    EXPECT_THAT(run.touches[1].location, IsNear(tip + Point{0, 75}));
+}
+
+TEST_F(Playing, MarkersFollowKeysAndFingers) {
+    sandbox_.writeFile("Documents/settings.plist", platform::makeKeyedArchive({{"kEnableDebugTouchPoints", "1"}}));
+    const SandboxRun run = play(R"(
+        connect gamepad
+        press RT
+        frames 1
+        down 1 700,300
+        move 1 720,310
+        views
+        release RT
+        up 1
+        frames 9
+        views)");
+    const auto markers = [](const LoggedViews& views) {
+        std::vector<Point> centers;
+        for (const LoggedView& view : views.views) {
+            if (view.frame.size() == platform::Size{10, 10}) {
+                centers.push_back(view.frame.center());
+            }
+        }
+        return centers;
+    };
+    EXPECT_THAT(markers(run.views.at(0)), testing::ElementsAre(IsNear(kFire), IsNear(Point{720, 310})));
+    EXPECT_THAT(markers(run.views.at(1)), testing::IsEmpty());
+}
+
+TEST_F(Playing, TheLogoTakesItsOwnTouchesAndStaysWithinReach) {
+    const SandboxRun run = play(R"(
+        drag @nv_km_logo_off 1100,300
+        views
+        wait 3.5
+        views
+        tap 1100,300
+        resize 900x500
+        frames 1
+        views)",
+                                {"--screen", "1200x600"});
+    const auto logo = [&](int index) { return run.views.at(index).withImage("nv_km_logo_off")->frame; };
+    EXPECT_THAT(logo(0).origin(), IsNear(Point{1132.5, 259.5}));
+    EXPECT_THAT(logo(1).origin(), IsNear(Point{1169.5, 259.5}));
+    EXPECT_LT(logo(2).center().x, 900);
+    EXPECT_EQ(phasesOf(run.touches), "began ended") << "only the tap beside the logo";
+}
+
+TEST_F(Playing, AnOldSystemPlaysBeforeAndAfterItsLateHook) {
+    const SandboxRun run = play(R"(
+        expect "请在10秒内调整屏幕方位"
+        connect gamepad
+        tap 700,300
+        mark early
+        press RT
+        frames 2
+        release RT
+        wait 1
+        down 1 700,300
+        wait 10
+        expect-no "请在10秒内调整屏幕方位"
+        up 1
+        frames 2
+        down 2 700,300
+        mark late
+        press RT
+        frames 2
+        release RT
+        frames 9
+        up 2
+        frames 2)",
+                                {"--system-version", "8.4"});
+    EXPECT_EQ(inPhase(run.touches, "began").size(), 5U);
+    EXPECT_THAT(run.touchesBetween("early").at(0).location, IsNear(kFire));
+    EXPECT_EQ(phasesOf(run.touchesBetween("late")), "began ended ended");
+}
+
+TEST_F(Playing, TheOldestSystemsGetTouchesInPortraitCoordinates) {
+    const SandboxRun run = play("connect gamepad\n stick left 255 128\n frames 2\n stick left 128 128\n frames 30",
+                                {"--system-version", "7.1"});
+    EXPECT_THAT(run.touches.at(0).location, IsNear(Point{750 - kStick.y, kStick.x}));
+}
+
+}  // namespace
+}  // namespace nv::test
