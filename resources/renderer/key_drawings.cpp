@@ -78,6 +78,9 @@ Values styleOf(const KeyPicture& picture, const SvgTemplate& body) {
 }  // namespace
 
 QList<Drawing> keyDrawings(const QDir& resources) {
+    if (!resources.exists("keys")) {
+        return {};
+    }
     const SvgTemplate body(resources.filePath("keys/body.svg"), resources);
     const FaceCatalogue faces(resources);
 

@@ -39,6 +39,11 @@ constexpr std::array kValueOptions{
                     options.home = value;
                     return true;
                 }},
+    ValueOption{"--services", "a folder",
+                [](Options& options, const std::string& value) {
+                    options.services = value;
+                    return true;
+                }},
     ValueOption{"--bundle-id", "an identifier such as com.example.moba",
                 [](Options& options, const std::string& value) {
                     options.bundleIdentifier = value;
@@ -95,6 +100,7 @@ Hosts the demo game, or any Qt 6 program, with a virtual controller and local se
   --system-version V   default 12.0
   --controller KIND    without a script: gamepad (default), keyboard or keypad, played from the keyboard
                        and mouse; or bluetooth for a real controller
+  --services DIR       where the local services keep their state (default: Services in the home)
   --offline            start no local services
 
 docs/sandbox.md describes the scripts and the output.

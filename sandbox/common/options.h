@@ -19,6 +19,8 @@ struct Options {
     std::string systemVersion = "12.0";
     /// What the keyboard and mouse play when there is no script. Nothing stands for real Bluetooth.
     std::optional<ControllerKind> controller = ControllerKind::Gamepad;
+    /// Where the local services keep their state.
+    std::optional<std::string> services;
     bool offline = false;
     bool help = false;
     /// Empty for the demo game.

@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 60s;
 /// Other programs than the demo game may open their menus and dialogs with an animation.
 constexpr auto kPauseForOtherPrograms = 500ms;
+constexpr auto kRequestPollInterval = 20ms;
 
 }  // namespace
 
@@ -43,6 +44,9 @@ void Driver::replaceSurroundings() {
         environment.home = run_.temporaryHome();
     }
     platform::overrideEnvironment(environment);
+    startServices(platform::hostInfo().home);
+    // Forgets what has just been read: the game has yet to name itself.
+    platform::overrideEnvironment(environment);
     platform::overrideUrlOpener([](const std::string& url) {
         platform::log("sandbox: opened {}", url);
         return true;
@@ -55,9 +59,23 @@ void Driver::replaceSurroundings() {
     }
 }
 
+void Driver::startServices(const platform::Path& home) {
+    try {
+        services_ = std::make_unique<ServiceHost>(options_, home, workingFolder_, log_);
+    } catch (const std::runtime_error& error) {
+        // The game can be ended only once its event loop runs.
+        QTimer::singleShot(0, &requestPoll_, [this, failure = badInput(error.what())] { finish(failure); });
+        return;
+    }
+    if (!options_.script) {
+        requestPoll_.callOnTimeout([this] { services_->logRequests(); });
+        requestPoll_.start(kRequestPollInterval);
+    }
+}
+
 void Driver::gameDidBecomeActive() {
     gameWindow().installEventFilter(&recorder_);
-    if (player_ || desk_) {
+    if (player_ || desk_ || !services_) {
         return;
     }
     if (options_.script) {
@@ -75,7 +93,8 @@ void Driver::playScript() {
     const ScriptPlayer::Setup setup{.controller = *controller_,
                                     .log = log_,
                                     .folder = workingFolder_,
-                                    .gamePause = options_.program.empty() ? 0ms : kPauseForOtherPrograms};
+                                    .gamePause = options_.program.empty() ? 0ms : kPauseForOtherPrograms,
+ .settled = [this] { services_->logRequests(); }};
     player_ = std::make_unique<ScriptPlayer>(setup, std::move(nextLine),
                                              [this](const std::optional<Failure>& failure) { finish(failure); });
 }

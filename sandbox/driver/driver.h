@@ -7,6 +7,7 @@
 #include "common/run_folder.h"
 #include "driver/desk_controls.h"
 #include "driver/script_player.h"
+#include "driver/service_host.h"
 #include "driver/touch_recorder.h"
 #include "platform/core/notifications.h"
 
@@ -21,6 +22,7 @@ public:
 
 private:
     void replaceSurroundings();
+    void startServices(const platform::Path& home);
     void gameDidBecomeActive();
     void playScript();
     void finish(const std::optional<Failure>& failure);
@@ -31,10 +33,12 @@ private:
     EventLog log_{RunFolder::kEventDescriptor};
     TouchRecorder recorder_{log_};
     std::shared_ptr<VirtualController> controller_ = std::make_shared<VirtualController>();
+    std::unique_ptr<ServiceHost> services_;
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<DeskControls> desk_;
     platform::Observation activation_;
     QTimer startTimeout_;
+    QTimer requestPoll_;
 };
 
 }  // namespace nv::sandbox

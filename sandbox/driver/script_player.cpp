@@ -11,6 +11,7 @@
 #include "platform/http/http_client.h"
 #include "platform/views/inspection.h"
 #include "platform/views/screen.h"
+#include "platform/web/web_view.h"
 
 namespace nv::sandbox {
 namespace {
@@ -36,7 +37,7 @@ constexpr auto kResizeTimeout = 5s;
 
 /// Virtual time waits for what happens in real time, so that a script plays the same on any machine.
 bool isSettled() {
-    return !platform::hasHttpRequestsUnderWay();
+    return !platform::hasHttpRequestsUnderWay() && !platform::WebView::hasWorkUnderWay();
 }
 
 std::optional<Point> find(const Target& target) {
@@ -96,6 +97,9 @@ void ScriptPlayer::proceed() {
     if (!isSettled()) {
         timer_.setInterval(kPollInterval);
         return;
+    }
+    if (setup_.settled) {
+        setup_.settled();
     }
     try {
         if (!takeStep()) {

@@ -32,6 +32,8 @@ public:
         platform::Path folder;
         /// The real time that the game gets at the start and before a screenshot, for animations on its own clock.
         std::chrono::milliseconds gamePause{0};
+        /// Runs before each step, when no request or page load is under way.
+        std::function<void()> settled;
     };
 
     ScriptPlayer(Setup setup, Source source, Completion completion);

@@ -82,6 +82,7 @@ void NVCentralViewController::notice(const HubMessage& message) {
             configurations_.loadCloudNVC(message.path);
             break;
         case HubMessage::Action::YunImport:
+            web_.onFullScreenClose();
             configurations_.importYunConfig(message.path);
             break;
         case HubMessage::Action::Toast:

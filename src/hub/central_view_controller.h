@@ -1,6 +1,8 @@
 #pragma once
 
 #include "hub/configuration/configuration_applier.h"
+#include "hub/hosting/game_news.h"
+#include "hub/hosting/web_host.h"
 #include "hub/link/controller_link.h"
 #include "hub/link/report_decoder.h"
 #include "hub/overlay/floating_logo.h"
@@ -50,6 +52,8 @@ private:
     PanelHost panels_{view_, cursor_};
     KeyIcons icons_{view_, panels_};
     MessageHost messages_{view_, panels_};
+    WebHost web_{panels_};
+    GameNews news_{panels_, messages_};
 
     TouchTable touches_{markers_};
     MappingDriver mapping_{touches_, panels_, cursor_, [this] { showTouchFeedback(); }};

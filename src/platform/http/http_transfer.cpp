@@ -52,6 +52,10 @@ void applyOverrides(QNetworkRequest& request) {
         tls.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(overrides.trustRoot)));
         request.setSslConfiguration(tls);
     }
+    if (!overrides.sequenceHeader.empty()) {
+        static int sent = 0;
+        request.setRawHeader(QByteArray::fromStdString(overrides.sequenceHeader), QByteArray::number(++sent));
+    }
     if (const auto alias = overrides.hostAliases.find(url.host().toStdString()); alias != overrides.hostAliases.end()) {
         request.setRawHeader("Host", url.authority().toUtf8());
         request.setPeerVerifyName(url.host());

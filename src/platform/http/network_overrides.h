@@ -13,6 +13,10 @@ struct NetworkOverrides {
     /// From a host name to the "address:port" that serves it, whatever port an address names. The Host header and
     /// the certificate check keep the name.
     std::map<std::string, std::string> hostAliases;
+
+    /// When not empty, the HTTP client counts its requests in this header field. Requests race one another, so
+    /// only this tells a server in which order they were made.
+    std::string sequenceHeader;
 };
 
 /// Holds for the requests and web views that start afterwards.

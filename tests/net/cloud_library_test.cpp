@@ -1,0 +1,95 @@
+#include "net/services/cloud_library.h"
+
+#include <gmock/gmock.h>
+
+#include "config/preferences.h"
+#include "net/services/account.h"
+#include "support/online_stage.h"
+
+namespace nv {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class CloudLibrary : public testing::Test {
+protected:
+    std::optional<LoginResult> signIn(const std::string& email = sandbox::kDemoEmail,
+                                      const std::string& password = sandbox::kDemoPassword) {
+        std::optional<LoginResult> outcome;
+        logIn(email, password, [&](LoginResult result) { outcome = result; });
+        stage.settle();
+        return outcome;
+    }
+
+    /// Each row as "fid title url version".
+    std::vector<std::string> list() {
+        std::vector<std::string> texts{"no answer"};
+        getUserConfigList([&](const std::vector<NVCFGCloudSync>& rows) {
+            texts.clear();
+            for (const NVCFGCloudSync& row : rows) {
+                texts.push_back(std::to_string(row.fid) + " " + row.title + " " + row.url + " " +
+                                std::to_string(static_cast<int>(row.version)));
+            }
+        });
+        stage.settle();
+        return texts;
+    }
+
+    template <typename Argument>
+    bool accepts(void (*call)(const Argument&, std::function<void(bool)>), const std::type_identity_t<Argument>& argument) {
+        bool accepted = false;
+        call(argument, [&](bool result) { accepted = result; });
+        stage.settle();
+        return accepted;
+    }
+
+    test::OnlineStage stage;
+};
+
+TEST_F(CloudLibrary, OnlyAGoodLoginStoresTheAccount) {
+    EXPECT_EQ(signIn("nobody@example.com"), LoginResult::NoSuchAccount);
+    EXPECT_EQ(signIn(sandbox::kDemoEmail, "wrong"), LoginResult::WrongPassword);
+    stage.reply("/Account/Login", "", R"({"err":3})", 1);
+    EXPECT_EQ(signIn(), LoginResult::WrongSecurityAnswer);
+    for (const char* reply : {"junk", R"({"err":4})", R"({"err":0})", R"({"result":{"uid":1}})"}) {
+        stage.reply("/Account/Login", "", reply, 1);
+        EXPECT_EQ(signIn(), LoginResult::UnusableReply) << reply;
+    }
+    EXPECT_EQ(preferences().account().getUserId(), std::nullopt);
+
+    EXPECT_EQ(signIn(), LoginResult::Success);
+    EXPECT_EQ(preferences().account().getUserId(), sandbox::kDemoUserId);
+
+    overrideDeployment({});
+    EXPECT_EQ(signIn(), LoginResult::NetworkError);
+}
+
+TEST_F(CloudLibrary, RowsAreRegisteredReplacedAndDeleted) {
+    signIn();
+    EXPECT_TRUE(accepts(syncUserConfig, {{.title = "a", .url = "u1", .version = ConfigVersion::Legacy},
+                                         {.title = "b", .url = "u2", .version = ConfigVersion::Keypad}}));
+    EXPECT_THAT(list(), ElementsAre("1 a u1 1", "2 b u2 3"));
+
+    EXPECT_TRUE(accepts(syncUserConfig, {{.fid = 1, .title = "a", .url = "u3"}}));
+    EXPECT_TRUE(accepts(delUserConfig, {2}));
+    EXPECT_THAT(list(), ElementsAre("1 a u3 1"));
+    EXPECT_FALSE(stage.requests("getUserConfigList").back().fields.contains("sign"));
+
+    preferences().account().saveUserInfo({.id = sandbox::kDemoUserId, .sign = "forged"});
+    EXPECT_FALSE(accepts(delUserConfig, {1}));
+    EXPECT_FALSE(accepts(syncUserConfig, {{.title = "c"}}));
+    EXPECT_THAT(list(), ElementsAre("1 a u3 1"));
+}
+
+TEST_F(CloudLibrary, AListSurvivesOddReplies) {
+    stage.reply("/api/android", "", R"({"data":[{"fid":"17","title":"a","version":2},5,{"title":[]}]})", 1);
+    EXPECT_THAT(list(), ElementsAre("17 a  2", "0   0"));
+    for (const char* reply : {"junk", R"({"data":{"a":{}}})", R"({"err":1,"data":[{}]})"}) {
+        stage.reply("/api/android", "", reply, 1);
+        EXPECT_THAT(list(), IsEmpty()) << reply;
+    }
+}
+
+}  // namespace
+}  // namespace nv
