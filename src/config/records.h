@@ -17,6 +17,14 @@ namespace nv {
 /// The value of an int field that is not set.
 inline constexpr int kNotSet = -1;
 
+/// How fast the view and the cursor move when their sensitivity is not set.
+inline constexpr int kDefaultSensitivity = 32;
+
+/// What a motion key's stored sensitivity means in play.
+constexpr int playedSensitivity(int stored) {
+    return stored < 1 ? kDefaultSensitivity : stored;
+}
+
 enum class KeyType {
     None = 0,
     Click = 1,

@@ -13,7 +13,6 @@ namespace {
 
 using platform::truncateToInt;
 
-constexpr int kDefaultSensitivity = 32;
 constexpr int kDefaultHoldTime = 2;
 constexpr int kDefaultSwitchRadius = 40;
 constexpr int kShortestSwipe = 10;
@@ -123,9 +122,8 @@ private:
     }
 
     KeyEventRecord motion(const NVCFGPropertyKey& key, EventType type) const {
-        const auto orDefault = [](int sensitivity) { return sensitivity < 1 ? kDefaultSensitivity : sensitivity; };
         KeyEventRecord event = eventAt(type, key.x, key.y);
-        event.speed = gain(orDefault(key.senty_x), orDefault(key.senty_y), 64);
+        event.speed = gain(playedSensitivity(key.senty_x), playedSensitivity(key.senty_y), 64);
         if (type == EventType::MotionView) {
             event.followsViewStick = byte(key.sub_type) != view_sub_type::kWithoutRightStick;
         } else {

@@ -10,6 +10,7 @@ namespace nv {
 struct KeyNaming {
     /// For the controller that is connected now, or was last.
     static KeyNaming current();
+    static KeyNaming keyboardMouse() { return {ControllerKind::KeyboardMouse, {}}; }
 
     /// The label that the editors show.
     std::string displayName(int keyId) const;

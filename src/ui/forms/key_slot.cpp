@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "ui/forms/form_controls.h"
-#include "ui/forms/key_naming.h"
 #include "ui/widgets/pictures.h"
 
 namespace nv {
@@ -15,7 +14,8 @@ constexpr Size kSlotSize{228, kPictureSide};
 
 }  // namespace
 
-KeySlot::KeySlot(Point origin, KeyCapture& capture) : View(Scale::editor()(Rect::at(origin, kSlotSize))) {
+KeySlot::KeySlot(Point origin, KeyCapture& capture, KeyNaming naming)
+    : View(Scale::editor()(Rect::at(origin, kSlotSize))), naming_(std::move(naming)) {
     button_ = addAddKeyButton(*this, {}, [this, &capture] {
         if (key_) {
             setKey(std::nullopt);
@@ -27,13 +27,20 @@ KeySlot::KeySlot(Point origin, KeyCapture& capture) : View(Scale::editor()(Rect:
     picture_->setHidden(true);
 }
 
+std::optional<NVCFGSubPropertyKey> KeySlot::storedKey() const {
+    if (!key_) {
+        return std::nullopt;
+    }
+    return NVCFGSubPropertyKey{*key_, naming_.storedName(*key_)};
+}
+
 void KeySlot::setKey(std::optional<int> keyId) {
     key_ = keyId >= 0 ? keyId : std::nullopt;
     button_->setTitle(key_ ? "清除" : "添加");
     button_->setOrigin(Scale::editor().point(key_ ? kClearButtonLeft : 0, 0));
     picture_->setHidden(!key_);
     if (key_) {
-        picture_->setImage(NVUtils::getImgaeFromBundle(KeyNaming::current().picture(*key_)));
+        picture_->setImage(NVUtils::getImgaeFromBundle(naming_.picture(*key_)));
     }
 }
 

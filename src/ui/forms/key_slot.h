@@ -3,7 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "config/records.h"
 #include "ui/forms/key_capture.h"
+#include "ui/forms/key_naming.h"
 
 namespace nv {
 
@@ -12,14 +14,17 @@ namespace nv {
 class KeySlot : public View {
 public:
     /// The capture must outlive the slot's last tap.
-    KeySlot(Point origin, KeyCapture& capture);
+    KeySlot(Point origin, KeyCapture& capture, KeyNaming naming = KeyNaming::current());
 
     std::optional<int> key() const { return key_; }
+    /// The key with its name, as a record holds it.
+    std::optional<NVCFGSubPropertyKey> storedKey() const;
 
-    /// The picture is that of the current controller. A negative id is no key.
+    /// A negative id is no key.
     void setKey(std::optional<int> keyId);
 
 private:
+    KeyNaming naming_;
     std::optional<int> key_;
     Button* button_;
     ImageView* picture_;

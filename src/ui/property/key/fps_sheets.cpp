@@ -28,12 +28,7 @@ void MotionSheet::save(NVCFGPropertyKey& key) const {
 MotionViewSheet::MotionViewSheet(Size paneSize) : MotionSheet(paneSize) {
     withRightStick_ = addCheckBox(*this, {78, 680, 300, 64}, "右摇杆联动");
     withRightStick_->setSelected(true);
-    addHelp({804, 864, 945},
-            "适用于刺激战场、全军出击等射击游戏，选择以后按住按键的同时晃动手柄，可以用体感控制视角。\n"
-            "注：体感视角图标建议放在屏幕中心偏右视角控制区域，尽量不要和拾取列表、背包页面重叠，"
-            "以防卡视角或误操作。\n\n"
-            "右摇杆联动：勾选后，只要将右摇杆配置为视角模式，按住体感键时，也能通过右摇杆调整视角。"
-            "例：绝地求生等吃鸡游戏中，将“小眼睛”设置为体感视角，按住按键后，可通过体感或右摇杆查看周围视野。");
+    addHelp({804, 864, 945}, kMotionViewHelp);
 }
 
 void MotionViewSheet::load(const NVCFGPropertyKey& key) {

@@ -11,9 +11,7 @@
 namespace nv {
 
 NVCFGFloatingKeyProperty::NVCFGFloatingKeyProperty(NVCFGFloatingItem& key)
-    : EditorFrame(KeyNaming::current().displayName(key.key_id) + "键属性设置"),
-      selfKey_(std::static_pointer_cast<NVCFGFloatingItem>(key.shared_from_this())),
-      displayToggle_(topBar().add<DisplayToggle>()) {
+    : IconEditor(key, KeyNaming::current(), "键属性设置"), displayToggle_(topBar().add<DisplayToggle>()) {
     const bool fairPlay = HostGame::isTencentHubghd();
     const Action onForbiddenTap = fairPlay ? Action([this] { help().showFairPlayNotice(); }) : Action();
 
@@ -27,7 +25,7 @@ NVCFGFloatingKeyProperty::NVCFGFloatingKeyProperty(NVCFGFloatingItem& key)
 
 void NVCFGFloatingKeyProperty::createSheets(View& pane, bool fairPlay) {
     const Size size = pane.frame().size();
-    macroSheet_ = pane.add<MacroSheet>(size, naming_, keyCapture(), [this] { onEditMacro(); });
+    macroSheet_ = pane.add<MacroSheet>(size, naming(), keyCapture(), [this] { onEditMacro(); });
     sheets_ = {
         {KeySheetKind::Description, pane.add<DescriptionSheet>(size)},
         {KeySheetKind::ContinuousClick, pane.add<ContinuousClickSheet>(size)},
@@ -44,12 +42,12 @@ void NVCFGFloatingKeyProperty::createSheets(View& pane, bool fairPlay) {
 
 void NVCFGFloatingKeyProperty::initAllData() {
     std::optional<TypeLists::Choice> choice;
-    if (const auto& macro = selfKey_->propertyMacro; macro && !selfKey_->propertyKey) {
+    if (const auto& macro = selfKey().propertyMacro; macro && !selfKey().propertyKey) {
         displayToggle_->setHidden(true);
         macroSheet_->loadMacro(*macro);
         choice = types_.find(*macro);
     } else {
-        const NVCFGPropertyKey key = selfKey_->propertyKey.value_or(NVCFGPropertyKey{});
+        const NVCFGPropertyKey key = selfKey().propertyKey.value_or(NVCFGPropertyKey{});
         displayToggle_->setKeyShown(key.show == 1);
         choice = types_.find(key);
         if (choice) {
@@ -70,18 +68,18 @@ void NVCFGFloatingKeyProperty::updateUI(const KeyTypeEntry& entry) {
         sheet.scrollToTop();
     }
 
-    const bool hasActions = selfKey_->propertyMacro && !selfKey_->propertyMacro->macro_keys.empty();
+    const bool hasActions = selfKey().propertyMacro && !selfKey().propertyMacro->macro_keys.empty();
     confirmButton().setEnabled(!entry.isMacro() || hasActions);
     displayToggle_->setHidden(entry.isMacro());
 }
 
 void NVCFGFloatingKeyProperty::onCancel() {
-    notify(&NVCFGFloatingKeyPropertyDelegate::onFKPClose, *selfKey_);
+    notify(&NVCFGFloatingKeyPropertyDelegate::onFKPClose, selfKey());
 }
 
 void NVCFGFloatingKeyProperty::onConfirm() {
     saveData();
-    notify(&NVCFGFloatingKeyPropertyDelegate::onFKPFinish, *selfKey_);
+    notify(&NVCFGFloatingKeyPropertyDelegate::onFKPFinish, selfKey());
 }
 
 void NVCFGFloatingKeyProperty::onEditMacro() {
@@ -90,7 +88,7 @@ void NVCFGFloatingKeyProperty::onEditMacro() {
         return;
     }
     saveData();
-    notify(&NVCFGFloatingKeyPropertyDelegate::onFKPMacro, *selfKey_);
+    notify(&NVCFGFloatingKeyPropertyDelegate::onFKPMacro, selfKey());
 }
 
 const KeyTypeEntry* NVCFGFloatingKeyProperty::selectedEntry() const {
@@ -101,17 +99,13 @@ void NVCFGFloatingKeyProperty::saveData() {
     const KeyTypeEntry* entry = selectedEntry();
     if (entry && entry->isMacro()) {
         saveMacro(*entry);
-    } else if (entry || selfKey_->propertyKey) {
+    } else if (entry || selfKey().propertyKey) {
         saveKey(entry);
     }
 }
 
 void NVCFGFloatingKeyProperty::saveKey(const KeyTypeEntry* entry) {
-    NVCFGPropertyKey key = selfKey_->propertyKey.value_or(NVCFGPropertyKey{});
-    const Point position = normalizedPosition(selfKey_->center());
-    key.key_id = selfKey_->key_id;
-    key.x = static_cast<float>(position.x);
-    key.y = static_cast<float>(position.y);
+    NVCFGPropertyKey& key = placeRecord(selfKey().propertyKey);
     key.show = displayToggle_->isKeyShown() ? 1 : 0;
 
     if (entry) {
@@ -122,21 +116,20 @@ void NVCFGFloatingKeyProperty::saveKey(const KeyTypeEntry* entry) {
         sheets_.at(entry->sheet)->save(key);
     }
 
-    selfKey_->key_type = NVCFGFloatingItem::Record::Key;
-    selfKey_->propertyKey = key;
-    selfKey_->propertyMacro.reset();
+    selfKey().key_type = NVCFGFloatingItem::Record::Key;
+    selfKey().propertyMacro.reset();
 }
 
 void NVCFGFloatingKeyProperty::saveMacro(const KeyTypeEntry& entry) {
-    std::optional<NVCFGPropertyMacro>& macro = selfKey_->propertyMacro;
+    std::optional<NVCFGPropertyMacro>& macro = selfKey().propertyMacro;
     if (!macro) {
-        macro = {.key_id = selfKey_->key_id, .macro_keys = {newMacroAction(0)}};
+        macro = {.key_id = selfKey().key_id, .macro_keys = {newMacroAction(0)}};
     }
     macro->type = static_cast<MacroTrigger>(entry.variant);
     macroSheet_->saveStopKey(*macro);
 
-    selfKey_->key_type = NVCFGFloatingItem::Record::Macro;
-    selfKey_->propertyKey.reset();
+    selfKey().key_type = NVCFGFloatingItem::Record::Macro;
+    selfKey().propertyKey.reset();
 }
 
 }  // namespace nv

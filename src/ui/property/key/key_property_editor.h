@@ -1,13 +1,10 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 
-#include "ui/forms/editor_frame.h"
-#include "ui/forms/key_naming.h"
+#include "ui/forms/icon_editor.h"
 #include "ui/property/key/key_types.h"
-#include "ui/widgets/key_icon.h"
 
 namespace nv {
 
@@ -29,9 +26,8 @@ public:
 /// The full-screen editor of what one button icon does: a type, a sub-type and the values on that sub-type's sheet.
 ///
 ///     present<NVCFGFloatingKeyProperty>(*this, this, icon)->setCurSize(actionsOfOtherIcons);
-class NVCFGFloatingKeyProperty : public EditorFrame, public Delegating<NVCFGFloatingKeyPropertyDelegate> {
+class NVCFGFloatingKeyProperty : public IconEditor, public Delegating<NVCFGFloatingKeyPropertyDelegate> {
 public:
-    /// The icon must be owned by a shared_ptr, as every subview is. The editor keeps it alive.
     explicit NVCFGFloatingKeyProperty(NVCFGFloatingItem& key);
 
     /// How many macro actions the configuration's other keys hold.
@@ -52,9 +48,7 @@ private:
     void saveKey(const KeyTypeEntry* entry);
     void saveMacro(const KeyTypeEntry& entry);
 
-    std::shared_ptr<NVCFGFloatingItem> selfKey_;
-    KeyNaming naming_ = KeyNaming::current();
-    KeyTypeCatalogue types_{naming_.peripheralMode};
+    KeyTypeCatalogue types_{naming().peripheralMode};
     int curSize_ = 0;
 
     DisplayToggle* displayToggle_;
