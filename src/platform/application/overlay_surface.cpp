@@ -70,6 +70,7 @@ OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&g
     QSurfaceFormat translucent;
     translucent.setAlphaBufferSize(kAlphaBits);
     setFormat(translucent);
+    setTitle(QStringLiteral("NVKeymappingHelper"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput |
              Qt::WindowDoesNotAcceptFocus);
     if (mustBeChildWindow()) {
@@ -95,10 +96,22 @@ void OverlaySurface::follow() {
             setGeometry(place);
         }
     }
-    if (shown && !isVisible() && lacksCompositor(screen())) {
-        updateShape({}, {});
+    if (shown && !isVisible()) {
+        prepareToShow();
     }
     setVisible(shown);
+}
+
+void OverlaySurface::prepareToShow() {
+    // The window manager has minimised us with the game, and would minimise the game again with us.
+    setWindowStates(Qt::WindowNoState);
+    isShaped_ = lacksCompositor(screen());
+    if (isShaped_) {
+        updateShape({}, {});
+    } else {
+        setMask({});
+    }
+    isNewlyShown_ = true;
 }
 
 bool OverlaySurface::event(QEvent* event) {
@@ -106,6 +119,8 @@ bool OverlaySurface::event(QEvent* event) {
         invalidate(QRect(QPoint(), size()));
     } else if (event->type() == QEvent::UpdateRequest) {
         runTurn([this] { paint(); });
+    } else if (event->type() == QEvent::FocusIn && game_) {
+        game_->requestActivate();  // Not every window system heeds our refusal of the focus.
     }
     return QWindow::event(event);
 }
@@ -123,6 +138,11 @@ void OverlaySurface::invalidate(const QRegion& region) {
 void OverlaySurface::paint() {
     if (!isExposed()) {
         return;
+    }
+    if (std::exchange(isNewlyShown_, false)) {
+        // Some window managers let clicks through the frame that they put around us only when they see this change.
+        setFlag(Qt::WindowTransparentForInput, false);
+        setFlag(Qt::WindowTransparentForInput, true);
     }
     const QRect whole(QPoint(), size());
     // A compositor may come and go while the game runs.

@@ -19,6 +19,7 @@ public:
 
 private:
     bool event(QEvent* event) override;
+    void prepareToShow();
     void invalidate(const QRegion& region);
     void paint();
     void updateShape(const QImage& pixels, const QRegion& painted);
@@ -26,6 +27,7 @@ private:
     QPointer<QWindow> game_;
     QBackingStore store_;
     QRegion dirty_;
+    bool isNewlyShown_ = false;
     /// Without a compositor nothing is translucent, and the window is cut to this shape instead.
     QRegion shape_;
     bool isShaped_ = false;

@@ -1,0 +1,42 @@
+#include <gmock/gmock.h>
+
+#include "support/process.h"
+#include "support/temporary_home.h"
+
+namespace nv::test {
+namespace {
+
+using platform::Path;
+using testing::HasSubstr;
+
+TEST(Launcher, SaysWhyItCannotStartAGame) {
+    Process bare({platform::helperProgram("nv-keymap")});
+    EXPECT_EQ(bare.wait(), 2);
+    EXPECT_THAT(bare.log(), HasSubstr("Usage: nv-keymap GAME"));
+
+    Process absent({platform::helperProgram("nv-keymap"), "no-such-game"});
+    EXPECT_EQ(absent.wait(), 127);
+    EXPECT_THAT(absent.log(), HasSubstr("cannot start no-such-game"));
+}
+
+TEST(Launcher, WorksWhereverItIsMovedAndLeavesAProgramWithoutAGuiAlone) {
+    const TemporaryFolder folder;
+    const Path root = folder.path() / "my games";
+    const Path library = platform::resourceBundleDirectory().parent_path() / "libNVKeymappingHelper.so";
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "lib");
+    std::filesystem::copy(platform::helperProgram("nv-keymap"), root / "bin");
+    std::filesystem::copy(library, root / "lib");
+
+    // A game's start script must hand the library on to the game.
+    const std::string script = "grep -o 'my games/lib/.*' /proc/self/maps | head -n 1; echo \"$1\"; exit 3";
+    Process game({root / "bin/nv-keymap", "sh", "-c", script, "sh", "two words"},
+                 {.environment = {{"XDG_DATA_HOME", folder.path()}, {"ASAN_OPTIONS", "detect_leaks=0"}}});
+    EXPECT_EQ(game.wait(), 3);
+    EXPECT_EQ(game.output(), "my games/lib/libNVKeymappingHelper.so\ntwo words\n");
+    EXPECT_EQ(game.log(), "");
+    EXPECT_THAT(platform::listDirectory(folder.path()), testing::ElementsAre("my games"));
+}
+
+}  // namespace
+}  // namespace nv::test

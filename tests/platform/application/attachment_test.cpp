@@ -1,0 +1,313 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRasterWindow>
+#include <utility>
+
+#include "platform/application/application.h"
+#include "platform/core/run_loop.h"
+#include "platform/views/screen.h"
+#include "platform/views/scroll_view.h"
+#include "platform/views/text_field.h"
+#include "platform/views/window.h"
+#include "support/process.h"
+
+namespace nv::platform {
+namespace {
+
+using Qpa = QWindowSystemInterface;
+using test::eventually;
+
+/// Writes down its input, such as "+10,20" for a touch that begins there, ">" that moves and "-" that ends.
+class Game : public QRasterWindow {
+public:
+    bool takesTouches = true;
+    std::function<void()> onTouchBegin;
+
+    std::string input() {
+        Qpa::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+        return std::exchange(input_, {});
+    }
+
+private:
+    void note(const std::string& word) { input_ += (input_.empty() ? "" : " ") + word; }
+
+    void touchEvent(QTouchEvent* event) override {
+        event->setAccepted(takesTouches);
+        if (event->type() == QEvent::TouchCancel) {
+            note("cancel");
+        }
+        for (const QEventPoint& point : event->points()) {
+            if (takesTouches && point.state() != QEventPoint::Stationary) {
+                const char sign = point.state() == QEventPoint::Pressed   ? '+'
+                                  : point.state() == QEventPoint::Updated ? '>'
+                                                                          : '-';
+                note(fmt::format("{}{},{}", sign, point.position().x(), point.position().y()));
+            }
+        }
+        if (event->type() == QEvent::TouchBegin && onTouchBegin) {
+            onTouchBegin();
+        }
+    }
+    void mousePressEvent(QMouseEvent* /*event*/) override { note("press"); }
+    void mouseReleaseEvent(QMouseEvent* /*event*/) override { note("release"); }
+    void wheelEvent(QWheelEvent* /*event*/) override { note("wheel"); }
+    void keyPressEvent(QKeyEvent* event) override { note("down:" + event->text().toStdString()); }
+    void keyReleaseEvent(QKeyEvent* event) override { note("up:" + event->text().toStdString()); }
+
+    std::string input_;
+};
+
+/// Claims the screen's right half.
+class Overlay : public Window {
+public:
+    Overlay() : Window(kStatusBarLevel) { setHidden(false); }
+    bool pointInside(Point point) const override { return point.x >= frame().width / 2; }
+};
+
+class Attaching : public testing::Test {
+protected:
+    Attaching() {
+        ManualClock::install();
+        Application::attach();
+        game_.setGeometry(50, 60, 400, 300);
+    }
+
+    static QWindow* surface() {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->flags().testFlag(Qt::WindowTransparentForInput)) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    Game game_;
+    int activations_ = 0;
+    Observation observation_ = kApplicationDidBecomeActive.observe([this] { ++activations_; });
+};
+
+class Attached : public Attaching {
+protected:
+    Attached() {
+        game_.show();
+        EXPECT_TRUE(eventually([this] { return activations_ > 0; }));
+        overlay_ = std::make_shared<Overlay>();
+        Qpa::registerInputDevice(&screen_);
+    }
+
+    static std::shared_ptr<Touch> synthesize(Point location) {
+        return std::make_shared<Touch>(*Window::all().front(), location);
+    }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton, QWindow* window = nullptr) {
+        window = window ? window : &game_;
+        buttons_.setFlag(button, type != QEvent::MouseButtonRelease);
+        Qpa::handleMouseEvent<Qpa::SynchronousDelivery>(window, at, window->mapToGlobal(at), buttons_,
+                                                        type == QEvent::MouseMove ? Qt::NoButton : button, type);
+    }
+
+    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, at, button);
+        mouse(QEvent::MouseButtonRelease, at, button);
+    }
+
+    void finger(QEventPoint::State state, QPointF at) {
+        Qpa::TouchPoint point;
+        point.state = state;
+        point.area.moveTo(game_.mapToGlobal(at));
+        Qpa::handleTouchEvent<Qpa::SynchronousDelivery>(&game_, &screen_, {point});
+    }
+
+    void key(QEvent::Type type, char letter) {
+        Qpa::handleKeyEvent<Qpa::SynchronousDelivery>(&game_, type, std::toupper(letter), {}, QChar(letter));
+    }
+
+    std::shared_ptr<Overlay> overlay_;
+    QPointingDevice screen_{"screen",
+                            7,
+                            QInputDevice::DeviceType::TouchScreen,
+                            QPointingDevice::PointerType::Finger,
+                            QInputDevice::Capability::Position,
+                            10,
+                            0};
+    Qt::MouseButtons buttons_;
+};
+
+TEST_F(Attaching, WaitsForTheMainWindowAndIsActiveAgainWhenThePlayerReturns) {
+    QRasterWindow dialog;
+    dialog.setFlags(Qt::Dialog);
+    dialog.show();
+    ASSERT_TRUE(eventually([&] { return dialog.isActive(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations_, 0);
+
+    game_.show();
+    ASSERT_TRUE(eventually([&] { return game_.isActive() && activations_ > 0; }));
+    EXPECT_EQ(activations_, 1);
+    EXPECT_EQ(Screen::bounds(), (Rect{0, 0, 400, 300}));
+    ASSERT_EQ(Window::all().size(), 1U);
+    EXPECT_EQ(Window::keyWindow()->className(), "Window");
+
+    Qpa::handleApplicationStateChanged(Qt::ApplicationInactive);
+    Qpa::handleApplicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(eventually([&] { return activations_ == 2; }));
+}
+
+TEST_F(Attached, TheSurfaceFollowsTheGameAndLetsItEndWithItsWindow) {
+    ASSERT_TRUE(surface());
+    game_.setGeometry(20, 30, 200, 500);
+    EXPECT_TRUE(eventually([&] { return surface()->geometry() == game_.geometry(); }));
+    EXPECT_EQ(Screen::orientation(), Orientation::Portrait);
+
+    game_.showMinimized();
+    EXPECT_TRUE(eventually([&] { return !surface()->isVisible(); }));
+    game_.showNormal();
+    EXPECT_TRUE(eventually([&] { return surface()->isVisible(); }));
+
+    QMetaObject::invokeMethod(&game_, &QWindow::close, Qt::QueuedConnection);
+    EXPECT_EQ(QGuiApplication::exec(), 0);
+}
+
+TEST_F(Attached, AGameThatReplacesItsWindowKeepsGettingTouches) {
+    const Window* standIn = Window::all().front();
+    game_.close();
+    Game second;
+    second.setGeometry(0, 0, 640, 480);
+    second.show();
+    ASSERT_TRUE(eventually([] { return Screen::bounds().width == 640; }));
+
+    EXPECT_EQ(Window::all().front(), standIn);
+    Application::sendEventOriginal({{synthesize({5, 6})}});
+    EXPECT_EQ(second.input(), "+5,6");
+}
+
+TEST_F(Attached, PhasesSentTwiceReachTheGameOnce) {
+    const auto first = synthesize({10, 20.5});
+    const auto second = synthesize({30, 40});
+    const auto sendTwice = [&](const TouchEvent& event) {
+        Application::sendEventOriginal(event);
+        Application::sendEventOriginal(event);
+        return game_.input();
+    };
+    EXPECT_EQ(sendTwice({{first, second}}), "+10,20.5 +30,40");
+    first->setLocation({11, 21});
+    EXPECT_EQ(sendTwice({{first, second}}), ">11,21");
+    first->setPhase(TouchPhase::Ended);
+    EXPECT_EQ(sendTwice({{first, second}}), "-11,21");
+    EXPECT_EQ(sendTwice({}), "-30,40");
+}
+
+TEST_F(Attached, FingersGoThroughTheReplacedDispatchAndNowhereElse) {
+    std::vector<std::shared_ptr<Touch>> seen;
+    Application::replaceEventDispatch([&](const TouchEvent& event) { seen.push_back(event.touches.back()); });
+    click({10, 10});
+    finger(QEventPoint::Pressed, {300, 10});
+    finger(QEventPoint::Released, {300, 10});
+    click({10, 10}, Qt::RightButton);
+
+    EXPECT_EQ(game_.input(), "press release");
+    ASSERT_EQ(seen.size(), 4U);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0]->window(), Window::all().front());
+    EXPECT_EQ(seen[3]->window(), overlay_.get());
+    EXPECT_EQ(seen[3]->phase(), TouchPhase::Ended);
+}
+
+TEST_F(Attached, AGameWithoutTouchesGetsOneClickForOne) {
+    game_.takesTouches = false;
+    click({10, 10});
+    EXPECT_EQ(game_.input(), "press release");
+    finger(QEventPoint::Pressed, {10, 10});
+    finger(QEventPoint::Released, {10, 10});
+    EXPECT_EQ(game_.input(), "press release");
+}
+
+TEST_F(Attached, TheMouseFingerLiftsWhenAnotherWindowGetsTheRelease) {
+    Game menu;
+    menu.setFlags(Qt::Popup);
+    mouse(QEvent::MouseButtonPress, {10, 10});
+    mouse(QEvent::MouseMove, {12, 10});
+    menu.show();
+    mouse(QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton, &menu);
+    EXPECT_EQ(game_.input(), "+10,10 >12,10 -12,10");
+    EXPECT_EQ(menu.input(), "release");
+}
+
+TEST_F(Attached, ACancelledFingerDoesNotHarmTheControllersTouch) {
+    finger(QEventPoint::Pressed, {10, 10});
+    Qpa::handleTouchCancelEvent(&game_, &screen_);
+    EXPECT_EQ(game_.input(), "+10,10 cancel");
+
+    const auto held = synthesize({50, 50});
+    Application::replaceEventDispatch([&](TouchEvent event) {
+        event.touches.push_back(held);
+        Application::sendEventOriginal(event);
+    });
+    finger(QEventPoint::Pressed, {10, 10});
+    Qpa::handleTouchCancelEvent(&game_, &screen_);
+    EXPECT_EQ(game_.input(), "+10,10 +50,50 -10,10");
+    held->setLocation({60, 50});
+    Application::sendEvent({});
+    EXPECT_EQ(game_.input(), ">60,50");
+}
+
+TEST_F(Attached, ATouchThatOpensAModalLoopCanStillBeLifted) {
+    QEventLoop dialog;
+    const auto touch = synthesize({10, 10});
+    game_.onTouchBegin = [&] { dialog.exec(); };
+    Application::sendEventOriginal({{touch}});
+
+    const auto lift = [&] {
+        Application::sendEventOriginal({});
+        EXPECT_EQ(game_.input(), "+10,10 -10,10");
+        dialog.quit();
+    };
+    QMetaObject::invokeMethod(&dialog, lift, Qt::QueuedConnection);
+    Qpa::sendWindowSystemEvents(QEventLoop::AllEvents);
+}
+
+TEST_F(Attached, TheWheelAndOtherButtonsAreTheGamesUnlessTheOverlayClaimsThePoint) {
+    auto* list = overlay_->add<ScrollView>(Rect{200, 0, 200, 300});
+    list->setContentSize({200, 1000});
+    const auto turnWheel = [&](QPointF at) { Qpa::handleWheelEvent(&game_, at, game_.mapToGlobal(at), {}, {0, -120}); };
+
+    turnWheel({300, 10});
+    click({300, 10}, Qt::RightButton);
+    EXPECT_EQ(game_.input(), "");
+    EXPECT_GT(list->contentOffset().y, 0);
+
+    turnWheel({10, 10});
+    EXPECT_EQ(game_.input(), "wheel");
+    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, {300, 10}, Qt::RightButton);
+    EXPECT_EQ(game_.input(), "press release");
+}
+
+TEST_F(Attached, KeysAreTheFocusedFieldsAndNoneSticksInTheGame) {
+    auto* field = overlay_->add<TextField>(Rect{200, 0, 200, 30});
+    key(QEvent::KeyPress, 'w');
+    click({300, 10});
+    key(QEvent::KeyRelease, 'w');
+    key(QEvent::KeyPress, 'a');
+    QInputMethodEvent commit;
+    commit.setCommitString("名");
+    QCoreApplication::sendEvent(game_.focusObject(), &commit);
+    EXPECT_EQ(field->text(), "a名");
+    EXPECT_TRUE(QInputMethod::queryFocusObject(Qt::ImEnabled, {}).toBool());
+    EXPECT_EQ(game_.input(), "down:w up:w");
+
+    click({10, 10});
+    game_.input();
+    key(QEvent::KeyRelease, 'a');
+    key(QEvent::KeyPress, 'b');
+    EXPECT_EQ(game_.input(), "down:b");
+}
+
+}  // namespace
+}  // namespace nv::platform

@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "launcher/launch.h"
+#include "probe/probe.h"
+#include "support/desktop.h"
+
+namespace nv::test {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using testing::HasSubstr;
+
+/// Leaves the test's own environment as it was, and puts somebody else's library last.
+Process::Setup withProbe() {
+    const platform::Path probe = NV_PROBE_LIBRARY;
+    launcher::preload(probe.parent_path(), {probe.filename()});
+    Process::Setup setup{.environment = {{"LD_PRELOAD", std::getenv("LD_PRELOAD") + std::string(" libm.so.6")}}};
+    unsetenv("LD_PRELOAD");
+    return setup;
+}
+
+Point squareOn(Rect window) {
+    return window.origin() + probeSquare(window.size()).center();
+}
+
+/// The game's light background, beside the square.
+int brightnessIn(const Desktop& desktop, Rect window) {
+    return static_cast<int>(desktop.pixel(squareOn(window) - Point{60, 0}) & 0xFFU);
+}
+
+TEST(RealGame, TheOverlayLiesOverItFollowsItAndASynthesizedTouchOpensItsMenu) {
+    const Desktop desktop;
+    Pentobi game(desktop, {}, withProbe());
+    const auto showsSquare = [&](Rect window) { return desktop.pixel(squareOn(window)) == kProbeSquareColor; };
+    const Rect first = game.frame();
+    ASSERT_TRUE(eventually([&] { return showsSquare(first); })) << game.process().log();
+    EXPECT_NEAR(brightnessIn(desktop, first), 240 * kProbeVeilAlpha, 10);
+
+    const Rect second{30, 40, 900, 560};
+    game.setFrame(second);
+    ASSERT_TRUE(eventually([&] { return showsSquare(second) && !showsSquare(first); }));
+
+    ASSERT_TRUE(eventually([&] { return !game.isMenuOpen(); }));
+    desktop.click(squareOn(second));
+    EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); }));
+
+    EXPECT_EQ(game.quit(), 0) << game.process().log();
+    EXPECT_THAT(game.process().log(), testing::AllOf(HasSubstr("libm.so.6]"), Not(HasSubstr(NV_PROBE_LIBRARY))));
+}
+
+TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough) {
+    Desktop desktop;
+    desktop.startWindowManager();
+    Pentobi game(desktop, {}, withProbe());
+    const Point square = squareOn(game.frame());
+    const auto showsSquare = [&] { return desktop.pixel(square) == kProbeSquareColor; };
+    ASSERT_TRUE(eventually(showsSquare));
+
+    game.setMinimized(true);
+    ASSERT_TRUE(eventually([&] { return !showsSquare(); }));
+    game.setMinimized(false);
+    ASSERT_TRUE(eventually(showsSquare));
+
+    desktop.click(square);
+    EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); }));
+}
+
+TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
+    const Desktop desktop(Desktop::Compositor::None);
+    Pentobi game(desktop, {}, withProbe());
+    const Rect window = game.frame();
+    ASSERT_TRUE(eventually([&] { return desktop.pixel(squareOn(window)) == kProbeSquareColor; }));
+    EXPECT_GT(brightnessIn(desktop, window), 200);
+
+    ASSERT_FALSE(game.isMenuOpen());
+    desktop.click(window.origin() + Pentobi::menuButton(window.size()));
+    EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); }));
+}
+
+}  // namespace
+}  // namespace nv::test

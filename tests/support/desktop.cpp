@@ -1,0 +1,144 @@
+#include "support/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+#include <algorithm>
+#include <fstream>
+
+#include "platform/core/text.h"
+
+namespace nv::test {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+constexpr std::uint32_t kColorBits = 0xFFFFFF;
+
+std::string whole(double number) {
+    return std::to_string(static_cast<int>(number));
+}
+
+/// The server keeps its screen in an XWD file: a header, a colour table and the pixels.
+std::streamoff startOfPixels(std::ifstream& dump) {
+    constexpr std::size_t kColorCountField = 19;
+    constexpr std::streamoff kColorEntrySize = 12;
+    std::uint32_t header[kColorCountField + 1]{};
+    dump.read(reinterpret_cast<char*>(header), sizeof header);
+    return qFromBigEndian(header[0]) + qFromBigEndian(header[kColorCountField]) * kColorEntrySize;
+}
+
+}  // namespace
+
+Desktop::Desktop(Compositor compositor)
+    : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-fbdir", home_.path(), "-screen", "0",
+               whole(kScreenWidth) + 'x' + whole(kScreenHeight) + "x24"}) {
+    EXPECT_TRUE(eventually([&] { return server_.output().ends_with('\n'); })) << server_.log();
+    display_ = ':' + std::string(platform::trimmed(server_.output()));
+    if (compositor == Compositor::Running) {
+        compositor_ = start({"xcompmgr"});
+        EXPECT_TRUE(eventually([&] {
+            return !xdotool({"search", "--name", "xcompmgr"}).empty();
+        })) << compositor_->log();
+    }
+}
+
+void Desktop::startWindowManager() {
+    windowManager_ = start({"openbox", "--startup", "echo managing"});
+    EXPECT_TRUE(eventually([&] { return !windowManager_->output().empty(); })) << windowManager_->log();
+}
+
+std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command, Process::Setup setup) const {
+    setup.environment.insert({{"DISPLAY", display_},
+                              {"QT_QPA_PLATFORM", "xcb"},
+                              {"QT_QUICK_BACKEND", "software"},
+                              {"QT_SCALE_FACTOR", "1"},
+                              {"QT_FONT_DPI", "96"},
+                              {"LC_ALL", "C.UTF-8"},
+                              // Other people's programs keep memory to their last moment.
+                              {"ASAN_OPTIONS", "detect_leaks=0"}});
+    for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        setup.environment.emplace(folder, home_.path());
+    }
+    return std::make_unique<Process>(command, setup);
+}
+
+std::string Desktop::xdotool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "xdotool");
+    const auto process = start(arguments);
+    process->wait();
+    return std::string(platform::trimmed(process->output()));
+}
+
+void Desktop::click(Point point) const {
+    xdotool({"mousemove", whole(point.x), whole(point.y), "click", "1"});
+}
+
+std::vector<std::uint32_t> Desktop::pixels(Rect area) const {
+    std::ifstream dump(home_.path() / "Xvfb_screen0", std::ios::binary);
+    const std::streamoff start = startOfPixels(dump);
+    const auto width = static_cast<std::size_t>(area.width);
+    std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(area.height));
+    auto first = static_cast<std::streamoff>(area.y) * kScreenWidth + static_cast<std::streamoff>(area.x);
+    for (std::size_t row = 0; row < pixels.size(); row += width, first += kScreenWidth) {
+        dump.seekg(start + first * static_cast<std::streamoff>(sizeof(std::uint32_t)));
+        dump.read(reinterpret_cast<char*>(&pixels[row]), static_cast<std::streamsize>(width * sizeof(std::uint32_t)));
+    }
+    for (std::uint32_t& pixel : pixels) {
+        pixel &= kColorBits;
+    }
+    return pixels;
+}
+
+std::uint32_t Desktop::pixel(Point point) const {
+    return pixels(Rect::at(point, {1, 1})).front();
+}
+
+Pentobi::Pentobi(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup) : desktop_(desktop) {
+    launcher.emplace_back("/usr/games/pentobi");
+    process_ = desktop.start(launcher, std::move(setup));
+    const auto isDrawn = [&] {
+        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--name", "^Pentobi$"});
+        if (window_.empty()) {
+            return false;
+        }
+        const auto button = desktop.pixels(Rect::around(frame().origin() + menuButton(frame().size()), {16, 16}));
+        return std::ranges::min(button) != std::ranges::max(button);
+    };
+    EXPECT_TRUE(eventually(isDrawn)) << process_->log();
+}
+
+Rect Pentobi::frame() const {
+    const auto query = desktop_.start({"xwininfo", "-id", window_});
+    query->wait();
+    const auto value = [answer = query->output()](const std::string& label) {
+        return platform::doubleValue(platform::split(answer, label).back());
+    };
+    return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+}
+
+void Pentobi::setFrame(Rect frame) const {
+    desktop_.xdotool({"windowmove", window_, whole(frame.x), whole(frame.y), "windowsize", window_, whole(frame.width),
+                      whole(frame.height)});
+}
+
+void Pentobi::setMinimized(bool minimized) const {
+    desktop_.xdotool({minimized ? "windowminimize" : "windowactivate", window_});
+}
+
+bool Pentobi::isMenuOpen() const {
+    // Between the tool bar and the pieces lies a blank strip, where the menu's first entry has its arrow.
+    const Rect window = frame();
+    const auto strip = desktop_.pixels({window.right() - 40, window.y + 40, 36, 14});
+    return std::ranges::min(strip) != std::ranges::max(strip);
+}
+
+int Pentobi::quit() {
+    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "Escape", "sleep", "0.5", "key", "ctrl+q"});
+    return process_->wait();
+}
+
+}  // namespace nv::test

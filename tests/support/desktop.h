@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/geometry.h"
+#include "support/process.h"
+#include "support/temporary_home.h"
+
+namespace nv::test {
+
+/// An X server of the test's own and a mouse to work it with.
+class Desktop {
+public:
+    enum class Compositor { Running, None };
+
+    explicit Desktop(Compositor compositor = Compositor::Running);
+
+    /// There is none at first.
+    void startWindowManager();
+
+    /// Starts a program on this desktop, with a home folder that goes when the desktop does.
+    std::unique_ptr<Process> start(const std::vector<std::string>& command, Process::Setup setup = {}) const;
+    const TemporaryFolder& home() const { return home_; }
+
+    /// Runs xdotool and returns what it prints.
+    std::string xdotool(std::vector<std::string> arguments) const;
+    void click(platform::Point point) const;
+
+    /// What the screen shows, as 0xRRGGBB, row by row.
+    std::vector<std::uint32_t> pixels(platform::Rect area) const;
+    std::uint32_t pixel(platform::Point point) const;
+
+private:
+    TemporaryFolder home_;
+    Process server_;
+    std::string display_;
+    std::unique_ptr<Process> compositor_;
+    std::unique_ptr<Process> windowManager_;
+};
+
+/// Debian's pentobi, a Qt Quick game that knows nothing of us, running on a desktop.
+class Pentobi {
+public:
+    /// `launcher` stands before the game in its command, such as {nv-keymap}. Returns when the game has been drawn.
+    explicit Pentobi(const Desktop& desktop, std::vector<std::string> launcher = {}, Process::Setup setup = {});
+
+    Process& process() { return *process_; }
+
+    /// On the desktop.
+    platform::Rect frame() const;
+    void setFrame(platform::Rect frame) const;
+    /// Needs a window manager.
+    void setMinimized(bool minimized) const;
+
+    /// Where the button of the game's menu is in a window of that size.
+    static constexpr platform::Point menuButton(platform::Size window) { return {window.width - 20, 20}; }
+    bool isMenuOpen() const;
+
+    /// As a player does it. Returns the exit status.
+    int quit();
+
+private:
+    const Desktop& desktop_;
+    std::unique_ptr<Process> process_;
+    std::string window_;
+};
+
+}  // namespace nv::test
