@@ -21,6 +21,7 @@ constexpr int kSecondsToTurnScreen = 10;
 NVCentralViewController::NVCentralViewController(platform::Window& window) : view_(*window.add(window.bounds())) {
     view_.setAutoresizing({.width = true, .height = true});
     postUserData(UsageAction::GameStarted, std::nullopt);
+    news_.onStrategyDue([this] { strategy_.showStrategy(StrategyOpening::Automatic); });
     installEventHook();
     checkOrientation();
     registNotification();
@@ -74,6 +75,7 @@ void NVCentralViewController::linkDidChangeKind() {
 void NVCentralViewController::onSelecteButtonOn() {
     logo_.updateLogoBorder();
     markers_.hideAllDebugTouchPoints();
+    menu_.triggerMenu();
 }
 
 void NVCentralViewController::notice(const HubMessage& message) {
@@ -110,6 +112,7 @@ void NVCentralViewController::checkOrientation() {
 }
 
 void NVCentralViewController::hideFloatingWindow() {
+    menu_.hideMenu();
     icons_.hide();
     panels_.closeConfigurationPanels();
 }

@@ -2,6 +2,7 @@
 
 #include "hub/configuration/configuration_applier.h"
 #include "hub/hosting/game_news.h"
+#include "hub/hosting/menu_host.h"
 #include "hub/hosting/web_host.h"
 #include "hub/link/controller_link.h"
 #include "hub/link/report_decoder.h"
@@ -53,6 +54,7 @@ private:
     KeyIcons icons_{view_, panels_};
     MessageHost messages_{view_, panels_};
     WebHost web_{panels_};
+    StrategyHost strategy_{panels_, icons_, web_};
     GameNews news_{panels_, messages_};
 
     TouchTable touches_{markers_};
@@ -60,6 +62,7 @@ private:
     ConfigurationApplier configurations_{mapping_, icons_, messages_};
     ReportDecoder decoder_{*this};
     ControllerLink link_{*this, messages_};
+    MenuHost menu_{panels_, {icons_, configurations_, link_, web_, strategy_}};
 
     /// The size that the overlay is laid out for, and how the screen lay when it last changed.
     Size landscapeSize_ = landscapeBounds().size();

@@ -2,6 +2,7 @@
 
 #include "config/preferences.h"
 #include "host/deployment.h"
+#include "host/plugin_version.h"
 #include "host/quill_utility.h"
 #include "net/device/device_model.h"
 #include "net/requests/http_tool.h"
@@ -10,8 +11,6 @@
 
 namespace nv {
 namespace {
-
-constexpr const char* kPluginVersion = "V1.5.9";
 
 const char* textOf(UsageAction action) {
     switch (action) {

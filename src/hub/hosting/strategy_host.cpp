@@ -1,0 +1,18 @@
+#include "hub/hosting/strategy_host.h"
+
+namespace nv {
+
+void StrategyHost::showStrategy(StrategyOpening opening) {
+    // Under an earlier panel the icons are hidden already, and that is not the state to come back to.
+    if (!panels_.isOpen(Panel::Strategy) && !panels_.holdsKeyIcons()) {
+        icons_.saveAndHide();
+    }
+    panels_.open<NVFloatingGameStrategy>(Panel::Strategy, opening).setDelegate(this);
+}
+
+void StrategyHost::onStrategyClose() {
+    panels_.close(Panel::Strategy);
+    icons_.resumeKeymappingIcon();
+}
+
+}  // namespace nv
