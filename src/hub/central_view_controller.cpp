@@ -99,6 +99,7 @@ void NVCentralViewController::screenDidChange() {
     if (std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size()) {
         logo_.followScreen();
         icons_.followScreen();
+        editor_.followScreen();
     }
     if (std::exchange(orientation_, Screen::orientation()) != Screen::orientation()) {
         checkOrientation();

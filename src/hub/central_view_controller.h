@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/configuration/configuration_applier.h"
+#include "hub/hosting/editor_host.h"
 #include "hub/hosting/game_news.h"
 #include "hub/hosting/menu_host.h"
 #include "hub/hosting/web_host.h"
@@ -60,6 +61,7 @@ private:
     TouchTable touches_{markers_};
     MappingDriver mapping_{touches_, panels_, cursor_, [this] { showTouchFeedback(); }};
     ConfigurationApplier configurations_{mapping_, icons_, messages_};
+    EditorHost editor_{panels_, icons_, configurations_};
     ReportDecoder decoder_{*this};
     ControllerLink link_{*this, messages_};
     MenuHost menu_{panels_, {icons_, configurations_, link_, web_, strategy_}};

@@ -50,6 +50,11 @@ int UserDefaults::integer(std::string_view key) {
     return intOf(member(values(), key)).value_or(0);
 }
 
+double UserDefaults::number(std::string_view key) {
+    const Json& value = member(values(), key);
+    return value.is_number() ? value.get<double>() : 0;
+}
+
 std::optional<std::string> UserDefaults::text(std::string_view key) {
     return textOf(member(values(), key));
 }
@@ -59,6 +64,10 @@ void UserDefaults::setBoolean(std::string_view key, bool value) {
 }
 
 void UserDefaults::setInteger(std::string_view key, int value) {
+    set(key, value);
+}
+
+void UserDefaults::setNumber(std::string_view key, double value) {
     set(key, value);
 }
 

@@ -23,6 +23,9 @@ void KeyCapture::onDialogAddKeyClose() {
     keyEvents_ = {};
     take_ = {};
     dismiss(prompt_);
+    if (closed_) {
+        closed_();
+    }
 }
 
 void KeyCapture::takeKey(int keyId) {

@@ -19,6 +19,9 @@ public:
     /// filter does not accept leaves the prompt waiting.
     void showDialogAddKey(Take take, Filter accepts = {});
 
+    /// Runs whenever the prompt has gone, with a key or without, and before the key is taken.
+    void onClose(Action handler) { closed_ = std::move(handler); }
+
     void onDialogAddKeyClose() override;
 
 private:
@@ -28,6 +31,7 @@ private:
     Weak<NVCFGDialogAddKey> prompt_;
     Observation keyEvents_;
     Take take_;
+    Action closed_;
 };
 
 }  // namespace nv

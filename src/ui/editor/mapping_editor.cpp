@@ -1,0 +1,66 @@
+#include "ui/editor/mapping_editor.h"
+
+#include "config/preferences.h"
+#include "ui/editor/tutorial_anchor.h"
+
+namespace nv {
+namespace {
+
+constexpr Color kDimming = Color::black(0.6);
+
+}  // namespace
+
+NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration)
+    : panelView_(*add<SidePanel>(controller_, panelActions())),
+      board_(*this, controller_, [this](NVCFGFloatingItem& icon) { registItemTouchEvent(icon); }),
+      tips_(*add<TipLine>(Action())),
+      controls_(*this, controller_.peripheralMode, panelView_, board_, tips_, Action()) {
+    preferences().setIsTouchConfig(false);
+    setBackgroundColor(kDimming);
+    onTap([this] { onTopViewClickEvent(); });
+    if (configuration) {
+        propertyMouse_ = configuration->mouseSetting;
+        edgeMode_ = configuration->screen_edge_reset;
+        board_.initAllData(*configuration);
+    }
+    tutorialAnchor(board_.demoKeyCenter());
+}
+
+SidePanel::Actions NVCFGFloatingSetting::panelActions() {
+    return {
+        .apply = [this] { onBtnApply(); },
+        .abandon = [this] { onBtnAbandon(); },
+        .import = {},
+        .saveAs = {},
+        .pageChanged = [this] { board_.showPage(panelView_.page()); },
+    };
+}
+
+void NVCFGFloatingSetting::registItemTouchEvent(NVCFGFloatingItem& icon) {
+    icon.onPan([this, &icon](const Pan& pan) { gestures_.onMoveEvent(icon, pan); });
+    icon.onTap([this, &icon] {
+        if (gestures_.onItemClickEvent(icon)) {
+            properties_.showFramePropertyKey(icon);
+        }
+    });
+}
+
+void NVCFGFloatingSetting::onTopViewClickEvent() {
+    // A tap that a child panel does not want climbs up to here.
+    if (!panels_.isAnyOpen()) {
+        gestures_.resetLastItem();
+    }
+}
+
+NVCFGEntity NVCFGFloatingSetting::doApply() const {
+    NVCFGEntity entity = board_.placedRecords();
+    entity.mouseSetting = propertyMouse_;
+    entity.screen_edge_reset = edgeMode_;
+    if (const NVCFGEntity* working = preferences().library().getCurrentNVC()) {
+        entity.title = working->title;
+        entity.desc = working->desc;
+    }
+    return entity;
+}
+
+}  // namespace nv

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/editor/icon_gestures.h"
+#include "ui/editor/property_editors.h"
+
+namespace nv {
+
+/// The delegate removes the editor on each of these.
+class NVCFGFloatingSettingDelegate : public virtual Tracked {
+public:
+    virtual void onSettionBtnApply(NVCFGEntity entity) = 0;
+    /// The entity bears the title that the player typed.
+    virtual void onSettionBtnSaveAs(NVCFGEntity entity) = 0;
+    virtual void onSettionBtnImport(NVCFGEntity entity) = 0;
+    virtual void onSettionBtnCancel() = 0;
+};
+
+/// The mapping editor: the game dimmed, a palette of the controller's keys, and the configuration as icons that the
+/// player drags about. It edits a copy and stores nothing; the result goes to the delegate.
+///
+/// It is laid out for the controller and the screen that it finds when it is made.
+class NVCFGFloatingSetting final : public OverlayPanel, public Delegating<NVCFGFloatingSettingDelegate> {
+public:
+    /// Null starts with an empty screen.
+    explicit NVCFGFloatingSetting(const NVCFGEntity* configuration);
+
+    /// The configuration as it stands on the screen, under the working configuration's title.
+    NVCFGEntity doApply() const;
+
+private:
+    SidePanel::Actions panelActions();
+    void registItemTouchEvent(NVCFGFloatingItem& icon);
+    void onTopViewClickEvent();
+
+    void onBtnApply() { notify(&NVCFGFloatingSettingDelegate::onSettionBtnApply, doApply()); }
+    void onBtnAbandon() { notify(&NVCFGFloatingSettingDelegate::onSettionBtnCancel); }
+
+    const KeyNaming controller_ = KeyNaming::current();
+    /// The parts of the configuration that have no icon.
+    std::optional<NVCFGPropertyMouse> propertyMouse_;
+    EdgeReset edgeMode_ = EdgeReset::Off;
+
+    // Their views lie above one another in this order.
+    SidePanel& panelView_;
+    IconDrag drag_{*this};
+    IconBoard board_;
+    TipLine& tips_;
+    PanelControls controls_;
+
+    IconGestures gestures_{*this, controller_.peripheralMode, drag_, board_, tips_, controls_};
+    ChildPanels panels_{*this};
+    PropertyEditors properties_{controller_.peripheralMode, panels_, board_, controls_};
+};
+
+}  // namespace nv

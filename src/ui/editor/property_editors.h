@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/editor/child_panels.h"
+#include "ui/editor/panel_controls.h"
+#include "ui/property/key/key_property_editor.h"
+
+namespace nv {
+
+/// Opens the editor that fits an icon, and takes its report. The editors write into the icon's own records.
+class PropertyEditors final : public NVCFGFloatingKeyPropertyDelegate {
+public:
+    using Icon = NVCFGFloatingItem;
+
+    PropertyEditors(ControllerKind kind, ChildPanels& panels, IconBoard& board, PanelControls& controls)
+        : kind_(kind), panels_(panels), board_(board), controls_(controls) {}
+
+    void showFramePropertyKey(Icon& icon);
+
+    void onFKPClose(Icon& icon) override;
+
+private:
+    void onFKPFinish(Icon& icon) override;
+    void onFKPMacro(Icon& icon) override;
+
+    void showConfirmedKey(Icon& icon);
+
+    ControllerKind kind_;
+    ChildPanels& panels_;
+    IconBoard& board_;
+    PanelControls& controls_;
+};
+
+}  // namespace nv
