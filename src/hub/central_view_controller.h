@@ -64,7 +64,7 @@ private:
     EditorHost editor_{panels_, icons_, configurations_};
     ReportDecoder decoder_{*this};
     ControllerLink link_{*this, messages_};
-    MenuHost menu_{panels_, {icons_, configurations_, link_, web_, strategy_}};
+    MenuHost menu_{panels_, {icons_, configurations_, link_, web_, strategy_, editor_}};
 
     /// The size that the overlay is laid out for, and how the screen lay when it last changed.
     Size landscapeSize_ = landscapeBounds().size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/configuration/configuration_applier.h"
+#include "hub/hosting/editor_host.h"
 #include "hub/hosting/strategy_host.h"
 #include "hub/link/controller_link.h"
 #include "ui/menu/floating_menu.h"
@@ -18,6 +19,7 @@ public:
         ControllerLink& link;
         WebHost& web;
         StrategyHost& strategy;
+        EditorHost& editor;
     };
 
     MenuHost(PanelHost& panels, Targets targets);
@@ -27,6 +29,7 @@ public:
     void hideMenu() { menuFloating_.hideMenu(); }
 
 private:
+    void onButtonConfig() override { targets_.editor.showSelfDefineFrame(); }
     void onButtonStrategy() override;
     void onButtonVisible() override { targets_.icons.toggle(); }
     void onButtonDetect() override { targets_.link.onButtonDetect(); }

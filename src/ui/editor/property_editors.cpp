@@ -1,6 +1,7 @@
 #include "ui/editor/property_editors.h"
 
 #include "config/preferences.h"
+#include "platform/core/log.h"
 #include "ui/editor/icon_records.h"
 
 namespace nv {
@@ -11,8 +12,14 @@ constexpr double kConfirmedScale = 2;
 }  // namespace
 
 void PropertyEditors::showFramePropertyKey(Icon& icon) {
-    const bool isMouseView = kind_ == ControllerKind::KeyboardMouse && icon.key_id == keyboard::kMouseView;
-    if (!isStickKey(icon.key_id, kind_) && !isMouseView) {
+    const bool isKeyboard = kind_ == ControllerKind::KeyboardMouse;
+    if (isKeyboard && icon.key_id == keyboard::kWasd) {
+        panels_.open<NVCFGFloatingKBWASDProperty>(this, icon);
+    } else if (isKeyboard && icon.key_id == keyboard::kMouseView) {
+        panels_.open<NVCFGFloatingKBMouseProperty>(this, icon);
+    } else if (isStickKey(icon.key_id, kind_)) {
+        panels_.open<NVCFGFloatingJSProperty>(this, icon);
+    } else {
         panels_.open<NVCFGFloatingKeyProperty>(this, icon).setCurSize(board_.getMacroActionCount(icon));
     }
     preferences().setIsTouchConfig(true);
@@ -29,6 +36,14 @@ void PropertyEditors::onFKPFinish(Icon& icon) {
 
 void PropertyEditors::onFKPMacro(Icon& icon) {
     onFKPFinish(icon);
+}
+
+void PropertyEditors::onKBMouseClose(Icon& icon) {
+    if (const auto& key = icon.propertyKey) {
+        platform::log("onFKPClose type={},sub_type={},x={:f},y={:f},show={},click_times={}",
+                      static_cast<int>(key->type), key->sub_type, key->x, key->y, key->show, key->click_times);
+    }
+    panels_.close<NVCFGFloatingKBMouseProperty>();
 }
 
 void PropertyEditors::showConfirmedKey(Icon& icon) {

@@ -3,11 +3,17 @@
 #include "ui/editor/child_panels.h"
 #include "ui/editor/panel_controls.h"
 #include "ui/property/key/key_property_editor.h"
+#include "ui/property/keyboard/mouse_property_editor.h"
+#include "ui/property/keyboard/wasd_property_editor.h"
+#include "ui/property/stick/stick_property_editor.h"
 
 namespace nv {
 
 /// Opens the editor that fits an icon, and takes its report. The editors write into the icon's own records.
-class PropertyEditors final : public NVCFGFloatingKeyPropertyDelegate {
+class PropertyEditors final : public NVCFGFloatingKeyPropertyDelegate,
+                              public NVCFGFloatingJSPropertyDelegate,
+                              public NVCFGFloatingKBWASDPropertyDelegate,
+                              public NVCFGFloatingKBMousePropertyDelegate {
 public:
     using Icon = NVCFGFloatingItem;
 
@@ -21,6 +27,13 @@ public:
 private:
     void onFKPFinish(Icon& icon) override;
     void onFKPMacro(Icon& icon) override;
+
+    void onFJPClose(Icon& /*icon*/) override { panels_.close<NVCFGFloatingJSProperty>(); }
+    void onFJPFinish(Icon& icon) override { onFJPClose(icon); }
+    void onKBWASDClose(Icon& /*icon*/) override { panels_.close<NVCFGFloatingKBWASDProperty>(); }
+    void onKBWASDFinish(Icon& icon) override { onKBWASDClose(icon); }
+    void onKBMouseClose(Icon& icon) override;
+    void onKBMouseFinish(Icon& icon) override { onKBMouseClose(icon); }
 
     void showConfirmedKey(Icon& icon);
 

@@ -18,7 +18,7 @@ inline constexpr platform::Notification<> kUpdateMenuDataNotification{"updateMen
 class NVFloatingMenuDelegate : public virtual Tracked {
 public:
     /// "调整配置"
-    virtual void onButtonConfig() {}
+    virtual void onButtonConfig() = 0;
     /// "游戏攻略"
     virtual void onButtonStrategy() = 0;
     /// "隐藏图标"
