@@ -82,6 +82,22 @@ TEST_F(CloudLibrary, RowsAreRegisteredReplacedAndDeleted) {
     EXPECT_THAT(list(), ElementsAre("1 a u3 1"));
 }
 
+TEST_F(CloudLibrary, TheLocalServicesKeepRowsAndTheTokenInTheirFolder) {
+    const test::TemporaryFolder folder;
+    const auto start = [&] {
+        auto services = std::make_unique<sandbox::LocalServices>(folder.path());
+        test::changeDeployment([&](Deployment& settings) { settings.services[Service::Api] = settings.services[Service::Account] = services->url(); });
+        return services;
+    };
+    auto services = start();
+    signIn();
+    EXPECT_TRUE(accepts(syncUserConfig, {{.title = "a", .url = "u1"}}));
+
+    services = start();
+    EXPECT_TRUE(accepts(syncUserConfig, {{.title = "b", .url = "u2"}}));
+    EXPECT_THAT(list(), ElementsAre("1 a u1 1", "2 b u2 1"));
+}
+
 TEST_F(CloudLibrary, AListSurvivesOddReplies) {
     stage.reply("/api/android", "", R"({"data":[{"fid":"17","title":"a","version":2},5,{"title":[]}]})", 1);
     EXPECT_THAT(list(), ElementsAre("17 a  2", "0   0"));

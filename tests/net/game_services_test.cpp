@@ -68,6 +68,19 @@ TEST_F(StartUpRequests, TheConfigurationIsAskedForAgainOnlyAfterAFailureOrAnErro
     }
 }
 
+TEST_F(StartUpRequests, EveryRecommendedConfigurationHoldsTheControlsOfTheDefault) {
+    start(1);
+    const auto cloud = NVCFGIOCenter::readNVCByPath(NVCFGIOCenter::pathOf(ConfigFile::Cloud));
+    ASSERT_TRUE(cloud);
+    for (const auto* list : {&cloud->gamepadList, &cloud->keydMosList, &cloud->v1List}) {
+        ASSERT_GT(list->size(), 1U);
+        for (const NVCFGEntity& configuration : *list) {
+            EXPECT_EQ(configuration.keyList.size(), list->front().keyList.size()) << configuration.title;
+            EXPECT_EQ(configuration.jsList.size(), list->front().jsList.size()) << configuration.title;
+        }
+    }
+}
+
 TEST_F(StartUpRequests, AStrategyForAnotherGameIsRetriedAndJunkIsNot) {
     EXPECT_EQ(countOf("get_game_strategy_data", "/apiv3_2.php", {.body = "junk"}), 1U);
     EXPECT_EQ(countOf("get_game_strategy_data", "/apiv3_2.php", {.body = R"({"pkgname":"com.other"})"}), 2U);

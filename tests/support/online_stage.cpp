@@ -1,6 +1,7 @@
 #include "support/online_stage.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,14 @@
 #include "platform/web/web_view.h"
 
 namespace nv::test {
+namespace {
+
+void processEvents() {
+    QThread::msleep(1);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
 
 OnlineStage::OnlineStage(platform::Size screen) : Stage(screen) {
     changeDeployment([&](Deployment& settings) { settings.merge(services_.deploymentSettings().dump()); });
@@ -22,8 +31,7 @@ void OnlineStage::reply(const std::string& path, const std::string& action, cons
 
 void OnlineStage::settle() {
     for (frames(0); platform::hasHttpRequestsUnderWay() || platform::WebView::hasWorkUnderWay(); frames(0)) {
-        QThread::msleep(1);
-        QCoreApplication::processEvents();
+        processEvents();
     }
 }
 
@@ -33,6 +41,17 @@ void OnlineStage::waitSettled(double seconds) {
         frames(1);
         settle();
     }
+}
+
+bool OnlineStage::eventually(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    for (settle(); !condition(); settle()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        processEvents();
+    }
+    return true;
 }
 
 std::vector<sandbox::ServiceRequest> OnlineStage::requests(std::string_view pathOrAction) {

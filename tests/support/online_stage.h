@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
 
     /// Lets time pass, settling on every frame.
     void waitSettled(double seconds);
+
+    /// Waits in real time, for what a page does on its own clock. False when the condition never comes true.
+    bool eventually(const std::function<bool()>& condition);
 
     /// Settles, and gives every request so far to that path, or with that action.
     std::vector<sandbox::ServiceRequest> requests(std::string_view pathOrAction);

@@ -30,15 +30,22 @@ std::optional<std::string> failureOf(const TransferResult& result) {
     return std::nullopt;
 }
 
-void logOutcome(std::string_view step, std::string_view gap, const std::optional<std::string>& failure) {
-    log("-------------{}{}{}--------------", step, gap, failure ? "失败" : "成功");
+void logUpload(const std::optional<std::string>& failure) {
     if (failure) {
-        log("-------{}失败原因:{}", step, *failure);
+        log("-------------上传本地文件失败--------------");
+        log("-------上传本地文件失败原因:{}", *failure);
+    } else {
+        log("-------------上传本地文件成功--------------");
     }
 }
 
-void logUpload(const std::optional<std::string>& failure) {
-    logOutcome("上传本地文件", "", failure);
+void logRegistration(const std::optional<std::string>& failure) {
+    if (failure) {
+        log("-------------上传云存储后通知自己服务器 失败--------------");
+        log("-------上传云存储后通知自己服务器失败原因:{}", *failure);
+    } else {
+        log("-------------上传云存储后通知自己服务器 成功--------------");
+    }
 }
 
 void logProgress(platform::HttpProgress progress) {
@@ -127,7 +134,7 @@ void BridgeUploads::callbackStorage(const StoredFile& file) {
     log("----- 上传云存储后通知自己服务器：\n{}\n", url);
     const auto onReply = [this, name = file.fileName](const TransferResult& result) {
         const auto failure = failureOf(result);
-        logOutcome("上传云存储后通知自己服务器", " ", failure);
+        logRegistration(failure);
         finishItem(name, !failure);
     };
     NVHttpManager::queryDataWithRequest({.requestURLString = url}, guard(onReply));

@@ -1,0 +1,149 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/sandbox_run.h"
+#include "support/temporary_home.h"
+
+namespace nv::test {
+namespace {
+
+using platform::Json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Key;
+using Fields = std::map<std::string, std::string>;
+
+constexpr const char* kDash = "mark dash\n press A\n frames 2\n release A\n frames 8\n";
+
+/// The whole seconds at which the requests with that action were made.
+std::vector<int> secondsOf(const SandboxRun& run, const std::string& action) {
+    std::vector<int> seconds;
+    for (const LoggedRequest& request : run.requests) {
+        if (request.fields.contains("action") && request.fields.at("action") == action) {
+            seconds.push_back(request.frame / 60);
+        }
+    }
+    return seconds;
+}
+
+class Services : public testing::Test {
+protected:
+    SandboxRun play(const std::string& script, const std::vector<std::string>& options = {}) {
+        SandboxRun run = sandbox_.play(script, options);
+        EXPECT_TRUE(run.succeeded());
+        EXPECT_TRUE(run.touchesAreBalanced());
+        return run;
+    }
+
+    void setReplies(std::string_view replies) { sandbox_.writeFile("Services/replies.json", replies); }
+    Json deploymentFile() const { return Json::parse(sandbox_.readFile("deployment.json").value_or("")); }
+
+    Sandbox sandbox_;
+};
+
+TEST_F(Services, AFreshStartMakesEachRequestAtItsTime) {
+    const SandboxRun run = play("wait 1\n expect \"配置导入成功\"\n wait 30");
+
+    std::vector<std::string> lines;
+    for (const LoggedRequest& request : run.requests) {
+        lines.push_back(fmt::format("{} {} {}", request.frame, request.method, request.path));
+    }
+    ASSERT_THAT(lines, ElementsAre("0 POST /dev/da/api.php", "0 POST /lumora/addBehaviour", "60 POST /api/android",
+                                   "60 GET /files/cloud.nvc", "120 GET /api.php", "300 GET /apiv3_2.php",
+                                   "900 GET /api/ios"));
+    const std::string game = "com.norvik.sandbox";
+    EXPECT_THAT(run.requests[0].fields,
+                ElementsAre(Key("UUID"), Key("action"), Key("appName"), Key("appVersion"), Key("deviceID"),
+                            Key("deviceModel"), Key("deviceName"), Key("gamepad"), Key("identifier"), Key("network"),
+                            Key("sysVersion")));
+    EXPECT_THAT(run.requests[0].fields, IsSupersetOf(Fields{{"action", "游戏启动"}, {"appName", game}}));
+    EXPECT_THAT(run.requests[1].fields, IsSupersetOf(Fields{{"appid", "117"}, {"title", "启动：Prism Arena"}}));
+    EXPECT_EQ(run.requests[2].fields,
+              (Fields{{"action", "getGameConfig"}, {"pkgname", game}, {"width", "16"}, {"height", "9"}}));
+    EXPECT_EQ(run.requests[4].fields, (Fields{{"action", "get_game_version"}, {"bundleID", game}}));
+    EXPECT_EQ(run.requests[5].fields,
+              (Fields{{"action", "get_game_strategy_data"}, {"data", R"({"pkgname":")" + game + R"("})"}}));
+    EXPECT_EQ(run.requests[6].fields, (Fields{{"action", "getGameNotice"}, {"pkgname", game}}));
+}
+
+TEST_F(Services, TheCloudDefaultIsPlayedAndFetchedOnlyOnce) {
+    setReplies(R"([{"path": "/files/cloud.nvc",
+                    "body": {"gamepad_list": [{"keys": [{"key": "A", "type": 1, "x": 0.5, "y": 0.5}]}]}}])");
+    for (const int downloads : {1, 0}) {
+        const SandboxRun run = play(std::string("connect gamepad\n") + kDash);
+        EXPECT_EQ(run.touchesBetween("dash").at(0).location, (platform::Point{667, 375}));
+        EXPECT_EQ(std::ranges::count(run.requests, "/files/cloud.nvc", &LoggedRequest::path), downloads);
+    }
+}
+
+TEST_F(Services, AFolderOfTheirOwnServesFilesOverTlsAndNoSecretIsShown) {
+    const TemporaryFolder shared;
+    shared.write("replies.json", R"([
+        {"path": "/api/android",
+         "body": {"data": {"date": 1, "url": "https://norvik-user-config.files.norvik.test/a?sign=token&name=a.nvc"}}},
+        {"path": "/a", "body": "{}"}])");
+    const SandboxRun run = play("wait 1", {"--services", shared.path()});
+
+    EXPECT_EQ(sandbox_.readFile("Documents/cfg/cloud.nvc"), "{}");
+    EXPECT_EQ(run.requests.back().fields, (Fields{{"name", "a.nvc"}, {"sign", "***"}}));
+}
+
+TEST_F(Services, WhenTheyAreDownTheRetriesGoOnAndSoDoesTheGame) {
+    setReplies(R"([{"path": "/api/android", "delivery": "broken"}, {"path": "/apiv3_2.php", "body": {"err": 1}},
+                   {"path": "/api.php", "status": 500, "body": "<html>"}, {"path": "/api/ios", "body": "[[["}])");
+    const SandboxRun run = play(std::string("connect gamepad\n wait 50\n") + kDash);
+
+    EXPECT_THAT(secondsOf(run, "getGameConfig"), ElementsAre(1, 11, 21, 31, 41, 51));
+    EXPECT_THAT(secondsOf(run, "get_game_strategy_data"), ElementsAre(5, 15, 25, 35));
+    EXPECT_THAT(secondsOf(run, "get_game_version"), ElementsAre(2));
+    EXPECT_EQ(phasesOf(run.touchesBetween("dash")), "began ended");
+}
+
+TEST_F(Services, TheGameIsPlayedWhileARequestHangs) {
+    setReplies(R"([{"path": "/api/android", "delivery": "never", "times": 1}])");
+    const SandboxRun run = play(std::string("connect gamepad\n") + kDash + "wait 30");
+
+    EXPECT_EQ(run.touchesBetween("dash").at(0).frame, run.frameOf("dash") + 1);
+    EXPECT_THAT(secondsOf(run, "getGameConfig"), ElementsAre(1, 21));
+}
+
+TEST_F(Services, AnUpdateOnlyInformsButANoticeTakesEveryFinger) {
+    setReplies(R"([{"path": "/api.php", "body": {"bundleID": "com.norvik.sandbox", "version": "9"}},
+                   {"path": "/api/ios", "body": {"data": {"title": "暂停支持", "content": "请等待更新"}}}])");
+    const SandboxRun run = play(R"(wait 3
+        expect "游戏更新"
+        tap "确定"
+        mark free
+        tap 1200,650
+        wait 12
+        expect "暂停支持"
+        mark blocked
+        tap 1200,650)");
+
+    EXPECT_EQ(phasesOf(run.touchesBetween("free", "blocked")), "began ended");
+    EXPECT_THAT(run.touchesBetween("blocked"), IsEmpty());
+}
+
+TEST_F(Services, AHomesOwnSettingsOutliveThoseOfTheSandbox) {
+    sandbox_.writeFile("deployment.json", R"({"services": {"data": ""}, "games": {"moba": ["com.norvik"]}})");
+    for (int start = 0; start < 2; ++start) {
+        const SandboxRun run = play("wait 5");
+        EXPECT_EQ(std::ranges::count(run.requests, "/lumora/addBehaviour", &LoggedRequest::path), 0);
+        ASSERT_THAT(secondsOf(run, "get_game_strategy_data"), ElementsAre(5));
+        EXPECT_EQ(run.requests.back().fields.at("data"), R"({"pkgname":"com.norvik"})");
+    }
+
+    play("frames 1", {"--offline"});
+    EXPECT_EQ(deploymentFile()["services"], Json({{"data", ""}}));
+    EXPECT_EQ(deploymentFile()["games"]["fair_play"], Json::array({"com.example.shooter"}));
+
+    sandbox_.writeFile("deployment.json", "{");
+    EXPECT_EQ(sandbox_.play("frames 1").exitStatus, 2);
+    EXPECT_EQ(sandbox_.readFile("deployment.json"), "{");
+}
+
+}  // namespace
+}  // namespace nv::test
