@@ -12,13 +12,16 @@ constexpr double kPages = 1.2;
 
 NVCFGFloatingKBMouseProperty::NVCFGFloatingKBMouseProperty(NVCFGFloatingItem& key)
     : IconEditor(key, KeyNaming::keyboardMouse(), "键属性设置") {
-    View& pane = addPane({});
-    auto* sheet = pane.add<Sheet>(pane.frame().size(), kPages);
-    sensitivity_ = sheet->add<SensitivityPair>();
-    sheet->addHelp({620, 680, 761}, kMotionViewHelp);
+    createViewFPSView(addPane({}));
     if (const auto& record = key.propertyKey) {
         sensitivity_->load({playedSensitivity(record->senty_x), playedSensitivity(record->senty_y)});
     }
+}
+
+void NVCFGFloatingKBMouseProperty::createViewFPSView(View& pane) {
+    auto* sheet = pane.add<Sheet>(pane.frame().size(), kPages);
+    sensitivity_ = sheet->add<SensitivityPair>();
+    sheet->addHelp({620, 680, 761}, kMotionViewHelp);
     sheet->showAlone();
 }
 

@@ -21,12 +21,13 @@ public:
     explicit NVCFGFloatingKBMouseProperty(NVCFGFloatingItem& key);
 
 private:
+    void createViewFPSView(View& pane);
     void saveData();
 
     void onCancel() override;
     void onConfirm() override;
 
-    SensitivityPair* sensitivity_;
+    SensitivityPair* sensitivity_ = nullptr;
 };
 
 }  // namespace nv

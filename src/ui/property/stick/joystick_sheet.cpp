@@ -7,11 +7,11 @@ constexpr StepperRow::Range kDelayRange{0, 6};
 constexpr StepperRow::Range kResetRange{0, 127};
 
 constexpr HelpTopic kShieldKeyTopic{
-    "屏蔽摇杆键",
+    "屏蔽摇杆键", "屏蔽摇杆键功能介绍",
     "选择后按住按键可屏蔽摇杆当前的移动，松开按键后摇杆恢复。\n\n"
     "例：在QQ飞车推动摇杆入弯时点击屏蔽摇杆键，相当于瞬间推动两次摇杆，可实现甩尾漂移。"};
 constexpr HelpTopic kResetRadiusTopic{
-    "归零半径",
+    "归零半径", "归零半径功能介绍",
     "松开摇杆时，摇杆归零的半径大小。\n\n"
     "例：在王者荣耀中，将归零半径和摇杆半径设置为相同数值，可实现移动摇杆控制技能方向，松开摇杆快速释放技能。"};
 

@@ -39,9 +39,7 @@ std::string withPercentSign(int percent) {
 
 void addHelpTopic(View& block, double top, const HelpTopic& topic, HelpPresenter& help) {
     addHeading(block, {78, top + 15, 200, 37}, topic.heading);
-    addHelpButton(block, {270, top}, [&help, topic] {
-        help.showDialogFunctionHelp(std::string(topic.heading) + kHelpHeading, topic.explanation);
-    });
+    addHelpButton(block, {270, top}, [&help, topic] { help.showDialogFunctionHelp(topic.title, topic.explanation); });
 }
 
 struct SwitchKeys::Quantity {
@@ -55,7 +53,7 @@ struct SwitchKeys::Quantity {
 };
 
 const SwitchKeys::Quantity SwitchKeys::kRadius{
-    .topic = {"切换半径",
+    .topic = {"切换半径", "切换半径功能介绍",
               "选择后按住按键可临时切换摇杆半径，松开按键后恢复默认半径。\n\n"
               "例：在荒野行动中，控制摇杆移动时，按住切换半径按键，可实现慢走、冲刺的效果。"},
     .caption = "切换时半径",
@@ -67,7 +65,7 @@ const SwitchKeys::Quantity SwitchKeys::kRadius{
 };
 
 const SwitchKeys::Quantity SwitchKeys::kSensitivity{
-    .topic = {"切换灵敏度",
+    .topic = {"切换灵敏度", "切换灵敏度功能介绍",
               "添加按键后，按住按键可临时切换视角灵敏度，松开按键恢复默认灵敏度。\n\n\n"
               "例：在绝地求生等吃鸡游戏中，可根据需要随时切换右摇杆灵敏度。"},
     .caption = "切换时灵敏度",

@@ -13,6 +13,7 @@ namespace nv {
 /// A heading of an advanced block, with the question mark that explains it.
 struct HelpTopic {
     const char* heading;
+    const char* title;
     const char* explanation;
 };
 

@@ -6,23 +6,22 @@
 #include "config/preferences.h"
 #include "host/deployment.h"
 #include "platform/core/environment.h"
-#include "support/stage.h"
-#include "ui/forms/sheet.h"
+#include "ui/property/editor_fixture.h"
 
 namespace nv {
 namespace {
 
+using test::kMinus;
+using test::kPlus;
 using test::Picture;
+using test::Texts;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Key = NVCFGPropertyKey;
 using Macro = NVCFGPropertyMacro;
-using Texts = std::vector<std::string>;
 using enum KeyType;
 using enum ControllerKind;
 
-const Picture kMinus{"vantamap_btn_decrease"};
-const Picture kPlus{"vantamap_btn_increase"};
 constexpr char kFairPlayNotice[] =
     "为了保证竞技的公平性，即日起将禁用刺激战场国服和国际服的宏定义、连续点击和辅助射击功能，感谢你的理解。";
 
@@ -38,7 +37,7 @@ Macro macroOf(MacroTrigger trigger, int actions) {
     return {.key_id = gamepad::kA, .type = trigger, .macro_keys = std::vector<NVCFGSubPropertyMacro>(actions)};
 }
 
-class KeyEditor : public testing::Test, public NVCFGFloatingKeyPropertyDelegate {
+class KeyEditor : public test::EditorFixture, public NVCFGFloatingKeyPropertyDelegate {
 protected:
     void open(const Key& key) { open(placed(key), std::nullopt); }
     void open(const Macro& macro) { open(std::nullopt, macro); }
@@ -53,30 +52,6 @@ protected:
         editor_->setDelegate(this);
     }
 
-    void tap(const std::vector<test::Target>& targets) {
-        for (const test::Target& target : targets) {
-            stage_.tap(target);
-        }
-    }
-
-    void scrollToEnd() {
-        const Rect sheet = stage_.all<Sheet>().at(0)->frameInWindow();
-        stage_.drag({sheet.x + 5, sheet.bottom() - 5}, {sheet.x + 5, 5});
-        stage_.wait(1);
-    }
-
-    /// The marked rows of the two lists.
-    Texts marked() {
-        Texts titles;
-        for (const Label* label : stage_.all<Label>()) {
-            if (label->textColor() == colors::kAccent) {
-                titles.push_back(label->text());
-            }
-        }
-        return titles;
-    }
-
-    static void use(ControllerKind kind) { preferences().setPeripheralType(kind); }
     static void enforceFairPlay() {
         overrideDeployment({.games = {.fairPlay = {platform::hostInfo().bundleIdentifier}}});
     }
@@ -89,8 +64,6 @@ protected:
         dismiss(editor_);
     }
 
-    test::Stage stage_;
-    NVCFGFloatingItem* icon_ = stage_.add<NVCFGFloatingItem>(Rect{0, 0, 48, 48}, gamepad::kA, "");
     Weak<NVCFGFloatingKeyProperty> editor_;
     std::string report_;
 };
@@ -363,27 +336,11 @@ TEST_F(KeyEditor, OnlyTheMacroSheetKeepsItsScrollPosition) {
         scrollToEnd();
         tap({"点击", row});
         stage_.wait(1);
-        EXPECT_EQ(stage_.all<Sheet>().at(0)->contentOffset().y > 0, keeps) << row;
+        EXPECT_EQ(sheet().contentOffset().y > 0, keeps) << row;
     }
 }
 
-class KeyEditorLayout : public KeyEditor, public testing::WithParamInterface<std::tuple<Size, ControllerKind>> {
-protected:
-    void expectSheetReadableToItsEnd(const std::string& name) {
-        SCOPED_TRACE(name);
-        EXPECT_THAT(stage_.truncatedTexts(), IsEmpty());
-        stage_.screenshot(name);
-
-        scrollToEnd();
-        const Label* lastText = stage_.all<Label>().back();
-        EXPECT_GT(lastText->text().size(), 30U);
-        EXPECT_LE(lastText->frameInWindow().bottom(), shortSide());
-        EXPECT_THAT(stage_.truncatedTexts(), IsEmpty());
-        if (stage_.all<Sheet>().at(0)->contentOffset().y > 0) {
-            stage_.screenshot(name + "_end");
-        }
-    }
-};
+class KeyEditorLayout : public KeyEditor, public testing::WithParamInterface<std::tuple<Size, ControllerKind>> {};
 
 TEST_P(KeyEditorLayout, EverySheetIsUncutAndScrollsToItsEnd) {
     const auto [screen, kind] = GetParam();
@@ -413,7 +370,7 @@ TEST_P(KeyEditorLayout, EverySheetIsUncutAndScrollsToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeyEditorLayout,
-                         testing::Combine(testing::Values(Size{1334, 750}, Size{812, 375}, Size{1024, 768}),
+                         testing::Combine(testing::ValuesIn(test::kEditorScreens),
                                           testing::ValuesIn(kControllerKinds)));
 
 }  // namespace
