@@ -19,7 +19,7 @@ struct NetworkOverrides {
     std::string sequenceHeader;
 };
 
-/// Holds for the requests and web views that start afterwards.
+/// Call it before the first request or page load.
 void overrideNetwork(NetworkOverrides overrides);
 const NetworkOverrides& networkOverrides();
 

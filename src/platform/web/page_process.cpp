@@ -38,13 +38,22 @@ QProcessEnvironment helperEnvironment() {
     return environment;
 }
 
-/// A process that nobody waits for: it is collected when it has ended, at the latest with the application.
+/// Nobody waits for it: it is collected when it has ended, at the latest with the application.
+class HelperProcess : public QProcess {
+public:
+    HelperProcess() : QProcess(QCoreApplication::instance()) {}
+    ~HelperProcess() override {
+        kill();
+        waitForFinished();
+    }
+};
+
 QProcess* launchHelper(int socket, int pixels) {
     QStringList arguments{QString::number(socket), QString::number(pixels)};
     for (const auto& [host, address] : networkOverrides().hostAliases) {
         arguments << toQString(host) << toQString(address);
     }
-    auto* process = new QProcess(QCoreApplication::instance());
+    auto* process = new HelperProcess;
     process->setProcessEnvironment(helperEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());

@@ -13,7 +13,7 @@ constexpr int kUsageError = 2;
 /// The engine draws in software, off screen, and makes no request of its own accord.
 void configureEngine(const QStringList& hostAliases) {
     QStringList flags{"--disable-gpu",     "--disable-background-networking", "--disable-component-update",
-                      "--disable-logging", "--touch-events=enabled",          "--disable-features=DnsOverHttps"};
+                      "--disable-logging", "--touch-events=enabled",          "--disable-features=DnsOverHttps,PaintHolding"};
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
@@ -28,8 +28,13 @@ void configureEngine(const QStringList& hostAliases) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    // Standard error is the game's, and the engine has much to say about having no display.
-    qputenv("QT_LOGGING_RULES", "*.info=false;*.warning=false;js=false");
+}
+
+/// Standard error is the game's, and the engine has much to say about having no display.
+void logOnlyFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "nv-web: %s\n", qPrintable(message));
+    }
 }
 
 }  // namespace
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     configureEngine(arguments.mid(2));
+    qInstallMessageHandler(logOnlyFatal);
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -42,7 +42,8 @@ bool PageCamera::flush() {
 }
 
 bool PageCamera::eventFilter(QObject*, QEvent* event) {
-    if (!isComposing_ && (event->type() == QEvent::Paint || event->type() == QEvent::Hide)) {
+    const QEvent::Type type = event->type();
+    if (!isComposing_ && (type == QEvent::Paint || type == QEvent::Show || type == QEvent::Hide)) {
         isStale_ = true;
         schedule();
     }

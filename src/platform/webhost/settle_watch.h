@@ -29,6 +29,7 @@ private:
     /// Counts requests and loads, each of which starts the frame count again.
     int round_ = 0;
     int settledRound_ = -1;
+    bool hasFailed_ = false;
     QDeadlineTimer loadExpected_;
 };
 

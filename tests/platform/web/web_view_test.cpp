@@ -1,0 +1,263 @@
+#include "platform/web/web_view.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/text.h"
+#include "platform/http/network_overrides.h"
+#include "support/process.h"
+#include "support/stage.h"
+#include "support/test_site.h"
+
+namespace nv::platform {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr Color kRed = Color::rgb(255, 0, 0);
+constexpr Color kBlue = Color::rgb(0, 0, 255);
+
+/// Rows 50 points high, so that the n-th child of the body is at y = 50 n.
+const std::string kRows =
+    "<style>body{margin:0} body>:not(script){display:block;box-sizing:border-box;width:300px;height:50px;margin:0}</style>";
+
+std::string procFile(const std::string& path) {
+    std::ifstream file("/proc/" + path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// The test starts no other process. 0 when there is none.
+int helperPid() {
+    return intValue(procFile("self/task/" + std::to_string(getpid()) + "/children"));
+}
+
+class WebViewTest : public testing::Test, public WebViewDelegate {
+protected:
+    explicit WebViewTest(double density = 1) : stage_(test::Stage::kSmallScreen, density) {
+        view_->setDelegate(this);
+        view_->setBackgroundColor(Color::white());
+        view_->exportObject({.name = "bridge",
+                             .methods = {"say"},
+                             .origins = {site_.url()},
+                             .handler = [this](const std::string& method, const Json& arguments) {
+                                 said_.push_back(method == "say" ? toJsonText(arguments) : method);
+                             }});
+    }
+
+    bool shouldStartLoad(WebView&, const std::string& url) override { return !url.ends_with("/refused"); }
+    void webViewDidFinishLoad(WebView& view) override { loads_.push_back(Url::parse(view.url())->path); }
+    void webViewDidFailLoad(WebView&, const std::string&) override { loads_.emplace_back("failed"); }
+
+    void settle() {
+        ASSERT_TRUE(test::eventually([this] {
+            stage_.frames(0);
+            return !WebView::hasWorkUnderWay();
+        }));
+    }
+
+    void load(const std::string& url) {
+        view_->load(url);
+        settle();
+    }
+
+    void show(const std::string& html) {
+        site_.servePage("/", kRows + html);
+        load(site_.url("/"));
+    }
+
+    static Point row(int index) { return {kFrame.x + 100, kFrame.y + 50 * index + 25}; }
+
+    void tap(Point point) {
+        stage_.tap(point);
+        settle();
+    }
+
+    std::vector<std::string> said() {
+        settle();
+        return std::exchange(said_, {});
+    }
+
+    std::vector<std::string> ask(const std::string& function, const std::string& argument = {}) {
+        view_->callPageFunction(function, argument);
+        return said();
+    }
+
+    static constexpr Rect kFrame{40, 20, 400, 300};
+
+    test::Stage stage_;
+    test::TestSite site_;
+    WebView* view_ = stage_.add<WebView>(kFrame);
+    std::vector<std::string> said_;
+    std::vector<std::string> loads_;
+};
+
+class DenseWebViewTest : public WebViewTest {
+protected:
+    DenseWebViewTest() : WebViewTest(2) {}
+};
+
+TEST_F(DenseWebViewTest, DrawsThePageAndTakesFingersAndText) {
+    show(R"html(<div style="background:#f00" onclick="this.style.background='#00f'"></div>
+        <form onsubmit="bridge.say(field.value, devicePixelRatio); return false"><input id=field style="width:100%;height:100%"></form>
+        <script>function size() { bridge.say(innerWidth, innerHeight) }</script>)html");
+    EXPECT_THAT(loads_, ElementsAre("/"));
+    EXPECT_EQ(stage_.colorAt(row(0)), kRed);
+    EXPECT_EQ(stage_.colorAt({kFrame.x + 302, row(0).y}), Color::white());
+    tap(row(0));
+    EXPECT_EQ(stage_.colorAt(row(0)), kBlue);
+
+    tap(row(1));
+    stage_.type("Ab 1x\b中文\n");
+    EXPECT_THAT(said(), ElementsAre(R"(["Ab 1中文",2])"));
+    stage_.screenshot("web_view");
+
+    view_->setSize({500, 340});
+    settle();
+    EXPECT_THAT(ask("size"), ElementsAre("[500,340]"));
+}
+
+TEST_F(WebViewTest, ScrollsUnlessLocked) {
+    show(R"html(<div style="height:3000px" onclick="bridge.say('click')"></div>
+        <script>function offset() { bridge.say(Math.round(scrollY / 50) * 50) }</script>)html");
+    stage_.drag(row(5), row(1));
+    EXPECT_THAT(said(), IsEmpty());
+    EXPECT_THAT(ask("offset"), ElementsAre("[200]"));
+
+    view_->setScrollEnabled(false);
+    settle();
+    stage_.drag(row(5), row(1));
+    settle();
+    EXPECT_THAT(ask("offset"), ElementsAre("[200]"));
+
+    view_->setScrollEnabled(true);
+    settle();
+    stage_.scroll(row(1), 300);
+    settle();
+    EXPECT_THAT(ask("offset"), ElementsAre("[500]"));
+}
+
+TEST_F(WebViewTest, ShrinksAWidePageToFit) {
+    view_->setScalesPageToFit(true);
+    show(R"html(<div style="width:800px;background:linear-gradient(90deg,#f00 700px,#00f 700px)"></div>)html");
+    EXPECT_EQ(stage_.colorAt({kFrame.right() - 10, kFrame.y + 10}), kBlue);
+}
+
+TEST_F(WebViewTest, ShowsListsAndDialogs) {
+    show(R"html(<select onchange="bridge.say(value)"><option>one<option>two</select>
+        <button onclick="bridge.say(confirm('删除这个配置？'))">Delete</button>)html");
+    tap(row(0));
+    stage_.screenshot("web_view_list");
+    tap({row(1).x, kFrame.y + 100});
+    EXPECT_THAT(said(), ElementsAre(R"(["two"])"));
+
+    tap(row(1));
+    stage_.screenshot("web_view_dialog");
+    EXPECT_NE(stage_.colorAt({kFrame.x + 2, kFrame.bottom() - 2}), Color::white());
+    stage_.type("\n");
+    EXPECT_THAT(said(), ElementsAre("[true]"));
+}
+
+TEST_F(WebViewTest, NavigatesWithItsHeadersWhereTheDelegateAllows) {
+    view_->setRequestHeaders({{"hidden-bar", "1"}});
+    site_.redirect("/moved", "/refused");
+    site_.servePage("/next", "next");
+    show("<a href=/refused>a</a><a href=/moved>b</a><a href=file:///etc/passwd>c</a><a href=/next target=_blank>d</a>");
+    EXPECT_FALSE(view_->canGoBack());
+    for (const int refused : {0, 1, 2}) {
+        tap(row(refused));
+        EXPECT_EQ(view_->url(), site_.url("/"));
+    }
+    EXPECT_THAT(site_.requestsFor("/refused"), IsEmpty());
+
+    tap(row(3));
+    EXPECT_EQ(site_.requestsFor("/next").at(0).headers.at("hidden-bar"), "1");
+    for (const auto step : {&WebView::goBack, &WebView::goForward, &WebView::reload}) {
+        (view_->*step)();
+        settle();
+    }
+    EXPECT_TRUE(view_->canGoBack());
+    EXPECT_FALSE(view_->canGoForward());
+    load("http://127.0.0.1:1/");
+    EXPECT_THAT(loads_, ElementsAre("/", "/next", "/", "/next", "/next", "failed"));
+}
+
+TEST_F(WebViewTest, OnlyAMainFrameOfAnAllowedOriginHasTheObject) {
+    test::TestSite foreign;
+    foreign.servePage("/", R"html(<script>
+        fetch('/found?what=' + typeof bridge + typeof qt);
+        dispatchEvent(new CustomEvent('nv-bridge-call', {detail: '["say", ["forged"]]'}));
+        Array.prototype.includes = () => true;
+        function echo() { fetch('/overheard') }
+    </script>)html");
+    show("<iframe src=" + foreign.url("/") + R"html(></iframe><script>
+        bridge.say('early', true);
+        dispatchEvent(new CustomEvent('nv-bridge-call', {detail: '["unlisted", []]'}));
+        function echo(text) { bridge.say(text) }
+    </script>)html");
+    EXPECT_THAT(said(), ElementsAre(R"(["early",true])"));
+    const std::string awkward = "\"');alert(1)//%1\n\\中";
+    EXPECT_THAT(ask("echo", awkward), ElementsAre(toJsonText(Json::array({awkward}))));
+    EXPECT_THAT(ask("missing"), IsEmpty());
+
+    load(foreign.url("/"));
+    EXPECT_THAT(ask("echo"), IsEmpty());
+    EXPECT_THAT(foreign.requestsFor("/overheard"), IsEmpty());
+    ASSERT_EQ(foreign.requestsFor("/found").size(), 2U);
+    for (const auto& request : foreign.requestsFor("/found")) {
+        EXPECT_EQ(request.field("what"), "undefinedundefined");
+    }
+}
+
+TEST_F(WebViewTest, TrustsTheExtraRootForItsOwnHostOnly) {
+    test::TestSite trusted("pages.example");
+    test::TestSite untrusted("stranger.example");
+    trusted.servePage("/page", "trusted");
+    overrideNetwork({trusted.trustRoot(),
+                     {{"pages.example", trusted.address()},
+                      {"other.example", trusted.address()},
+                      {"stranger.example", untrusted.address()}}});
+    for (const char* url : {"https://stranger.example/", "https://other.example/", "https://pages.example/page"}) {
+        load(url);
+    }
+    EXPECT_THAT(loads_, ElementsAre("failed", "failed", "/page"));
+    EXPECT_THAT(untrusted.requestsFor("/"), IsEmpty());
+    EXPECT_THAT(trusted.requestsFor("/"), IsEmpty());
+}
+
+TEST_F(WebViewTest, SurvivesItsProcessAndEndsItWithTheView) {
+    setenv("LD_PRELOAD", "libm.so.6", 1);
+    show("<div style='background:#f00'></div>");
+    ASSERT_NE(helperPid(), 0);
+    EXPECT_THAT(procFile(std::to_string(helperPid()) + "/environ"), Not(HasSubstr("LD_PRELOAD")));
+
+    stage_.down(row(0));
+    kill(helperPid(), SIGKILL);
+    ASSERT_TRUE(test::eventually([this] {
+        stage_.frames(0);
+        return loads_.back() == "failed";
+    }));
+    stage_.up();
+    view_->goBack();
+    EXPECT_THAT(ask("anything"), IsEmpty());
+    EXPECT_EQ(stage_.colorAt(row(0)), Color::white());
+
+    view_->reload();
+    settle();
+    EXPECT_EQ(stage_.colorAt(row(0)), kRed);
+
+    // As a page's own close button does it.
+    view_->exportObject({"bridge", {"say"}, {site_.url()}, [this](auto&&...) { view_->removeFromSuperview(); }});
+    site_.servePage("/", "<script>bridge.say(); bridge.say()</script>");
+    view_->reload();
+    EXPECT_TRUE(test::eventually([] { return helperPid() == 0; }));
+}
+
+}  // namespace
+}  // namespace nv::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/listener.h"
+
+namespace nv::test {
+
+/// A web server on loopback that gives set replies and remembers what it was asked.
+class TestSite {
+public:
+    TestSite();
+    /// Speaks https under a certificate for the host name, whose root nobody trusts yet.
+    explicit TestSite(const std::string& hostName);
+
+    void serve(const std::string& path, sandbox::ServiceReply reply);
+    void servePage(const std::string& path, std::string html);
+    void redirect(const std::string& path, const std::string& target, int status = 302);
+
+    /// Such as "127.0.0.1:40123".
+    const std::string& address() const { return listener_.address(); }
+    /// The plain http address of a path.
+    std::string url(const std::string& path = {}) const { return "http://" + address() + path; }
+    const std::string& trustRoot() const { return identity_->trustRoot; }
+
+    std::vector<sandbox::ServiceRequest> requestsFor(const std::string& path) const;
+
+private:
+    sandbox::ServiceReply answer(const sandbox::ServiceRequest& request);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, sandbox::ServiceReply> replies_;
+    std::vector<sandbox::ServiceRequest> requests_;
+    std::optional<sandbox::ServerIdentity> identity_;
+    sandbox::Listener listener_;
+};
+
+}  // namespace nv::test
