@@ -42,6 +42,8 @@ struct ServiceReply {
     /// The plug-in's file transfers refuse "application/json".
     std::string mediaType = "text/json";
     Delivery delivery = Delivery::Whole;
+    /// Where a redirect leads.
+    std::string location;
 
     static ServiceReply json(const platform::Json& value, int status = 200);
     /// An object with just this "err".

@@ -20,8 +20,9 @@ void readBody(const httplib::Request& received, const httplib::ContentReader& re
     if (!received.is_multipart_form_data()) {
         std::string body;
         read([&](const char* bytes, std::size_t size) {
- body.append(bytes, size);
- return true; });
+            body.append(bytes, size);
+            return true;
+        });
         httplib::Params form;
         httplib::detail::parse_query_text(body, form);
         for (const auto& [name, value] : form) {
@@ -38,8 +39,9 @@ void readBody(const httplib::Request& received, const httplib::ContentReader& re
         return true;
     };
     read(beginPart, [&](const char* bytes, std::size_t size) {
- content->append(bytes, size);
- return true; });
+        content->append(bytes, size);
+        return true;
+    });
 }
 
 ServiceRequest readHead(const httplib::Request& received) {
@@ -54,6 +56,9 @@ ServiceRequest readHead(const httplib::Request& received) {
 void writeReply(const ServiceReply& reply, httplib::Response& response) {
     response.status = reply.status;
     response.set_header("Cache-Control", "no-store");
+    if (!reply.location.empty()) {
+        response.set_header("Location", reply.location);
+    }
     if (reply.delivery == ServiceReply::Delivery::Whole) {
         response.set_content(reply.body, reply.mediaType);
         return;
@@ -81,7 +86,8 @@ Listener::Listener(Handler handler, const ServerIdentity* identity)
     server_->Get(".*", [serve](const httplib::Request& received, httplib::Response& response) {
         serve(readHead(received), response);
     });
-    server_->Post(".*", [serve](const httplib::Request& received, httplib::Response& response, const httplib::ContentReader& read) {
+    server_->Post(".*", [serve](const httplib::Request& received, httplib::Response& response,
+                                const httplib::ContentReader& read) {
         ServiceRequest request = readHead(received);
         readBody(received, read, request);
         serve(request, response);

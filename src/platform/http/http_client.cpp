@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <QCoreApplication>
+
 #include "platform/core/digest.h"
 #include "platform/core/text.h"
 #include "platform/http/http_transfer.h"
@@ -52,6 +54,10 @@ void HttpTask::cancel() const {
 }
 
 HttpTask sendHttpRequest(const HttpRequest& request, HttpCompletion completion, HttpProgressHandler progress) {
+    if (!QCoreApplication::instance()) {
+        // The game is ending, and no completion could run any more.
+        return {};
+    }
     return HttpTask(new HttpTransfer(request, std::move(completion), std::move(progress)));
 }
 

@@ -1,13 +1,12 @@
 #include "platform/http/http_transfer.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QSslConfiguration>
 #include <algorithm>
 #include <chrono>
 #include <set>
 
 #include "platform/core/text.h"
+#include "platform/http/network_access.h"
 #include "platform/http/network_overrides.h"
 
 namespace nv::platform {
@@ -35,18 +34,18 @@ std::set<const HttpTransfer*>& transfers() {
     return all;
 }
 
-/// Made for the first request: a game that sends none never starts Qt's network machinery.
-QNetworkAccessManager& network() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+/// Where the connection goes: to the host's alias, if it has one.
+QUrl destinationOf(QUrl url) {
+    const auto& aliases = networkOverrides().hostAliases;
+    if (const auto alias = aliases.find(url.host().toStdString()); alias != aliases.end()) {
+        url.setAuthority(QString::fromStdString(alias->second));
     }
-    return *manager;
+    return url;
 }
 
 void applyOverrides(QNetworkRequest& request) {
     const NetworkOverrides& overrides = networkOverrides();
-    QUrl url = request.url();
+    const QUrl url = request.url();
     if (!overrides.trustRoot.empty() && url.scheme() == "https") {
         QSslConfiguration tls = request.sslConfiguration();
         tls.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(overrides.trustRoot)));
@@ -56,11 +55,10 @@ void applyOverrides(QNetworkRequest& request) {
         static int sent = 0;
         request.setRawHeader(QByteArray::fromStdString(overrides.sequenceHeader), QByteArray::number(++sent));
     }
-    if (const auto alias = overrides.hostAliases.find(url.host().toStdString()); alias != overrides.hostAliases.end()) {
+    if (const QUrl destination = destinationOf(url); destination != url) {
         request.setRawHeader("Host", url.authority().toUtf8());
         request.setPeerVerifyName(url.host());
-        url.setAuthority(QString::fromStdString(alias->second));
-        request.setUrl(url);
+        request.setUrl(destination);
     }
 }
 
@@ -79,7 +77,7 @@ QNetworkRequest makeRequest(const QUrl& url, const HttpHeaders& headers) {
 }  // namespace
 
 HttpTransfer::HttpTransfer(HttpRequest request, HttpCompletion completion, HttpProgressHandler progress)
-    : QObject(QCoreApplication::instance()),
+    : QObject(&NetworkAccess::shared()),
       request_(std::move(request)),
       completion_(completion ? std::move(completion) : [](const HttpResult&) {}),
       progress_(std::move(progress)) {
@@ -106,16 +104,20 @@ void HttpTransfer::send(const QUrl& url) {
         fail(Kind::BadAddress, "not an http or https address");
         return;
     }
-    if (!QCoreApplication::instance()) {
-        fail(Kind::Network, "the application is not running");
+    url_ = url;
+    noteActivity();
+    NetworkAccess::shared().prepare(destinationOf(url),
+                                    guard([this](QNetworkAccessManager& manager) { open(manager); }));
+}
+
+void HttpTransfer::open(QNetworkAccessManager& manager) {
+    if (!completion_) {
         return;
     }
-    url_ = url;
-    const QNetworkRequest request = makeRequest(url, request_.headers);
-    reply_ = request_.method == HttpMethod::Post ? network().post(request, QByteArray::fromStdString(request_.body))
-                                                 : network().get(request);
+    const QNetworkRequest request = makeRequest(url_, request_.headers);
+    reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
+                                                 : manager.get(request);
     watch(*reply_);
-    noteActivity();
 }
 
 void HttpTransfer::watch(QNetworkReply& reply) {

@@ -10,7 +10,7 @@
 
 namespace nv::platform {
 
-/// One request, from its start through its redirects to its completion. It belongs to the application object, so one
+/// One request, from its start through its redirects to its completion. It owns itself, and one
 /// that is still under way when the game ends is dropped without a call.
 class HttpTransfer final : public QObject, public virtual Tracked {
 public:
@@ -23,6 +23,7 @@ public:
 
 private:
     void send(const QUrl& url);
+    void open(QNetworkAccessManager& manager);
     void watch(QNetworkReply& reply);
     void noteActivity();
     void receive();

@@ -75,6 +75,9 @@ void PageInput::press(QPointF position) {
     if (QWidget* list = QApplication::activePopupWidget(); list && list->windowHandle() != touched_) {
         list->close();
         touched_ = nullptr;
+    } else if (!QApplication::activeModalWidget() && !page_.isActiveWindow()) {
+        // There is no window manager to give the page its keyboard back after a dialog.
+        page_.activateWindow();
     }
     touch(QEventPoint::Pressed, position);
 }

@@ -1,10 +1,13 @@
 #include "platform/webhost/web_page.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSslConfiguration>
 #include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 #include <algorithm>
 
 namespace nv::platform {
@@ -14,6 +17,27 @@ constexpr double kSmallestZoom = 0.25;
 
 bool isWeb(const QUrl& url) {
     return url.scheme() == "http" || url.scheme() == "https";
+}
+
+constexpr auto kDialogStyle = R"(
+    QMessageBox { background: white }
+    QLabel { color: #222; font-size: 16px; padding: 12px 0 }
+    QPushButton { min-width: 96px; min-height: 38px; border: none; border-radius: 6px; outline: none;
+                  background: #e9ebef; color: #222; font-size: 15px }
+    QPushButton:default { background: #1e88e5; color: white })";
+
+/// Shows a page's message with buttons that a finger can hit. True when the player agrees.
+bool ask(const QWebEnginePage& page, const QString& message, bool mayRefuse) {
+    QMessageBox box(QWebEngineView::forPage(&page));
+    box.setStyleSheet(kDialogStyle);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    box.setDefaultButton(box.addButton("确定", QMessageBox::AcceptRole));
+    if (mayRefuse) {
+        box.addButton("取消", QMessageBox::RejectRole);
+    }
+    box.exec();
+    return box.clickedButton() == box.defaultButton();
 }
 
 }  // namespace
@@ -58,6 +82,14 @@ void WebPage::setScrollEnabled(bool enabled) {
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     return !isMainFrame || (mayNavigate_(url) && isWeb(url));
+}
+
+void WebPage::javaScriptAlert(const QUrl&, const QString& message) {
+    ask(*this, message, false);
+}
+
+bool WebPage::javaScriptConfirm(const QUrl&, const QString& message) {
+    return ask(*this, message, true);
 }
 
 void WebPage::Interceptor::interceptRequest(QWebEngineUrlRequestInfo& request) {

@@ -26,7 +26,8 @@ constexpr Color kBlue = Color::rgb(0, 0, 255);
 
 /// Rows 50 points high, so that the n-th child of the body is at y = 50 n.
 const std::string kRows =
-    "<style>body{margin:0} body>:not(script){display:block;box-sizing:border-box;width:300px;height:50px;margin:0}</style>";
+    "<style>body{margin:0} "
+    "body>:not(script){display:block;box-sizing:border-box;width:300px;height:50px;margin:0}</style>";
 
 std::string procFile(const std::string& path) {
     std::ifstream file("/proc/" + path);
@@ -151,7 +152,8 @@ TEST_F(WebViewTest, ShrinksAWidePageToFit) {
 
 TEST_F(WebViewTest, ShowsListsAndDialogs) {
     show(R"html(<select onchange="bridge.say(value)"><option>one<option>two</select>
-        <button onclick="bridge.say(confirm('删除这个配置？'))">Delete</button>)html");
+        <button onclick="bridge.say(confirm('删除这个配置？'))">Delete</button>
+        <input onchange="bridge.say(value)">)html");
     tap(row(0));
     stage_.screenshot("web_view_list");
     tap({row(1).x, kFrame.y + 100});
@@ -160,8 +162,12 @@ TEST_F(WebViewTest, ShowsListsAndDialogs) {
     tap(row(1));
     stage_.screenshot("web_view_dialog");
     EXPECT_NE(stage_.colorAt({kFrame.x + 2, kFrame.bottom() - 2}), Color::white());
-    stage_.type("\n");
+    tap(kFrame.center() + Point{-50, 30});
     EXPECT_THAT(said(), ElementsAre("[true]"));
+
+    tap(row(2));
+    stage_.type("ok\n");
+    EXPECT_THAT(said(), ElementsAre(R"(["ok"])"));
 }
 
 TEST_F(WebViewTest, NavigatesWithItsHeadersWhereTheDelegateAllows) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QThreadPool>
+#include <functional>
+
+namespace nv::platform {
+
+/// Qt's network machinery. It is made for the first request, so a game that sends none never starts it, and it ends
+/// with the application together with the objects that it owns.
+class NetworkAccess : public QObject {
+public:
+    static NetworkAccess& shared();
+    ~NetworkAccess() override;
+
+    /// Finds the address's proxy and loads the TLS library on another thread, since either can take long. Then runs
+    /// `send` in a turn, with the manager set up for that address. The order of the calls is kept.
+    void prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send);
+
+private:
+    NetworkAccess();
+
+    QNetworkAccessManager manager_;
+    QThreadPool worker_;
+};
+
+}  // namespace nv::platform
