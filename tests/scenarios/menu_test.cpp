@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "support/sandbox_run.h"
+#include "scenarios/scenario.h"
 
 namespace nv::test {
 namespace {
@@ -13,13 +13,6 @@ using platform::Json;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
-
-constexpr const char* kDefaultsFile = "Library/Preferences/defaults.json";
-
-/// Script lines for one stroke of a key.
-std::string stroke(std::string_view key) {
-    return fmt::format("\npress {0}\nframes 2\nrelease {0}\nframes 9\n", key);
-}
 
 const std::string kMenuKey = stroke("SELECT");
 
@@ -42,18 +35,9 @@ std::vector<bool> keyIconsShown(const SandboxRun& run) {
     return shown;
 }
 
-class Menu : public testing::Test {
+class Menu : public Scenario {
 protected:
     Menu() { sandbox_.writeFile(kDefaultsFile, R"({"isUpdateDown": "0", "changeConfiguration": "1"})"); }
-
-    SandboxRun play(std::string_view script, const std::vector<std::string>& options = {}) {
-        SandboxRun run = sandbox_.play(script, options);
-        EXPECT_TRUE(run.succeeded());
-        EXPECT_TRUE(run.touchesAreBalanced());
-        return run;
-    }
-
-    Sandbox sandbox_;
 };
 
 TEST_F(Menu, TheFirstRunHintsComeBackUntilBothAreDismissed) {

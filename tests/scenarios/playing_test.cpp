@@ -5,28 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/property_list.h"
-#include "support/sandbox_run.h"
+#include "scenarios/scenario.h"
 
 namespace nv::test {
 namespace {
 
 using platform::Json;
 using platform::Point;
-
-/// A stored position on the default screen. The engine keeps each coordinate in 256ths.
-Point onScreen(double x, double y) {
-    return {std::floor(x * 256) / 256 * 1334, std::floor(y * 256) / 256 * 750};
-}
-
-/// Controls of the shipped configuration.
-const Point kFire = onScreen(0.88, 0.76);
-const Point kDash = onScreen(0.66, 0.88);
-const Point kStick = onScreen(0.16, 0.72);
-
-MATCHER_P(IsNear, point, "") {
-    *result_listener << "at " << arg.x << "," << arg.y;
-    return std::abs(arg.x - point.x) <= 1 && std::abs(arg.y - point.y) <= 1;
-}
 
 /// The first touch after the mark begins at the point, on the very next frame.
 void expectBeginAfter(const SandboxRun& run, const char* mark, Point point) {
@@ -45,25 +30,9 @@ std::ptrdiff_t keyIcons(const LoggedViews& views) {
     return countOf(views, "NVFloatingKeyMappingIcon");
 }
 
-class Playing : public testing::Test {
+class Playing : public Scenario {
 protected:
-    /// Whatever the script does, the game gets one begin and one end for each touch.
-    SandboxRun play(std::string_view script, const std::vector<std::string>& options = {}) {
-        SandboxRun run = sandbox_.play(script, options);
-        EXPECT_TRUE(run.succeeded());
-        EXPECT_TRUE(run.touchesAreBalanced());
-        return run;
-    }
-
-    /// Starts the game once to get the shipped configurations, and merges a patch into one of them.
-    void patchConfiguration(const char* list, const char* patch) {
-        play("frames 1");
-        Json file = sandbox_.localConfigurations();
-        file[list][0].merge_patch(Json::parse(patch));
-        sandbox_.setLocalConfigurations(file);
-    }
-
-    Sandbox sandbox_{{"--offline"}};
+    Playing() : Scenario({"--offline"}) {}
 };
 
 TEST_F(Playing, EachKindOfControllerWalksAndFiresBesideAFinger) {

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/sandbox_run.h"
+#include "scenarios/scenario.h"
 #include "support/temporary_home.h"
 
 namespace nv::test {
@@ -16,7 +16,7 @@ using testing::IsSupersetOf;
 using testing::Key;
 using Fields = std::map<std::string, std::string>;
 
-constexpr const char* kDash = "mark dash\n press A\n frames 2\n release A\n frames 8\n";
+constexpr const char* kPressDash = "mark dash\n press A\n frames 2\n release A\n frames 8\n";
 
 /// The whole seconds at which the requests with that action were made.
 std::vector<int> secondsOf(const SandboxRun& run, const std::string& action) {
@@ -29,19 +29,10 @@ std::vector<int> secondsOf(const SandboxRun& run, const std::string& action) {
     return seconds;
 }
 
-class Services : public testing::Test {
+class Services : public Scenario {
 protected:
-    SandboxRun play(const std::string& script, const std::vector<std::string>& options = {}) {
-        SandboxRun run = sandbox_.play(script, options);
-        EXPECT_TRUE(run.succeeded());
-        EXPECT_TRUE(run.touchesAreBalanced());
-        return run;
-    }
-
     void setReplies(std::string_view replies) { sandbox_.writeFile("Services/replies.json", replies); }
     Json deploymentFile() const { return Json::parse(sandbox_.readFile("deployment.json").value_or("")); }
-
-    Sandbox sandbox_;
 };
 
 TEST_F(Services, AFreshStartMakesEachRequestAtItsTime) {
@@ -73,7 +64,7 @@ TEST_F(Services, TheCloudDefaultIsPlayedAndFetchedOnlyOnce) {
     setReplies(R"([{"path": "/files/cloud.nvc",
                     "body": {"gamepad_list": [{"keys": [{"key": "A", "type": 1, "x": 0.5, "y": 0.5}]}]}}])");
     for (const int downloads : {1, 0}) {
-        const SandboxRun run = play(std::string("connect gamepad\n") + kDash);
+        const SandboxRun run = play(std::string("connect gamepad\n") + kPressDash);
         EXPECT_EQ(run.touchesBetween("dash").at(0).location, (platform::Point{667, 375}));
         EXPECT_EQ(std::ranges::count(run.requests, "/files/cloud.nvc", &LoggedRequest::path), downloads);
     }
@@ -94,7 +85,7 @@ TEST_F(Services, AFolderOfTheirOwnServesFilesOverTlsAndNoSecretIsShown) {
 TEST_F(Services, WhenTheyAreDownTheRetriesGoOnAndSoDoesTheGame) {
     setReplies(R"([{"path": "/api/android", "delivery": "broken"}, {"path": "/apiv3_2.php", "body": {"err": 1}},
                    {"path": "/api.php", "status": 500, "body": "<html>"}, {"path": "/api/ios", "body": "[[["}])");
-    const SandboxRun run = play(std::string("connect gamepad\n wait 50\n") + kDash);
+    const SandboxRun run = play(std::string("connect gamepad\n wait 50\n") + kPressDash);
 
     EXPECT_THAT(secondsOf(run, "getGameConfig"), ElementsAre(1, 11, 21, 31, 41, 51));
     EXPECT_THAT(secondsOf(run, "get_game_strategy_data"), ElementsAre(5, 15, 25, 35));
@@ -104,7 +95,7 @@ TEST_F(Services, WhenTheyAreDownTheRetriesGoOnAndSoDoesTheGame) {
 
 TEST_F(Services, TheGameIsPlayedWhileARequestHangs) {
     setReplies(R"([{"path": "/api/android", "delivery": "never", "times": 1}])");
-    const SandboxRun run = play(std::string("connect gamepad\n") + kDash + "wait 30");
+    const SandboxRun run = play(std::string("connect gamepad\n") + kPressDash + "wait 30");
 
     EXPECT_EQ(run.touchesBetween("dash").at(0).frame, run.frameOf("dash") + 1);
     EXPECT_THAT(secondsOf(run, "getGameConfig"), ElementsAre(1, 21));
