@@ -36,20 +36,21 @@ protected:
 };
 
 TEST_F(Services, AFreshStartMakesEachRequestAtItsTime) {
+    skipFirstRun();
     const SandboxRun run = play("wait 1\n expect \"配置导入成功\"\n wait 30");
 
     std::vector<std::string> lines;
     for (const LoggedRequest& request : run.requests) {
         lines.push_back(fmt::format("{} {} {}", request.frame, request.method, request.path));
     }
-    ASSERT_THAT(lines, ElementsAre("0 POST /dev/da/api.php", "0 POST /lumora/addBehaviour", "60 POST /api/android",
-                                   "60 GET /files/cloud.nvc", "120 GET /api.php", "300 GET /apiv3_2.php",
-                                   "900 GET /api/ios"));
+    ASSERT_THAT(lines,
+                ElementsAre("0 POST /dev/da/api.php", "0 POST /lumora/addBehaviour", "60 POST /api/android",
+                            "60 GET /files/cloud.nvc", "120 GET /api.php", "300 GET /apiv3_2.php", "900 GET /api/ios"));
     const std::string game = "com.norvik.sandbox";
-    EXPECT_THAT(run.requests[0].fields,
-                ElementsAre(Key("UUID"), Key("action"), Key("appName"), Key("appVersion"), Key("deviceID"),
-                            Key("deviceModel"), Key("deviceName"), Key("gamepad"), Key("identifier"), Key("network"),
-                            Key("sysVersion")));
+    EXPECT_THAT(
+        run.requests[0].fields,
+        ElementsAre(Key("UUID"), Key("action"), Key("appName"), Key("appVersion"), Key("deviceID"), Key("deviceModel"),
+                    Key("deviceName"), Key("gamepad"), Key("identifier"), Key("network"), Key("sysVersion")));
     EXPECT_THAT(run.requests[0].fields, IsSupersetOf(Fields{{"action", "游戏启动"}, {"appName", game}}));
     EXPECT_THAT(run.requests[1].fields, IsSupersetOf(Fields{{"appid", "117"}, {"title", "启动：Prism Arena"}}));
     EXPECT_EQ(run.requests[2].fields,
