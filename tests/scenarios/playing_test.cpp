@@ -186,6 +186,98 @@ TEST_F(Playing, TheCursorClicksAndDragsInTheGame) {
     EXPECT_THAT(run.touches[1].location, IsNear(tip + Point{0, 75}));
 }
 
+TEST_F(Playing, TheCursorsClicksStayWithAnOpenDialog) {
+    patchConfiguration("keyboard_mouse_list", R"({"mouse_setting": {"senty": 32, "turn_on": [{"key": "TAB"}]}})");
+    skipFirstRun();
+    const SandboxRun run = play(R"(
+        connect keyboard
+        press TAB
+        frames 2
+        release TAB
+        tap @nv_km_logo_on
+        tap "连接手柄"
+        expect "手柄已连接"
+        press MOUSE_LEFT
+        frames 2
+        release MOUSE_LEFT
+        frames 2
+        mark closed
+        tap "确定"
+        press MOUSE_LEFT
+        frames 2
+        release MOUSE_LEFT
+        frames 2)");
+    EXPECT_EQ(phasesOf(run.touches), "began ended");
+    EXPECT_EQ(phasesOf(run.touchesBetween("closed")), "began ended");
+}
+
+TEST_F(Playing, TheControllerPlaysOnAfterTheMenuOrTheEditorWasTakenAway) {
+    skipFirstRun();
+    const SandboxRun run = play(R"(
+        connect gamepad
+        press SELECT
+        release SELECT
+        expect "调整配置"
+        mark menu
+        press RT
+        frames 2
+        release RT
+        resize 750x1334
+        frames 1
+        resize 1334x750
+        frames 1
+        expect-no "调整配置"
+        mark turned
+        press RT
+        frames 2
+        release RT
+        frames 9
+        disconnect
+        connect keyboard
+        tap @nv_km_logo_on
+        tap "调整配置"
+        views
+        disconnect
+        frames 1
+        views
+        connect gamepad
+        mark reconnected
+        press RT
+        frames 2
+        release RT
+        frames 9)");
+    EXPECT_EQ(phasesOf(run.touchesBetween("menu", "turned")), "");
+    expectBeginAfter(run, "turned", kFire);
+    EXPECT_EQ(countOf(run.views.at(0), "NVCFGFloatingSetting"), 1);
+    EXPECT_EQ(countOf(run.views.at(1), "NVCFGFloatingSetting"), 0);
+    expectBeginAfter(run, "reconnected", kFire);
+}
+
+TEST_F(Playing, WithBluetoothOffTheTipsCoverTheGameAndTheMenuFindsAControllerLater) {
+    skipFirstRun();
+    const SandboxRun run = play(R"(
+        bluetooth off
+        wait 9.5
+        views
+        wait 1
+        views
+        tap 100,100
+        tap @icon_btn_close
+        bluetooth on
+        wait 10
+        tap 667,5
+        tap "连接手柄"
+        expect "正在连接手柄"
+        connect gamepad
+        expect-no "正在连接手柄"
+        bluetooth off
+        frames 1
+        expect "手柄连接断开")");
+    EXPECT_EQ(countOf(run.views.at(0), "NVFloatingDialog4BLETips"), 0);
+    EXPECT_EQ(countOf(run.views.at(1), "NVFloatingDialog4BLETips"), 1);
+    EXPECT_EQ(phasesOf(run.touches), "");
+}
+
 TEST_F(Playing, MarkersFollowKeysAndFingers) {
     sandbox_.writeFile("Documents/settings.plist", platform::makeKeyedArchive({{"kEnableDebugTouchPoints", "1"}}));
     const SandboxRun run = play(R"(
