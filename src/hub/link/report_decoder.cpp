@@ -32,9 +32,9 @@ constexpr std::uint8_t bit(int number) {
 
 void ReportDecoder::decode(const InputReport& report) {
     if (report.kind() == ControllerKind::KeyboardMouse) {
-        decodeKeyboardMouse(report);
+        updateKeyWithByte5(report);
     } else {
-        decodeGamepad(report);
+        updateKeyWithByte4(report);
     }
 }
 
@@ -43,7 +43,7 @@ void ReportDecoder::reset() {
     keyboardKeys_.reset();
 }
 
-void ReportDecoder::decodeGamepad(const InputReport& report) {
+void ReportDecoder::updateKeyWithByte4(const InputReport& report) {
     using enum Trigger;
     using namespace gamepad;
     static constexpr KeyRule kRules[] = {
@@ -79,7 +79,7 @@ void ReportDecoder::decodeGamepad(const InputReport& report) {
 }
 
 /// Only the first of the report's five keys counts, and a combination of modifiers or of mouse buttons is no key.
-void ReportDecoder::decodeKeyboardMouse(const InputReport& report) {
+void ReportDecoder::updateKeyWithByte5(const InputReport& report) {
     using enum Trigger;
     using namespace keyboard;
     static constexpr KeyRule kRules[] = {

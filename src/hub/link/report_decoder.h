@@ -32,8 +32,10 @@ private:
     /// By key id.
     using KeysDown = std::bitset<128>;
 
-    void decodeGamepad(const InputReport& report);
-    void decodeKeyboardMouse(const InputReport& report);
+    /// For a gamepad's report, whose keys start at byte 4.
+    void updateKeyWithByte4(const InputReport& report);
+    /// For a keyboard-mouse report, whose first key is byte 5.
+    void updateKeyWithByte5(const InputReport& report);
     void updateKey(int key, Trigger trigger, bool down, KeysDown& keysDown);
     static bool checkKeyUsed(int key);
 
