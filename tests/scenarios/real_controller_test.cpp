@@ -16,9 +16,10 @@ TEST(RealController, PlaysAnUnmodifiedGameOverBluezAndTheGameExitsCleanly) {
     const Desktop desktop;
     const platform::Rect window{30, 40, 900, 560};
     const platform::Point button = Pentobi::menuButton(window.size());
-    desktop.home().write("NVKeymappingHelper/Pentobi/Documents/cfg/local.nvc",
-                         fmt::format(R"({{"gamepad_list": [{{"keys": [{{"key": "A", "type": 1, "x": {}, "y": {}}}]}}]}})",
-                                     button.x / window.width, button.y / window.height));
+    desktop.home().write(
+        "NVKeymappingHelper/Pentobi/Documents/cfg/local.nvc",
+        fmt::format(R"({{"gamepad_list": [{{"keys": [{{"key": "A", "type": 1, "x": {}, "y": {}}}]}}]}})",
+                    button.x / window.width, button.y / window.height));
     Pentobi game(desktop, {platform::helperProgram("nv-keymap")},
                  {.environment = {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}}});
     game.setFrame(window);
