@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kAlphaBits = 8;
 
-/// Beyond this, one rectangle around the damage is cheaper than keeping its pieces apart.
-constexpr int kMaximumDirtyRectangles = 16;
-
 /// A shaped window shows the pixels that are nearly opaque or light enough to be seen on black. That leaves out the
 /// veils that dim the game, which would hide it.
 constexpr int kShapeMinimumAlpha = 200;
@@ -80,8 +77,7 @@ OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&g
         // This also keeps us from counting as an open window when the game closes its last one.
         setTransientParent(&game);
     }
-    setDamageHandler(
-        [this](Rect damage) { invalidate(QRectF(damage.x, damage.y, damage.width, damage.height).toAlignedRect()); });
+    setDamageHandler([this](Rect damage) { invalidate(damage); });
 }
 
 OverlaySurface::~OverlaySurface() {
@@ -116,7 +112,7 @@ void OverlaySurface::prepareToShow() {
 
 bool OverlaySurface::event(QEvent* event) {
     if (event->type() == QEvent::Expose || event->type() == QEvent::Resize) {
-        invalidate(QRect(QPoint(), size()));
+        invalidate({0, 0, static_cast<double>(width()), static_cast<double>(height())});
     } else if (event->type() == QEvent::UpdateRequest) {
         runTurn([this] { paint(); });
     } else if (event->type() == QEvent::FocusIn && game_) {
@@ -125,11 +121,8 @@ bool OverlaySurface::event(QEvent* event) {
     return QWindow::event(event);
 }
 
-void OverlaySurface::invalidate(const QRegion& region) {
-    dirty_ += region;
-    if (dirty_.rectCount() > kMaximumDirtyRectangles) {
-        dirty_ = dirty_.boundingRect();
-    }
+void OverlaySurface::invalidate(Rect damage) {
+    addDamage(dirty_, damage);
     if (isExposed()) {
         requestUpdate();
     }

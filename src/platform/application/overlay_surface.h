@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <QWindow>
 
+#include "platform/core/geometry.h"
+
 namespace nv::platform {
 
 /// The see-through system window on which our windows are painted, over the game's. It takes neither input nor the
@@ -20,7 +22,7 @@ public:
 private:
     bool event(QEvent* event) override;
     void prepareToShow();
-    void invalidate(const QRegion& region);
+    void invalidate(Rect damage);
     void paint();
     void updateShape(const QImage& pixels, const QRegion& painted);
 

@@ -17,6 +17,9 @@ constexpr QPainter::RenderHints kRenderHints =
 /// How far aligning with the pixels may move an edge.
 constexpr double kAlignmentMargin = 1;
 
+/// Beyond this, one rectangle around the damage is cheaper than keeping its pieces apart.
+constexpr int kMaximumDirtyRectangles = 16;
+
 std::function<void(Rect)>& damageHandler() {
     static auto& handler = *new std::function<void(Rect)>;
     return handler;
@@ -64,6 +67,13 @@ void paintWindows(QPainter& painter, const QRegion& region) {
 
 void setDamageHandler(std::function<void(Rect)> handler) {
     damageHandler() = std::move(handler);
+}
+
+void addDamage(QRegion& dirty, Rect damage) {
+    dirty += toQt(damage).toAlignedRect();
+    if (dirty.rectCount() > kMaximumDirtyRectangles) {
+        dirty = dirty.boundingRect();
+    }
 }
 
 void Renderer::paint(const View& view, const Placement& parent, double opacity) {

@@ -18,4 +18,7 @@ void paintWindows(QPainter& painter, const QRegion& region);
 /// collects them: a view may be in the middle of a change. An empty handler ends the reports.
 void setDamageHandler(std::function<void(Rect damage)> handler);
 
+/// Collects damage for the next paint.
+void addDamage(QRegion& dirty, Rect damage);
+
 }  // namespace nv::platform
