@@ -16,12 +16,17 @@ using platform::Screen;
 constexpr int kFirstSystemHookedAtOnce = 11;
 constexpr int kSecondsToTurnScreen = 10;
 
+/// Runs before any of the hub's parts is built, so that the start is reported ahead of whatever they report.
+View& loadView(platform::Window& window) {
+    postUserData(UsageAction::GameStarted, std::nullopt);
+    View& view = *window.add(window.bounds());
+    view.setAutoresizing({.width = true, .height = true});
+    return view;
+}
+
 }  // namespace
 
-NVCentralViewController::NVCentralViewController(platform::Window& window) : view_(*window.add(window.bounds())) {
-    view_.setAutoresizing({.width = true, .height = true});
-    postUserData(UsageAction::GameStarted, std::nullopt);
-    news_.onStrategyDue([this] { strategy_.showStrategy(StrategyOpening::Automatic); });
+NVCentralViewController::NVCentralViewController(platform::Window& window) : view_(loadView(window)) {
     installEventHook();
     checkOrientation();
     registNotification();

@@ -56,7 +56,7 @@ private:
     MessageHost messages_{view_, panels_};
     WebHost web_{panels_};
     StrategyHost strategy_{panels_, icons_, web_};
-    GameNews news_{panels_, messages_};
+    GameNews news_{panels_, messages_, strategy_};
 
     TouchTable touches_{markers_};
     MappingDriver mapping_{touches_, panels_, cursor_, [this] { showTouchFeedback(); }};

@@ -1,8 +1,3 @@
-#include <fmt/core.h>
-#include <gmock/gmock.h>
-
-#include <nlohmann/json.hpp>
-
 #include "scenarios/scenario.h"
 #include "support/temporary_home.h"
 
@@ -16,7 +11,7 @@ using testing::IsSupersetOf;
 using testing::Key;
 using Fields = std::map<std::string, std::string>;
 
-constexpr const char* kPressDash = "mark dash\n press A\n frames 2\n release A\n frames 8\n";
+const std::string kPressA = "mark dash" + stroke("A");
 
 /// The whole seconds at which the requests with that action were made.
 std::vector<int> secondsOf(const SandboxRun& run, const std::string& action) {
@@ -31,12 +26,13 @@ std::vector<int> secondsOf(const SandboxRun& run, const std::string& action) {
 
 class Services : public Scenario {
 protected:
+    Services() { skipFirstRun(); }
+
     void setReplies(std::string_view replies) { sandbox_.writeFile("Services/replies.json", replies); }
     Json deploymentFile() const { return Json::parse(sandbox_.readFile("deployment.json").value_or("")); }
 };
 
 TEST_F(Services, AFreshStartMakesEachRequestAtItsTime) {
-    skipFirstRun();
     const SandboxRun run = play("wait 1\n expect \"配置导入成功\"\n wait 30");
 
     std::vector<std::string> lines;
@@ -65,7 +61,7 @@ TEST_F(Services, TheCloudDefaultIsPlayedAndFetchedOnlyOnce) {
     setReplies(R"([{"path": "/files/cloud.nvc",
                     "body": {"gamepad_list": [{"keys": [{"key": "A", "type": 1, "x": 0.5, "y": 0.5}]}]}}])");
     for (const int downloads : {1, 0}) {
-        const SandboxRun run = play(std::string("connect gamepad\n") + kPressDash);
+        const SandboxRun run = play("connect gamepad\n" + kPressA);
         EXPECT_EQ(run.touchesBetween("dash").at(0).location, (platform::Point{667, 375}));
         EXPECT_EQ(std::ranges::count(run.requests, "/files/cloud.nvc", &LoggedRequest::path), downloads);
     }
@@ -86,7 +82,7 @@ TEST_F(Services, AFolderOfTheirOwnServesFilesOverTlsAndNoSecretIsShown) {
 TEST_F(Services, WhenTheyAreDownTheRetriesGoOnAndSoDoesTheGame) {
     setReplies(R"([{"path": "/api/android", "delivery": "broken"}, {"path": "/apiv3_2.php", "body": {"err": 1}},
                    {"path": "/api.php", "status": 500, "body": "<html>"}, {"path": "/api/ios", "body": "[[["}])");
-    const SandboxRun run = play(std::string("connect gamepad\n wait 50\n") + kPressDash);
+    const SandboxRun run = play("connect gamepad\n wait 50\n" + kPressA);
 
     EXPECT_THAT(secondsOf(run, "getGameConfig"), ElementsAre(1, 11, 21, 31, 41, 51));
     EXPECT_THAT(secondsOf(run, "get_game_strategy_data"), ElementsAre(5, 15, 25, 35));
@@ -96,7 +92,7 @@ TEST_F(Services, WhenTheyAreDownTheRetriesGoOnAndSoDoesTheGame) {
 
 TEST_F(Services, TheGameIsPlayedWhileARequestHangs) {
     setReplies(R"([{"path": "/api/android", "delivery": "never", "times": 1}])");
-    const SandboxRun run = play(std::string("connect gamepad\n") + kPressDash + "wait 30");
+    const SandboxRun run = play("connect gamepad\n" + kPressA + "wait 30");
 
     EXPECT_EQ(run.touchesBetween("dash").at(0).frame, run.frameOf("dash") + 1);
     EXPECT_THAT(secondsOf(run, "getGameConfig"), ElementsAre(1, 21));
@@ -117,6 +113,25 @@ TEST_F(Services, AnUpdateOnlyInformsButANoticeTakesEveryFinger) {
 
     EXPECT_EQ(phasesOf(run.touchesBetween("free", "blocked")), "began ended");
     EXPECT_THAT(run.touchesBetween("blocked"), IsEmpty());
+}
+
+TEST_F(Services, AConfigurationImportedFromTheRecommendedPageIsPlayed) {
+    const SandboxRun run = play(R"(connect gamepad
+        wait 4
+        tap @nv_km_logo_on
+        wait 0.5
+        tap "英雄配置"
+        wait 1
+        expect-no "配置导入成功"
+        tap 1254,232
+        wait 0.5
+        expect "配置导入成功"
+        expect-no @nv_webview_close_n
+        )" + kPressA,
+                                {"--bundle-id", "com.example.moba"});
+
+    EXPECT_THAT(run.touchesBetween("dash").at(0).location, IsNear(kFire));
+    EXPECT_TRUE(sandbox_.readFile("Documents/cfg/经典面键.plist"));
 }
 
 TEST_F(Services, AHomesOwnSettingsOutliveThoseOfTheSandbox) {

@@ -5,7 +5,8 @@
 
 namespace nv {
 
-GameNews::GameNews(PanelHost& panels, MessageHost& messages) : panels_(panels), messages_(messages) {
+GameNews::GameNews(PanelHost& panels, MessageHost& messages, StrategyHost& strategy)
+    : panels_(panels), messages_(messages), strategy_(strategy) {
     services_.setDelegate(this);
     services_.loadNetworkData();
 }
@@ -23,9 +24,7 @@ void GameNews::showUpgradeDialog() {
 }
 
 void GameNews::onStrategyDue() {
-    if (strategyDue_) {
-        strategyDue_();
-    }
+    strategy_.showStrategy(StrategyOpening::Automatic);
 }
 
 }  // namespace nv

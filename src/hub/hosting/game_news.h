@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "hub/hosting/message_host.h"
+#include "hub/hosting/strategy_host.h"
 #include "net/services/game_services.h"
 
 namespace nv {
@@ -10,10 +9,7 @@ namespace nv {
 /// Starts the delayed requests about the game, and shows the player what comes of them.
 class GameNews final : public GameServicesDelegate {
 public:
-    GameNews(PanelHost& panels, MessageHost& messages);
-
-    /// Runs when the strategy asks to open by itself.
-    void onStrategyDue(std::function<void()> handler) { strategyDue_ = std::move(handler); }
+    GameNews(PanelHost& panels, MessageHost& messages, StrategyHost& strategy);
 
 private:
     void showGameForbiddenDialog(const std::string& title, const std::string& content) override;
@@ -22,7 +18,7 @@ private:
 
     PanelHost& panels_;
     MessageHost& messages_;
-    std::function<void()> strategyDue_;
+    StrategyHost& strategy_;
     GameServices services_;
 };
 
