@@ -15,8 +15,8 @@ namespace {
 
 using Synchronous = QWindowSystemInterface::SynchronousDelivery;
 
-/// The engine flings a page unless the finger has been still for longer than 40 ms.
-constexpr unsigned long kRestMilliseconds = 60;
+/// The engine flings a page unless the finger has been still for longer than 80 ms.
+constexpr unsigned long kRestMilliseconds = 100;
 /// The engine scrolls by the wheel's angle: 60 points for a notch of 120.
 constexpr double kAnglePerPoint = 2;
 
