@@ -185,7 +185,7 @@ TEST_F(WebViewTest, NavigatesWithItsHeadersWhereTheDelegateAllows) {
     tap(row(3));
     EXPECT_EQ(site_.requestsFor("/next").at(0).headers.at("hidden-bar"), "1");
     for (const auto step : {&WebView::goBack, &WebView::goForward, &WebView::reload}) {
-        (view_->*step)();
+        std::invoke(step, view_);
         settle();
     }
     EXPECT_TRUE(view_->canGoBack());
