@@ -49,6 +49,19 @@ std::string arrowPicture(PageTurn turn, bool possible) {
                              : fmt::format("import_configuration_{}_btn_{}", side, state);
 }
 
+/// A row without a configuration is blank, but still keeps a tap from closing the menu.
+class NVMenuImportConfigurationCell : public Button {
+public:
+    NVMenuImportConfigurationCell(int row, const NVCFGEntity* configuration) {
+        const Scale u = Scale::tutorial();
+        setFrame(u(kFirstRow.translated({0, row * kFirstRow.height})));
+        if (configuration) {
+            add<Label>(u(kRowTitle), configuration->title, u.font(kFontSize), kRowTextColor);
+            addPicture(*this, u(kRowKeyHint), (isKeyboardMouse() ? kKeyboardHints : kGamepadHints)[row]);
+        }
+    }
+};
+
 }  // namespace
 
 QuickSwitchPage::QuickSwitchPage(Actions actions) : actions_(std::move(actions)) {
@@ -71,20 +84,12 @@ void QuickSwitchPage::show(const QuickSwitchList& list) {
         return;
     }
     for (int row = 0; row < QuickSwitchList::kRowsPerPage; ++row) {
-        addRow(row, list.at(row, list.page()));
+        add<NVMenuImportConfigurationCell>(row, list.at(row, list.page()))->onClick([this, row] {
+            actions_.chooseRow(row);
+        });
     }
     if (paged) {
         addPagingRow(list);
-    }
-}
-
-void QuickSwitchPage::addRow(int row, const NVCFGEntity* configuration) {
-    const Scale u = Scale::tutorial();
-    auto* cell = add<Button>(u(kFirstRow.translated({0, row * kFirstRow.height})));
-    cell->onClick([this, row] { actions_.chooseRow(row); });
-    if (configuration) {
-        cell->add<Label>(u(kRowTitle), configuration->title, u.font(kFontSize), kRowTextColor);
-        addPicture(*cell, u(kRowKeyHint), (isKeyboardMouse() ? kKeyboardHints : kGamepadHints)[row]);
     }
 }
 

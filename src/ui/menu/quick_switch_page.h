@@ -24,7 +24,6 @@ public:
     void show(const QuickSwitchList& list);
 
 private:
-    void addRow(int row, const NVCFGEntity* configuration);
     void addPagingRow(const QuickSwitchList& list);
     void addArrow(Rect frame, PageTurn turn, const QuickSwitchList& list);
 
