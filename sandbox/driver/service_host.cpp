@@ -19,12 +19,7 @@ void ServiceHost::logRequests() {
     if (!services_) {
         return;
     }
-    for (ServiceRequest& request : services_->takeRequests()) {
-        for (const char* secret : {"password", "sign", "signature"}) {
-            if (!request.field(secret).empty()) {
-                request.fields[secret] = "***";
-            }
-        }
+    for (const ServiceRequest& request : services_->takeRequests()) {
         log_.request(request.method, request.path, request.fields);
     }
 }

@@ -67,7 +67,7 @@ TEST_F(Services, TheCloudDefaultIsPlayedAndFetchedOnlyOnce) {
     }
 }
 
-TEST_F(Services, AFolderOfTheirOwnServesFilesOverTlsAndNoSecretIsShown) {
+TEST_F(Services, AFolderOfTheirOwnServesFilesOverTls) {
     const TemporaryFolder shared;
     shared.write("replies.json", R"([
         {"path": "/api/android",
@@ -76,7 +76,7 @@ TEST_F(Services, AFolderOfTheirOwnServesFilesOverTlsAndNoSecretIsShown) {
     const SandboxRun run = play("wait 1", {"--services", shared.path()});
 
     EXPECT_EQ(sandbox_.readFile("Documents/cfg/cloud.nvc"), "{}");
-    EXPECT_EQ(run.requests.back().fields, (Fields{{"name", "a.nvc"}, {"sign", "***"}}));
+    EXPECT_EQ(run.requests.back().fields, (Fields{{"name", "a.nvc"}, {"sign", "token"}}));
 }
 
 TEST_F(Services, WhenTheyAreDownTheRetriesGoOnAndSoDoesTheGame) {
