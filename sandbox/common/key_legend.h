@@ -8,14 +8,17 @@ namespace nv::sandbox {
 constexpr const char* keyLegend(ControllerKind kind) {
     switch (kind) {
         case ControllerKind::Gamepad:
-            return "Gamepad:  WASD left stick · arrows right stick · J K U I = A B X Y · Q E = LB RB · Z C = LT RT\n"
-                   "T F G H d-pad · 1-4 = M1-M4 · V B = C Z · Enter START · R = R3 · F1 = L3 (icons) · F2 = SELECT "
-                   "(menu)";
+            return "Gamepad:  F2 menu (SELECT) · F1 icons (L3)\n"
+                   "WASD left stick · arrows right stick · T F G H d-pad\n"
+                   "J K U I = A B X Y · Q E = LB RB · Z C = LT RT\n"
+                   "1-4 = M1-M4 · V B = C Z · R = R3 · Enter = START";
         case ControllerKind::KeyboardMouse:
-            return "Keyboard and mouse:  every key is itself · F1 icons · F2 menu\n"
-                   "F12 hands the mouse to the adapter and takes it back; otherwise its left button is a finger";
+            return "Keyboard and mouse:  F2 menu · F1 icons\n"
+                   "Every key is itself. The left button is a finger,\n"
+                   "until F12 hands the mouse to the adapter, and back.";
         case ControllerKind::Keypad:
-            return "Keypad:  WASD stick · J K = A B · Q = LB · Z = LT · 1 = M · F1 = L3 (icons) · F2 = LOGO (menu)";
+            return "Keypad:  F2 menu (LOGO) · F1 icons (L3)\n"
+                   "WASD stick · J K = A B · Q = LB · Z = LT · 1 = M";
     }
     return "";
 }

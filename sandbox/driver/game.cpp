@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QRasterWindow>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,21 @@ namespace nv::sandbox {
 namespace {
 
 constexpr std::chrono::milliseconds kPaintInterval{500};
+
+/// Qt's off-screen grab crops a window of high density, so a raster window is asked for its own pixels.
+QImage pictureOf(QWindow& window) {
+    struct Redirection : QPaintDevice {
+        using QPaintDevice::redirected;
+    };
+    if (const QPaintDevice* raster = qobject_cast<QRasterWindow*>(&window)) {
+        QPoint offset;
+        const QPaintDevice* pixels = (raster->*&Redirection::redirected)(&offset);
+        if (pixels && pixels->devType() == QInternal::Image) {
+            return static_cast<const QImage*>(pixels)->copy();
+        }
+    }
+    return window.screen()->grabWindow(window.winId(), 0, 0, window.width(), window.height()).toImage();
+}
 
 }  // namespace
 
@@ -35,7 +51,7 @@ void saveScreenshot(const platform::Path& file) {
     picture.fill(Qt::black);
     {
         QPainter painter(&picture);
-        painter.drawPixmap(whole, window.screen()->grabWindow(window.winId(), 0, 0, whole.width(), whole.height()));
+        painter.drawImage(whole, pictureOf(window));
         platform::paintWindows(painter, whole);
     }
     platform::createDirectories(file.parent_path());

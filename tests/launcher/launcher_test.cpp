@@ -28,12 +28,18 @@ TEST(Launcher, WorksWhereverItIsMovedAndLeavesAProgramWithoutAGuiAlone) {
     std::filesystem::copy(platform::helperProgram("nv-keymap"), root / "bin");
     std::filesystem::copy(library, root / "lib");
 
-    // A game's start script must hand the library on to the game.
-    const std::string script = "grep -o 'my games/lib/.*' /proc/self/maps | head -n 1; echo \"$1\"; exit 3";
+    // A game's start script loads the library, and must hand it on to the game.
+    const std::string script = R"(
+        while read -r line; do
+            case $line in *"my games/"*) echo "${line##*my games/} $LD_PRELOAD"; break; esac
+        done </proc/self/maps
+        echo "$1"
+        exit 3)";
     Process game({root / "bin/nv-keymap", "sh", "-c", script, "sh", "two words"},
                  {.environment = {{"XDG_DATA_HOME", folder.path()}, {"ASAN_OPTIONS", "detect_leaks=0"}}});
     EXPECT_EQ(game.wait(), 3);
-    EXPECT_EQ(game.output(), "my games/lib/libNVKeymappingHelper.so\ntwo words\n");
+    EXPECT_THAT(game.output(),
+                testing::MatchesRegex("lib/libNVKeymappingHelper.so .*libNVKeymappingHelper.so\ntwo words\n"));
     EXPECT_EQ(game.log(), "");
     EXPECT_THAT(platform::listDirectory(folder.path()), testing::ElementsAre("my games"));
 }

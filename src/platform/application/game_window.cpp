@@ -74,7 +74,14 @@ void GameWindow::deliver(const std::vector<TouchChange>& changes) {
         point.pressure = point.state == QEventPoint::Released ? 0 : 1;
         point.area.moveTo(origin + QPointF(touch->location().x, touch->location().y) * scale);
     }
-    Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points, modifiers);
+    const auto isMovement = [](const TouchChange& change) {
+        return change.phase == TouchPhase::Moved || change.phase == TouchPhase::Stationary;
+    };
+    if (std::ranges::all_of(changes, isMovement) && Qpa::windowSystemEventsQueued() == 0) {
+        Qpa::handleTouchEvent<Qpa::SynchronousDelivery>(window_, device_, points, modifiers);
+    } else {
+        Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points, modifiers);
+    }
 }
 
 }  // namespace nv::platform

@@ -12,8 +12,8 @@ namespace nv::platform {
 /// Stands for the game's main window among ours, and passes its touches on as those of a Qt touch screen.
 /// Internal to the platform layer.
 ///
-/// The touches go through Qt's queue like any device's. A game may answer one with a modal dialog, and its event loop
-/// must not run inside our tick, which has yet to lift the finger.
+/// Presses and releases go through Qt's queue like any device's: a game may answer one with a modal dialog, whose event
+/// loop should not run inside our tick. Movements, which come with every frame, take the short way when they can.
 class GameWindow : public Window {
 public:
     /// There is one for the life of the process, also when the game replaces its main window.

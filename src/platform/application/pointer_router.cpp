@@ -29,6 +29,17 @@ bool isFromTouchScreen(const QPointerEvent& event) {
     return event.deviceType() == QInputDevice::DeviceType::TouchScreen;
 }
 
+/// A game that takes no touches gets mouse events that Qt makes from the finger. Qt judges those by what it remembers
+/// of the mouse, so it must forget the real event: it drops a move to where the pointer is already, and counts clicks.
+void hideFromQt(const QMouseEvent& event) {
+    if (event.type() == QEvent::MouseMove) {
+        QGuiApplicationPrivate::lastCursorPosition = event.points().front().globalLastPosition();
+    } else if (event.type() != QEvent::MouseButtonRelease) {
+        const bool isSecondClick = event.type() == QEvent::MouseButtonDblClick;
+        QGuiApplicationPrivate::mousePressButton = isSecondClick ? Qt::LeftButton : Qt::NoButton;
+    }
+}
+
 }  // namespace
 
 bool PointerRouter::handles(QEvent::Type type) {
@@ -107,6 +118,9 @@ bool PointerRouter::routeMouse(const QMouseEvent& event) {
             const bool gameIsDragging = event.buttons() & ~claimedButtons_;
             return !gameIsDragging && overlayAt(location);
         }
+        if (location == fingers_.at(kMouseFinger)->location()) {
+            return true;
+        }
         change(kMouseFinger, TouchPhase::Moved, location);
     } else if (event.button() != Qt::LeftButton) {
         return routeOtherButton(event);
@@ -118,6 +132,7 @@ bool PointerRouter::routeMouse(const QMouseEvent& event) {
         }
         change(kMouseFinger, TouchPhase::Ended, location);
     }
+    hideFromQt(event);
     sendFingers();
     return true;
 }

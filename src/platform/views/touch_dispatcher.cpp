@@ -42,7 +42,9 @@ void TouchDispatcher::queueNews() {
         Window* window = live.touch->window();
         if (window && live.news != TouchPhase::Stationary && std::ranges::find(served, window) == served.end()) {
             served.push_back(window);
-            std::ranges::copy_if(live_, std::back_inserter(queue_.emplace_back(Delivery{window}).touches),
+            std::vector<LiveTouch>& touches = queue_.emplace_back(Delivery{window}).touches;
+            touches.reserve(live_.size());
+            std::ranges::copy_if(live_, std::back_inserter(touches),
                                  [window](const LiveTouch& other) { return other.touch->window() == window; });
         }
     }
@@ -58,6 +60,7 @@ void TouchDispatcher::deliverQueued() {
         const Delivery delivery = std::move(*next);
         queue_.erase(next);
         std::vector<Window::TouchChange> changes;
+        changes.reserve(delivery.touches.size());
         for (const LiveTouch& live : delivery.touches) {
             changes.push_back({live.touch.get(), live.news});
         }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRasterWindow>
+#include <QStyleHints>
 #include <utility>
 
 #include "platform/application/application.h"
@@ -56,6 +57,12 @@ private:
     }
     void mousePressEvent(QMouseEvent* /*event*/) override { note("press"); }
     void mouseReleaseEvent(QMouseEvent* /*event*/) override { note("release"); }
+    void mouseDoubleClickEvent(QMouseEvent* /*event*/) override { note("double"); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons()) {
+            note("drag");
+        }
+    }
     void wheelEvent(QWheelEvent* /*event*/) override { note("wheel"); }
     void keyPressEvent(QKeyEvent* event) override { note("down:" + event->text().toStdString()); }
     void keyReleaseEvent(QKeyEvent* event) override { note("up:" + event->text().toStdString()); }
@@ -219,16 +226,31 @@ TEST_F(Attached, FingersGoThroughTheReplacedDispatchAndNowhereElse) {
     EXPECT_EQ(seen[3]->phase(), TouchPhase::Ended);
 }
 
-TEST_F(Attached, AGameWithoutTouchesGetsOneClickForOne) {
+TEST_F(Attached, AGameWithoutTouchesKeepsItsClicksAndDrags) {
     game_.takesTouches = false;
-    click({10, 10});
-    EXPECT_EQ(game_.input(), "press release");
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(INT_MAX);
+    const auto step = [&](QEvent::Type type, QPointF at) {
+        mouse(type, at);
+        return game_.input();
+    };
+    EXPECT_EQ(step(QEvent::MouseButtonPress, {10, 10}), "press");
+    EXPECT_EQ(step(QEvent::MouseMove, {50, 10}), "drag");
+    EXPECT_EQ(step(QEvent::MouseButtonRelease, {50, 10}), "release");
+    EXPECT_EQ(step(QEvent::MouseButtonPress, {100, 100}), "press");
+    EXPECT_EQ(step(QEvent::MouseButtonRelease, {100, 100}), "release");
+    EXPECT_EQ(step(QEvent::MouseButtonPress, {100, 100}), "press double");
+    EXPECT_EQ(step(QEvent::MouseButtonRelease, {100, 100}), "release");
+
     finger(QEventPoint::Pressed, {10, 10});
     finger(QEventPoint::Released, {10, 10});
     EXPECT_EQ(game_.input(), "press release");
 }
 
-TEST_F(Attached, TheMouseFingerLiftsWhenAnotherWindowGetsTheRelease) {
+TEST_F(Attached, TheMouseFingerLiftsWhereverTheButtonIsReleased) {
+    mouse(QEvent::MouseButtonPress, {30, 30});
+    mouse(QEvent::MouseButtonRelease, {40, 30});
+    EXPECT_EQ(game_.input(), "+30,30 >40,30 -40,30");
+
     Game menu;
     menu.setFlags(Qt::Popup);
     mouse(QEvent::MouseButtonPress, {10, 10});
@@ -236,7 +258,7 @@ TEST_F(Attached, TheMouseFingerLiftsWhenAnotherWindowGetsTheRelease) {
     menu.show();
     mouse(QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton, &menu);
     EXPECT_EQ(game_.input(), "+10,10 >12,10 -12,10");
-    EXPECT_EQ(menu.input(), "release");
+    EXPECT_THAT(menu.input(), testing::EndsWith("release"));
 }
 
 TEST_F(Attached, ACancelledFingerDoesNotHarmTheControllersTouch) {
@@ -284,9 +306,9 @@ TEST_F(Attached, TheWheelAndOtherButtonsAreTheGamesUnlessTheOverlayClaimsThePoin
 
     turnWheel({10, 10});
     EXPECT_EQ(game_.input(), "wheel");
-    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
-    mouse(QEvent::MouseButtonRelease, {300, 10}, Qt::RightButton);
-    EXPECT_EQ(game_.input(), "press release");
+    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, {300, 10}, Qt::MiddleButton);
+    EXPECT_EQ(game_.input(), "press drag release");
 }
 
 TEST_F(Attached, KeysAreTheFocusedFieldsAndNoneSticksInTheGame) {
