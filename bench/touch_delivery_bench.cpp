@@ -50,6 +50,8 @@ Point locationOf(int touch, int frame) {
     return {100.0 + touch * 100, 100.0 + frame % 500};
 }
 
+/// The library queues its touches, as a window system does, and queueing wakes the event loop with a system call.
+template <typename Delivery>
 void straightThroughQt(benchmark::State& state) {
     Game game;
     const QPointingDevice device("screen", 1, QInputDevice::DeviceType::TouchScreen,
@@ -64,7 +66,10 @@ void straightThroughQt(benchmark::State& state) {
             points[touch].state = frame == 0 ? QEventPoint::Pressed : QEventPoint::Updated;
             points[touch].area.moveTo(location.x, location.y);
         }
-        Qpa::handleTouchEvent<Qpa::SynchronousDelivery>(&game, &device, points);
+        Qpa::handleTouchEvent<Delivery>(&game, &device, points);
+        if constexpr (std::is_same_v<Delivery, Qpa::AsynchronousDelivery>) {
+            Qpa::sendWindowSystemEvents(QEventLoop::AllEvents);
+        }
         ++frame;
     }
     game.report(state);
@@ -133,7 +138,8 @@ void fromAReport(benchmark::State& state) {
     playFrame();
 }
 
-BENCHMARK(straightThroughQt);
+BENCHMARK(straightThroughQt<Qpa::SynchronousDelivery>);
+BENCHMARK(straightThroughQt<Qpa::AsynchronousDelivery>);
 BENCHMARK(throughThePlatform);
 BENCHMARK(fromAReport);
 
