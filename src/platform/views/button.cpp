@@ -4,6 +4,7 @@
 
 #include "platform/views/callback.h"
 #include "platform/views/canvas.h"
+#include "platform/views/picture_batch.h"
 #include "platform/views/text_layout.h"
 #include "platform/views/touch.h"
 
@@ -143,9 +144,8 @@ Rect Button::titleRect(Rect bounds) const {
     if (!currentImage() || currentTitle().empty()) {
         return bounds;
     }
-    const double left = Button::imageRect(bounds).right();
-    const double width = std::min(measureText(currentTitle(), titleFont_).width, bounds.right() - left);
-    return {left, bounds.y, width, bounds.height};
+    const Rect image = Button::imageRect(bounds);
+    return {image.right(), bounds.y, titleWidth(bounds.width - image.width), bounds.height};
 }
 
 Rect Button::imageRect(Rect bounds) const {
@@ -154,7 +154,7 @@ Rect Button::imageRect(Rect bounds) const {
         return Rect::at(bounds.center(), {});
     }
     const Size size = natural * std::min({1.0, bounds.width / natural.width, bounds.height / natural.height});
-    const double spare = std::max(0.0, bounds.width - size.width - measureText(currentTitle(), titleFont_).width);
+    const double spare = bounds.width - size.width - titleWidth(bounds.width - size.width);
     return Rect::at({bounds.x + spare * alignmentFactor(titleAlignment_), bounds.center().y - size.height / 2}, size);
 }
 
@@ -182,6 +182,11 @@ Rect Button::drawnRect() const {
     return fromQt(drawn);
 }
 
+void Button::listPictures(PictureBatch& batch) const {
+    batch.add(currentBackgroundImage(), bounds().size());
+    batch.add(currentImage(), imageRect(bounds()).size());
+}
+
 int Button::drawnLayerCount() const {
     return (currentLook(&StateLook::fillColor).alpha > 0) + bool(currentBackgroundImage()) + bool(currentImage()) +
            !currentTitle().empty();
@@ -196,10 +201,15 @@ double Button::feedbackOpacity() const {
 
 const TextLayout& Button::titleLayout(double width) const {
     TextLayout::Request request{currentTitle(), titleFont_, width, lineCount(currentTitle())};
-    if (!titleLayout_ || titleLayout_->request() != request) {
+    if (!titleLayout_ || !titleLayout_->satisfies(request)) {
         titleLayout_ = std::make_unique<TextLayout>(std::move(request));
     }
     return *titleLayout_;
+}
+
+double Button::titleWidth(double room) const {
+    const TextLayout& layout = titleLayout(room);
+    return layout.isTruncated() ? room : layout.size().width;
 }
 
 bool Button::isPressedBy(const Touch& touch) const {

@@ -59,6 +59,7 @@ protected:
 
     void draw(Canvas& canvas) const override;
     Rect drawnRect() const override;
+    void listPictures(PictureBatch& batch) const override;
     int drawnLayerCount() const override;
     bool isControl() const override { return true; }
     void touchBegan(const Touch& touch) override;
@@ -86,6 +87,7 @@ private:
     const StateLook& stateLook(ButtonState state) const;
     double feedbackOpacity() const;
     const TextLayout& titleLayout(double width) const;
+    double titleWidth(double room) const;
     bool isPressedBy(const Touch& touch) const;
 
     std::array<StateLook, 4> stateLooks_;

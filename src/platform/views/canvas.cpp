@@ -130,7 +130,7 @@ void Canvas::drawImage(const Image& image, const Rect& rect, int frame) {
         return;
     }
     const QSizeF size(wholePixels(rect.width * restingScale_), wholePixels(rect.height * restingScale_));
-    pixelPainter(rect.origin()).drawImage(QRectF({}, size), image.data_->pixelsFor(size, frame));
+    pixelPainter(rect.origin()).drawImage(QRectF({}, size), image.data_->pixelsFor(rect.size() * restingScale_, frame));
 }
 
 Outline Canvas::prepare(const Outline& outline) {

@@ -41,6 +41,7 @@ public:
 
 private:
     friend class Canvas;
+    friend class PictureBatch;
 
     std::shared_ptr<ImageSource> data_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <utility>
 
@@ -13,6 +14,9 @@ constexpr double kMostPreparedPixels = 2048.0 * 1200;
 constexpr qsizetype kCacheBytes = 24 << 20;
 constexpr int kLeastFrameMilliseconds = 20;
 constexpr int kUsualFrameMilliseconds = 100;
+constexpr int kHeaderLength = 24;
+constexpr int kPngWidthOffset = 16;
+constexpr int kPngHeightOffset = 20;
 
 using CacheKey = std::pair<quint64, std::pair<int, int>>;
 
@@ -25,18 +29,17 @@ CacheKey keyOf(quint64 id, QSize size) {
     return {id, {size.width(), size.height()}};
 }
 
-void store(const CacheKey& key, const QImage& pixels) {
-    cache().insert(key, new QImage(pixels), pixels.sizeInBytes());
+/// Enough to tell the format, and a PNG's size.
+QByteArray headerOf(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    const bool isOpen = !fileName.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return (isOpen ? file.read(kHeaderLength) : bytes).leftJustified(kHeaderLength, 0, true);
 }
 
 /// Naming the format spares a search through the game's plug-ins, and keeps downloads from their other decoders.
-QByteArray formatOf(const QString& fileName, QByteArray start) {
-    constexpr int kSignatureLength = 4;
-    if (QFile file(fileName); !fileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        start = file.read(kSignatureLength);
-    }
+QByteArray formatOf(const QByteArray& header) {
     for (const auto& [signature, format] : {std::pair{"\x89PNG", "png"}, {"\xFF\xD8\xFF", "jpeg"}, {"GIF8", "gif"}}) {
-        if (start.startsWith(signature)) {
+        if (header.startsWith(signature)) {
             return format;
         }
     }
@@ -72,18 +75,15 @@ ImageSource::Decoder::Decoder(const ImageSource& source) {
 }
 
 ImageSource::ImageSource(QString file, QByteArray bytes, std::string name, double density)
-    : file_(std::move(file)),
-      bytes_(std::move(bytes)),
-      name_(std::move(name)),
-      density_(density),
-      id_(nextId()),
-      format_(formatOf(file_, bytes_)) {
-    if (format_.isEmpty()) {
-        return;
-    }
-    Decoder decoder(*this);
-    pixelSize_ = decoder.reader.size();
-    if (format_ == "gif") {
+    : file_(std::move(file)), bytes_(std::move(bytes)), name_(std::move(name)), density_(density), id_(nextId()) {
+    const QByteArray header = headerOf(file_, bytes_);
+    format_ = formatOf(header);
+    if (format_ == "png") {
+        pixelSize_ = {qFromBigEndian<qint32>(header.data() + kPngWidthOffset),
+                      qFromBigEndian<qint32>(header.data() + kPngHeightOffset)};
+    } else if (!format_.isEmpty()) {
+        const Decoder decoder(*this);
+        pixelSize_ = decoder.reader.size();
         frameCount_ = std::max(1, decoder.reader.imageCount());
     }
 }
@@ -93,7 +93,7 @@ bool ImageSource::isValid() const {
 }
 
 bool ImageSource::isIntact() {
-    return isValid() && !decodeStill(true).isNull();
+    return isValid() && !fullSizePixels().isNull();
 }
 
 double ImageSource::frameDuration(int frame) {
@@ -101,8 +101,8 @@ double ImageSource::frameDuration(int frame) {
     return (delay < kLeastFrameMilliseconds ? kUsualFrameMilliseconds : delay) / 1000.0;
 }
 
-QImage ImageSource::pixelsFor(QSizeF size, int frame) {
-    const QSize wanted = size.width() * size.height() <= kMostPreparedPixels ? size.toSize() : pixelSize_;
+QImage ImageSource::pixelsFor(Size size, int frame) {
+    const QSize wanted = preparedSize(size);
     if (frameCount_ > 1) {
         return scaled(seek(frame).pixels, wanted);
     }
@@ -110,19 +110,31 @@ QImage ImageSource::pixelsFor(QSizeF size, int frame) {
         return *prepared;
     }
     // Most pictures have one size on screen. One that is wanted at another may be following a slider.
-    const QImage pixels = scaled(decodeStill(std::exchange(wasDrawn_, true)), wanted);
-    store(keyOf(id_, wanted), pixels);
+    const QImage pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+    keep(wanted, pixels);
     return pixels;
 }
 
-QImage ImageSource::decodeStill(bool keep) {
+QSize ImageSource::preparedSize(Size size) const {
+    const QSizeF pixels(std::max(1.0, size.width), std::max(1.0, size.height));
+    return pixels.width() * pixels.height() <= kMostPreparedPixels ? pixels.toSize() : pixelSize_;
+}
+
+QImage ImageSource::decodeAt(QSize size) const {
+    return scaled(premultiplied(Decoder(*this).reader.read()), size);
+}
+
+void ImageSource::keep(QSize size, const QImage& pixels) {
+    wasDrawn_ = true;
+    cache().insert(keyOf(id_, size), new QImage(pixels), pixels.sizeInBytes());
+}
+
+QImage ImageSource::fullSizePixels() {
     if (const QImage* kept = cache().object(keyOf(id_, pixelSize_))) {
         return *kept;
     }
-    const QImage pixels = premultiplied(Decoder(*this).reader.read());
-    if (keep) {
-        store(keyOf(id_, pixelSize_), pixels);
-    }
+    const QImage pixels = decodeAt(pixelSize_);
+    keep(pixelSize_, pixels);
     return pixels;
 }
 

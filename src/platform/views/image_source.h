@@ -27,8 +27,14 @@ public:
     int frameCount() const { return frameCount_; }
     double frameDuration(int frame);
 
-    /// The best pixels to draw at the size: of exactly that size, unless it is very large.
-    QImage pixelsFor(QSizeF size, int frame);
+    /// The best pixels to draw over that many: as many, unless they are very many.
+    QImage pixelsFor(Size size, int frame);
+
+    /// The steps of pixelsFor for a picture's first drawing. decodeAt may run on any thread.
+    bool isUndrawnStill() const { return !wasDrawn_ && frameCount_ == 1; }
+    QSize preparedSize(Size size) const;
+    QImage decodeAt(QSize size) const;
+    void keep(QSize size, const QImage& pixels);
 
 private:
     /// A pass through the frames.
@@ -41,7 +47,7 @@ private:
         QImage pixels;
     };
 
-    QImage decodeStill(bool keep);
+    QImage fullSizePixels();
     Decoder& seek(int frame);
 
     QString file_;

@@ -1,6 +1,7 @@
 #include "platform/views/image_view.h"
 
 #include "platform/views/canvas.h"
+#include "platform/views/picture_batch.h"
 
 namespace nv::platform {
 
@@ -24,6 +25,10 @@ ViewContent ImageView::content() const {
 
 void ImageView::draw(Canvas& canvas) const {
     canvas.drawImage(image_, bounds(), shownFrame_);
+}
+
+void ImageView::listPictures(PictureBatch& batch) const {
+    batch.add(image_, bounds().size());
 }
 
 void ImageView::visibilityChanged() {

@@ -18,6 +18,7 @@ public:
 
 protected:
     void draw(Canvas& canvas) const override;
+    void listPictures(PictureBatch& batch) const override;
     int drawnLayerCount() const override { return 1; }
     void visibilityChanged() override;
 

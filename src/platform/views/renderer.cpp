@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/views/canvas.h"
+#include "platform/views/picture_batch.h"
 #include "platform/views/rendering.h"
 #include "platform/views/screen.h"
 #include "platform/views/window.h"
@@ -59,8 +60,14 @@ void paintWindows(QPainter& painter, const QRegion& region) {
     const QTransform toPixels = painter.deviceTransform();
     painter.setWorldTransform(toPixels.inverted(), true);
     Renderer renderer(painter, toPixels.map(region));
+    const Renderer::Placement screen{toPixels, toPixels.m11()};
+    PictureBatch pictures;
     for (const Window* window : Window::all()) {
-        renderer.paint(*window, {toPixels, toPixels.m11()});
+        renderer.listPictures(*window, screen, pictures);
+    }
+    pictures.prepare();
+    for (const Window* window : Window::all()) {
+        renderer.paint(*window, screen);
     }
     painter.restore();
 }
@@ -76,22 +83,41 @@ void addDamage(QRegion& dirty, Rect damage) {
     }
 }
 
-void Renderer::paint(const View& view, const Placement& parent, double opacity) {
+std::optional<Renderer::Placement> Renderer::place(const View& view, const Placement& parent) const {
     const Pose pose = Animator::poseOf(view);
     if (view.hidden_ || pose.alpha < View::kLeastVisibleAlpha) {
-        return;
+        return std::nullopt;
     }
     // A view that is shrinking away keeps the pictures and glyphs that it had.
     const double restingScale = view.scale_ > 0 ? view.scale_ : 1;
     const Placement placement{transformOf(view, pose) * parent.toPixels, parent.restingScale * restingScale};
-    if (view.clips_ && !isDirty(view.bounds(), placement)) {
+    return !view.clips_ || isDirty(view.bounds(), placement) ? std::optional(placement) : std::nullopt;
+}
+
+void Renderer::listPictures(const View& view, const Placement& parent, PictureBatch& batch) const {
+    const std::optional<Placement> placement = place(view, parent);
+    if (!placement) {
         return;
     }
-    opacity *= pose.alpha;
-    if ((opacity < 1 && !drawsOneLayer(view)) || clipsRoundCorners(view, placement)) {
-        paintAsGroup(view, placement, opacity);
+    if (isDirty(view.bounds(), *placement)) {
+        batch.setScale(placement->restingScale);
+        view.listPictures(batch);
+    }
+    for (const std::shared_ptr<View>& subview : view.subviews_) {
+        listPictures(*subview, *placement, batch);
+    }
+}
+
+void Renderer::paint(const View& view, const Placement& parent, double opacity) {
+    const std::optional<Placement> placement = place(view, parent);
+    if (!placement) {
+        return;
+    }
+    opacity *= Animator::poseOf(view).alpha;
+    if ((opacity < 1 && !drawsOneLayer(view)) || clipsRoundCorners(view, *placement)) {
+        paintAsGroup(view, *placement, opacity);
     } else {
-        paintDirectly(view, placement, opacity);
+        paintDirectly(view, *placement, opacity);
     }
 }
 

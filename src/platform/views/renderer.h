@@ -23,6 +23,7 @@ public:
     /// The painter's coordinates and the dirty region are the surface's pixels.
     Renderer(QPainter& painter, QRegion dirty) : painter_(painter), dirty_(std::move(dirty)) {}
 
+    void listPictures(const View& view, const Placement& parent, PictureBatch& batch) const;
     void paint(const View& view, const Placement& parent, double opacity = 1);
 
     /// Report what the view draws itself, or with all its subviews, as damage.
@@ -30,6 +31,8 @@ public:
     static void invalidateSubtree(const View& view);
 
 private:
+    /// Nothing for a view of which, with its subviews, nothing is to be painted.
+    std::optional<Placement> place(const View& view, const Placement& parent) const;
     void paintAsGroup(const View& view, const Placement& placement, double opacity);
     void paintDirectly(const View& view, const Placement& placement, double opacity);
     void paintLayers(const View& view, const Placement& placement, double opacity);

@@ -138,6 +138,13 @@ double TextLayout::widthLimit() const {
     return limit > 0 ? std::min(limit, kWidestLine) : 0;
 }
 
+bool TextLayout::satisfies(Request other) const {
+    if (!truncated_ && other.maxWidth >= size().width && other.maxWidth <= request_.maxWidth) {
+        other.maxWidth = request_.maxWidth;
+    }
+    return other == request_;
+}
+
 Size TextLayout::size() const {
     Size size{0, static_cast<double>(lines_.size()) * request_.font.lineHeight()};
     for (const Line& line : lines_) {

@@ -33,6 +33,8 @@ public:
     explicit TextLayout(Request request, std::span<const ColorRange> colors = {});
 
     const Request& request() const { return request_; }
+    /// Whether the request would give these same lines.
+    bool satisfies(Request other) const;
     Size size() const;
     bool isTruncated() const { return truncated_; }
 

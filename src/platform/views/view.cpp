@@ -326,6 +326,8 @@ void View::draw(Canvas&) const {}
 
 void View::drawOverSubviews(Canvas&) const {}
 
+void View::listPictures(PictureBatch&) const {}
+
 void View::setNeedsDisplay() {
     Renderer::invalidateContent(*this);
 }

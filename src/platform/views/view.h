@@ -14,6 +14,7 @@ namespace nv::platform {
 
 class Canvas;
 class Motion;
+class PictureBatch;
 class TextInput;
 class Touch;
 class Window;
@@ -167,6 +168,8 @@ protected:
     virtual Rect drawnRect() const { return bounds(); }
     /// How many things draw lays over one another. A translucent view with more than one is painted as a group.
     virtual int drawnLayerCount() const { return 0; }
+    /// The pictures that draw uses, so that they can be decoded together beforehand.
+    virtual void listPictures(PictureBatch& batch) const;
     void setNeedsDisplay();
 
     void setBoundsOrigin(Point origin);

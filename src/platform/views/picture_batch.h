@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+#include "platform/views/image.h"
+
+namespace nv::platform {
+
+/// The pictures that a paint is about to draw for the first time. A palette brings a hundred at once, and decoding
+/// them one after the other would cost the game several frames. Internal to the platform layer.
+class PictureBatch {
+public:
+    /// The pixels per point of the sizes that are added next.
+    void setScale(double scale) { scale_ = scale; }
+    void add(const Image& image, Size size);
+
+    /// Decodes them on several cores, and returns when all are ready to be drawn.
+    void prepare();
+
+private:
+    struct Job {
+        std::shared_ptr<ImageSource> source;
+        QSize size;
+        QImage pixels;
+    };
+
+    double scale_ = 1;
+    std::vector<Job> jobs_;
+};
+
+}  // namespace nv::platform
