@@ -13,6 +13,7 @@
 #include "platform/views/rendering.h"
 #include "support/stage.h"
 #include "ui/editor/mapping_editor.h"
+#include "ui/menu/floating_menu.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ void fill(View& window) {
     addBox(window, window.bounds(), Color::black(0.6));
 }
 
+void menu(View& window) {
+    window.add<NVFloatingMenu>()->triggerMenu();
+}
+
 void editor(View& window) {
     window.add<NVCFGFloatingSetting>(preferences().library().getCurrentNVC());
 }
@@ -98,7 +103,8 @@ void dragFrame(benchmark::State& state, const char* picture, int moves) {
     stage->clear();
 }
 
-// The very first opening also loads the font and decodes the pictures.
+// A first opening also decodes the screen's pictures. The menu, which always comes before, pays for loading the font.
+BENCHMARK_CAPTURE(opening, menu_first_time, menu)->Iterations(1);
 BENCHMARK_CAPTURE(opening, editor_first_time, editor)->Iterations(1);
 BENCHMARK_CAPTURE(opening, translucent_fill, fill);
 BENCHMARK_CAPTURE(opening, editor, editor);

@@ -1,47 +1,31 @@
-#include <fmt/format.h>
-#include <gmock/gmock.h>
-
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
-#include "support/sandbox_run.h"
+#include "scenarios/scenario.h"
 
 namespace nv::test {
 namespace {
 
 using platform::Json;
 using platform::Point;
+using testing::ElementsAre;
 
 constexpr const char* kLocalFile = "Documents/cfg/local.nvc";
-
-std::string stroke(std::string_view key) {
-    return fmt::format("press {0}\n frames 3\n release {0}\n frames 3\n", key);
-}
 
 std::string openEditor(std::string_view menuKey = "SELECT") {
     return stroke(menuKey) + "tap \"调整配置\"\n expect @btn_setting_modify\n";
 }
 
-const std::string kApply = "tap @btn_setting_modify\n expect-no @btn_setting_modify\n";
-
 /// A player who is past the first-run guides, with nothing mapped yet.
-class Editing : public testing::Test {
+class Editing : public Scenario {
 protected:
-    Editing() {
-        sandbox_.writeFile("Library/Preferences/defaults.json", R"({"isUpdateDown": "0", "isFirstDown": "0"})");
+    Editing() : Scenario({"--offline", "--screen", "1920x1080"}) {
+        skipFirstRun();
         const Json empty = Json::array({{{"title", "空"}}});
         Json file{{"modify", 0}};
         for (const char* list : {"gamepad_list", "keyboard_mouse_list", "v1_list"}) {
             file[list] = empty;
         }
         sandbox_.setLocalConfigurations(file);
-    }
-
-    SandboxRun play(const std::string& script) {
-        SandboxRun run = sandbox_.play(script);
-        EXPECT_TRUE(run.succeeded());
-        EXPECT_TRUE(run.touchesAreBalanced());
-        return run;
     }
 
     /// Such as "A 0.7500 0.2500", for each record of one list of the working configuration.
@@ -59,11 +43,7 @@ protected:
         ASSERT_EQ(phasesOf(run.touches), "began ended");
         EXPECT_EQ(run.touches[0].location, point);
     }
-
-    Sandbox sandbox_{{"--offline", "--screen", "1920x1080"}};
 };
-
-using testing::ElementsAre;
 
 TEST_F(Editing, AppliedIconsAreStoredAndPlayedAndAbandonedChangesAreNot) {
     expectOnlyTapAt(
@@ -115,13 +95,12 @@ TEST_F(Editing, AnyKeyboardKeyIsAddedByPressingIt) {
 
 TEST_F(Editing, TheLogoKeyIsAnotherOnEachKeypadModel) {
     const std::string placeLogoKey = "drag @vantamap_gp_front_logo_normal 480,810\n";
-    const std::string fromLogo = "tap @nv_km_logo_on\n tap \"调整配置\"\n";
-    expectOnlyTapAt(play("connect keypad \"Norvik Tarsel2\"\n" + fromLogo + placeLogoKey +
+    expectOnlyTapAt(play("connect keypad \"Norvik Tarsel2\"\n" + kOpenEditor + placeLogoKey +
                          "drag @vantamap_gp_front_m_normal 1440,810\n" + kApply + stroke("M1")),
                     {1440, 810});
     EXPECT_THAT(stored("v1_list"), ElementsAre("SELECT 0.2500 0.7500", "M1 0.7500 0.7500"));
 
-    expectOnlyTapAt(play("connect keypad \"Norvik Tarsel\"\n" + fromLogo + "expect-no @vantamap_gp_front_m_normal\n" +
+    expectOnlyTapAt(play("connect keypad \"Norvik Tarsel\"\n" + kOpenEditor + "expect-no @vantamap_gp_front_m_normal\n" +
                          placeLogoKey + kApply + stroke("L3")),
                     {480, 810});
     EXPECT_THAT(stored("v1_list"), ElementsAre("L3 0.2500 0.7500"));

@@ -37,6 +37,18 @@ QPainterPath pathOf(const Outline& outline) {
     return path;
 }
 
+/// Qt shares a fill out among its threads by the number of rows, however few of their pixels the clip lets through.
+/// For scattered damage, such as a crosshair's, the hand-over costs more than the work; low slices are not shared.
+void fillWholePixels(QPainter& painter, const Rect& rect, const QColor& color) {
+    constexpr double kSliceHeight = 24;
+    const bool isScattered = rect.height > kSliceHeight && painter.clipRegion().rectCount() > 1;
+    const double step = isScattered ? kSliceHeight : rect.height;
+    const Rect visible = isScattered ? rect.intersection(fromQt(QRectF(painter.clipBoundingRect().toAlignedRect()))) : rect;
+    for (double top = visible.y; top < visible.bottom(); top += step) {
+        painter.fillRect(QRectF(visible.x, top, visible.width, std::min(step, visible.bottom() - top)), color);
+    }
+}
+
 }  // namespace
 
 QColor toQt(Color color) {
@@ -97,6 +109,8 @@ void Canvas::fill(const Outline& outline, Color color) {
     const Outline prepared = prepare(outline);
     if (prepared.radius > 0) {
         painter_.fillPath(pathOf(prepared), toQt(color));
+    } else if (isAtRest_) {
+        fillWholePixels(painter_, prepared.rect, toQt(color));
     } else {
         painter_.fillRect(toQt(prepared.rect), toQt(color));
     }

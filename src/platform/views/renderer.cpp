@@ -19,7 +19,7 @@ constexpr QPainter::RenderHints kRenderHints =
 constexpr double kAlignmentMargin = 1;
 
 /// Beyond this, one rectangle around the damage is cheaper than keeping its pieces apart.
-constexpr int kMaximumDirtyRectangles = 16;
+constexpr int kMaximumDirtyRectangles = 128;
 
 std::function<void(Rect)>& damageHandler() {
     static auto& handler = *new std::function<void(Rect)>;
