@@ -16,16 +16,6 @@ using testing::SizeIs;
 
 const std::string kMenuKey = stroke("SELECT");
 
-std::vector<std::string> countedWords(const SandboxRun& run, std::string_view path) {
-    std::vector<std::string> words;
-    for (const LoggedRequest& request : run.requests) {
-        if (request.path == path) {
-            words.push_back(request.fields.at("data"));
-        }
-    }
-    return words;
-}
-
 /// For each `views` of the script.
 std::vector<bool> keyIconsShown(const SandboxRun& run) {
     std::vector<bool> shown;

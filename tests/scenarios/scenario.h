@@ -43,6 +43,17 @@ inline std::string editIconAt(platform::Point point) {
     return fmt::format("\ntap {0},{1}\ntap {0},{1}\nwait 0.5\n", point.x, point.y);
 }
 
+/// What the run has reported to one of the counters of the statistics service.
+inline std::vector<std::string> countedWords(const SandboxRun& run, std::string_view path) {
+    std::vector<std::string> words;
+    for (const LoggedRequest& request : run.requests) {
+        if (request.path == path) {
+            words.push_back(request.fields.at("data"));
+        }
+    }
+    return words;
+}
+
 /// A game's home, and scripts that are played in it.
 class Scenario : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "ui/editor/mapping_editor.h"
 
 #include "config/preferences.h"
+#include "net/stats/usage_reports.h"
 #include "ui/editor/tutorial_anchor.h"
 
 namespace nv {
@@ -14,7 +15,7 @@ NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration)
     : panelView_(*add<SidePanel>(controller_, panelActions())),
       board_(*this, controller_, [this](NVCFGFloatingItem& icon) { registItemTouchEvent(icon); }),
       tips_(*add<TipLine>(Action())),
-      controls_(*this, controller_.peripheralMode, panelView_, board_, tips_, Action()) {
+      controls_(*this, controller_.peripheralMode, panelView_, board_, tips_, [this] { onBtnFunctionSetting(); }) {
     preferences().setIsTouchConfig(false);
     setBackgroundColor(kDimming);
     onTap([this] { onTopViewClickEvent(); });
@@ -50,6 +51,17 @@ void NVCFGFloatingSetting::onTopViewClickEvent() {
     if (!panels_.isAnyOpen()) {
         gestures_.resetLastItem();
     }
+}
+
+void NVCFGFloatingSetting::onBtnFunctionSetting() {
+    postImportEvent("sum_c");
+    panels_.open<NVCFGFloatingFunctionSetting>(this, propertyMouse_, edgeMode_);
+}
+
+void NVCFGFloatingSetting::onFunctionSettingFinish(NVCFGPropertyMouse mouse, EdgeReset edgeMode) {
+    propertyMouse_ = std::move(mouse);
+    edgeMode_ = edgeMode;
+    onFunctionSettingClose();
 }
 
 NVCFGEntity NVCFGFloatingSetting::doApply() const {

@@ -4,6 +4,7 @@
 
 #include "ui/editor/icon_gestures.h"
 #include "ui/editor/property_editors.h"
+#include "ui/panels/settings/function_settings_panel.h"
 
 namespace nv {
 
@@ -21,7 +22,9 @@ public:
 /// player drags about. It edits a copy and stores nothing; the result goes to the delegate.
 ///
 /// It is laid out for the controller and the screen that it finds when it is made.
-class NVCFGFloatingSetting final : public OverlayPanel, public Delegating<NVCFGFloatingSettingDelegate> {
+class NVCFGFloatingSetting final : public OverlayPanel,
+                                   public Delegating<NVCFGFloatingSettingDelegate>,
+                                   public NVCFGFloatingFunctionSettingDelegate {
 public:
     /// Null starts with an empty screen.
     explicit NVCFGFloatingSetting(const NVCFGEntity* configuration);
@@ -36,6 +39,10 @@ private:
 
     void onBtnApply() { notify(&NVCFGFloatingSettingDelegate::onSettionBtnApply, doApply()); }
     void onBtnAbandon() { notify(&NVCFGFloatingSettingDelegate::onSettionBtnCancel); }
+
+    void onBtnFunctionSetting();
+    void onFunctionSettingClose() override { panels_.close<NVCFGFloatingFunctionSetting>(); }
+    void onFunctionSettingFinish(NVCFGPropertyMouse mouse, EdgeReset edgeMode) override;
 
     const KeyNaming controller_ = KeyNaming::current();
     /// The parts of the configuration that have no icon.

@@ -16,7 +16,7 @@ constexpr double kSeparatorHeight = 1;
 
 // In dialog units.
 constexpr Size kCardSize{448, 320};
-constexpr Rect kSwitch{371, 19, 47, 32};
+constexpr Point kSwitch{371, 19};
 constexpr Rect kBackButton{20, 262, 408, 48};
 constexpr double kSeparatorTops[] = {70, 251};
 
@@ -61,21 +61,14 @@ NVOldFunctionSetting::NVOldFunctionSetting() : CardPanel(&Scale::dialog, kCardSi
     for (const double top : kSeparatorTops) {
         addBox(card(), {0, u(top), u(kCardSize.width), kSeparatorHeight}, kSeparatorColor);
     }
-    createSwitch();
+    btnSwitch_ = card().add<SwitchButton>(u(kSwitch), preferences().settings().getSwitchIconVisibility());
     createBackButton();
-}
-
-void NVOldFunctionSetting::createSwitch() {
-    btnSwitch_ = addPictureButton(card(), Scale::dialog()(kSwitch), "nv_btn_off",
-                                  [this] { btnSwitch_->setSelected(!btnSwitch_->isSelected()); });
-    setPicture(*btnSwitch_, "nv_btn_on", ButtonState::Selected);
-    btnSwitch_->setSelected(preferences().settings().getSwitchIconVisibility());
 }
 
 void NVOldFunctionSetting::createBackButton() {
     const Scale u = Scale::dialog();
     Button* back = addTextButton(card(), u(kBackButton), "返  回", u.boldFont(16), Color::white(), [this] {
-        const bool on = btnSwitch_->isSelected();
+        const bool on = btnSwitch_->isOn();
         preferences().settings().saveSwitchIconVisibility(on);
         notify(&NVOldFunctionSettingDelegate::onOldFunctionSettingClose, on);
     });

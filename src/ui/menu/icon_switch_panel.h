@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/menu/card_panel.h"
+#include "ui/widgets/switch_button.h"
 
 namespace nv {
 
@@ -16,11 +17,9 @@ public:
     NVOldFunctionSetting();
 
 private:
-    void createSwitch();
     void createBackButton();
 
-    /// Selected while the switch is on.
-    Button* btnSwitch_ = nullptr;
+    SwitchButton* btnSwitch_ = nullptr;
 };
 
 }  // namespace nv
