@@ -35,7 +35,27 @@ void PropertyEditors::onFKPFinish(Icon& icon) {
 }
 
 void PropertyEditors::onFKPMacro(Icon& icon) {
-    onFKPFinish(icon);
+    panels_.close<NVCFGFloatingKeyProperty>();
+    onMacroSetting(icon);
+}
+
+void PropertyEditors::onMacroSetting(Icon& icon) {
+    macroKey_ = &icon;
+    controls_.hideSettingPanelAll();
+    panels_.open<NVCFGFloatingMacroSetting>(this, icon, board_.getMacroActionCount(icon));
+}
+
+void PropertyEditors::onMacroSettionDone(Icon& icon) {
+    panels_.close<NVCFGFloatingMacroSetting>();
+    showConfirmedKey(icon);
+}
+
+void PropertyEditors::onMacroSettionCancel() {
+    panels_.close<NVCFGFloatingMacroSetting>();
+    controls_.showSettingPanelAll();
+    if (macroKey_) {
+        showFramePropertyKey(*macroKey_);
+    }
 }
 
 void PropertyEditors::onKBMouseClose(Icon& icon) {

@@ -2,6 +2,7 @@
 
 #include "ui/editor/child_panels.h"
 #include "ui/editor/panel_controls.h"
+#include "ui/panels/macro/macro_editor.h"
 #include "ui/property/key/key_property_editor.h"
 #include "ui/property/keyboard/mouse_property_editor.h"
 #include "ui/property/keyboard/wasd_property_editor.h"
@@ -13,7 +14,8 @@ namespace nv {
 class PropertyEditors final : public NVCFGFloatingKeyPropertyDelegate,
                               public NVCFGFloatingJSPropertyDelegate,
                               public NVCFGFloatingKBWASDPropertyDelegate,
-                              public NVCFGFloatingKBMousePropertyDelegate {
+                              public NVCFGFloatingKBMousePropertyDelegate,
+                              public NVCFGFloatingMacroSettingDelegate {
 public:
     using Icon = NVCFGFloatingItem;
 
@@ -35,12 +37,18 @@ private:
     void onKBMouseClose(Icon& icon) override;
     void onKBMouseFinish(Icon& icon) override { onKBMouseClose(icon); }
 
+    void onMacroSetting(Icon& icon);
+    void onMacroSettionDone(Icon& icon) override;
+    void onMacroSettionCancel() override;
+
     void showConfirmedKey(Icon& icon);
 
     ControllerKind kind_;
     ChildPanels& panels_;
     IconBoard& board_;
     PanelControls& controls_;
+    /// The key for which the macro editor was opened last.
+    Weak<Icon> macroKey_;
 };
 
 }  // namespace nv

@@ -76,6 +76,16 @@ Button* addAddKeyButton(View& parent, Point origin, Action action) {
     return button;
 }
 
+Button* addAccentButton(View& parent, Rect frame, std::string title, double fontSize, Action action) {
+    const Scale u = Scale::editor();
+    Button* button =
+        addTextButton(parent, u(frame), std::move(title), u.font(fontSize), Color::black(), std::move(action));
+    button->setTitleColor(Color::white(), ButtonState::Highlighted);
+    button->setBackgroundColor(colors::kAccent);
+    button->setCornerRadius(u(kCornerRadius));
+    return button;
+}
+
 Button* addCover(View& parent, Rect frame, Action action) {
     auto* cover = parent.add<Button>(frame);
     cover->setBackgroundColor(kCoverColor);

@@ -13,6 +13,7 @@ namespace nv {
 inline constexpr double kHairline = 1;
 
 inline constexpr char kHelpHeading[] = "功能介绍";
+inline constexpr char kClickHelp[] = "模拟人手点击屏幕，适用于大部分需要点击的按键。";
 
 /// A white line of text whose font is as large as its frame is high: 37 for a heading, 31 for a caption.
 Label* addHeading(View& parent, Rect frame, std::string text);
@@ -38,6 +39,9 @@ Button* addHelpButton(View& parent, Point origin, Action action);
 
 /// The "添加" button that asks for a key.
 Button* addAddKeyButton(View& parent, Point origin, Action action);
+
+/// A rounded button in the accent colour.
+Button* addAccentButton(View& parent, Rect frame, std::string title, double fontSize, Action action);
 
 /// Greys out what lies under it and takes its taps. The frame is in points.
 Button* addCover(View& parent, Rect frame, Action action);

@@ -14,4 +14,13 @@ NVCFGSubPropertyMacro newMacroAction(int index) {
             .duration = 2};
 }
 
+NVCFGPropertyMacro& makeMacroKey(NVCFGFloatingItem& key) {
+    if (!key.propertyMacro) {
+        key.propertyMacro = {.key_id = key.key_id, .macro_keys = {newMacroAction(0)}};
+    }
+    key.key_type = NVCFGFloatingItem::Record::Macro;
+    key.propertyKey.reset();
+    return *key.propertyMacro;
+}
+
 }  // namespace nv

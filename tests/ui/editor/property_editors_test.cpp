@@ -106,5 +106,30 @@ TEST_F(IconProperties, OnlyTheOtherKeysActionsCountTowardsTheLimit) {
     }
 }
 
+TEST_F(IconProperties, TheMacroEditorClearsTheScreenUntilItReports) {
+    open(Gamepad, {.keyList = {clickKey(gamepad::kB, 0.1F, 0.5F)}, .macroList = {macroKey(gamepad::kA, 0.75F, 0.75F)}});
+    const NVCFGEntity before = editor_->doApply();
+    const auto moveTheAction = [&] {
+        stage_.tap("编辑宏");
+        stage_.wait(kFadeDuration);
+        EXPECT_THAT(stage_.all<NVCFGFloatingItem>(), testing::IsEmpty());
+        EXPECT_FALSE(stage_.shows(kApply));
+        stage_.drag(kKey, {480, 540});
+    };
+
+    openEditorAt(kKey);
+    moveTheAction();
+    stage_.tap(kCancel);
+    stage_.wait(kFadeDuration);
+    EXPECT_EQ(topView(), "NVCFGFloatingKeyProperty");
+    EXPECT_EQ(editor_->doApply(), before);
+
+    moveTheAction();
+    stage_.tap(kConfirm);
+    ASSERT_EQ(placed().size(), 2U);
+    EXPECT_THAT(placed(), testing::Contains(testing::Property(&View::frame, Rect::around({480, 540}, {136, 136}))));
+    EXPECT_THAT(apply().macroList, testing::ElementsAre(macroKey(gamepad::kA, 0.25F, 0.5F)));
+}
+
 }  // namespace
 }  // namespace nv::test

@@ -22,7 +22,7 @@ inline const Picture kPlus{"vantamap_btn_increase"};
 inline const std::vector<Size> kEditorScreens{{1334, 750}, {812, 375}, {1024, 768}};
 
 /// An icon on a stage, and what a player does in the editor that is open over it.
-class EditorFixture : public testing::Test {
+class PropertyFixture : public testing::Test {
 protected:
     static void use(ControllerKind kind) { preferences().setPeripheralType(kind); }
 

@@ -56,7 +56,7 @@ Key mouseView(int horizontal, int vertical) {
             .senty_y = vertical};
 }
 
-class StickEditors : public EditorFixture,
+class StickEditors : public PropertyFixture,
                      public NVCFGFloatingJSPropertyDelegate,
                      public NVCFGFloatingKBWASDPropertyDelegate,
                      public NVCFGFloatingKBMousePropertyDelegate {

@@ -121,15 +121,9 @@ void NVCFGFloatingKeyProperty::saveKey(const KeyTypeEntry* entry) {
 }
 
 void NVCFGFloatingKeyProperty::saveMacro(const KeyTypeEntry& entry) {
-    std::optional<NVCFGPropertyMacro>& macro = selfKey().propertyMacro;
-    if (!macro) {
-        macro = {.key_id = selfKey().key_id, .macro_keys = {newMacroAction(0)}};
-    }
-    macro->type = static_cast<MacroTrigger>(entry.variant);
-    macroSheet_->saveStopKey(*macro);
-
-    selfKey().key_type = NVCFGFloatingItem::Record::Macro;
-    selfKey().propertyKey.reset();
+    NVCFGPropertyMacro& macro = makeMacroKey(selfKey());
+    macro.type = static_cast<MacroTrigger>(entry.variant);
+    macroSheet_->saveStopKey(macro);
 }
 
 }  // namespace nv

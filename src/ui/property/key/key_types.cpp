@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/forms/form_controls.h"
 #include "ui/forms/swipe_directions.h"
 
 namespace nv {
@@ -18,8 +19,7 @@ constexpr KeyTypeEntry macro(std::string_view title, MacroTrigger trigger) {
     return {title, Macro, KeyType::None, static_cast<int>(trigger)};
 }
 
-constexpr KeyTypeEntry kNormalClick =
-    click("普通点击", click_sub_type::kNormal, Description, "模拟人手点击屏幕，适用于大部分需要点击的按键。");
+constexpr KeyTypeEntry kNormalClick = click("普通点击", click_sub_type::kNormal, Description, kClickHelp);
 constexpr KeyTypeEntry kContinuousClick = click("连续点击", click_sub_type::kContinuous, ContinuousClick);
 constexpr KeyTypeEntry kPressClick =
     click("按下点击", click_sub_type::kPress, PressClick,

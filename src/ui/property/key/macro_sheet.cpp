@@ -23,14 +23,9 @@ constexpr char kHelpText[] =
 
 MacroSheet::MacroSheet(Size paneSize, KeyNaming naming, KeyCapture& capture, Action onEdit)
     : KeySheet(paneSize, 1.3), naming_(std::move(naming)) {
-    const Scale u = Scale::editor();
     addHeading(*this, {80, 68, 170, 37}, "宏动作：");
     actionCount_ = addValueBox(*this, {280, 63, 80, 47}, "无");
-
-    Button* edit = addTextButton(*this, u(450, 53, 224, 68), "编辑宏", u.font(37), Color::black(), std::move(onEdit));
-    edit->setTitleColor(Color::white(), ButtonState::Highlighted);
-    edit->setBackgroundColor(colors::kAccent);
-    edit->setCornerRadius(u(15));
+    addAccentButton(*this, {450, 53, 224, 68}, "编辑宏", 37, std::move(onEdit));
 
     addHeading(*this, {80, 180, 170, 37}, "终止键：")->setTextColor(colors::kHelpText);
     stopKeyButton_ = add<RemovableKey>(Point{280, 165}, [this] { setStopKey(std::nullopt); });

@@ -37,7 +37,7 @@ Macro macroOf(MacroTrigger trigger, int actions) {
     return {.key_id = gamepad::kA, .type = trigger, .macro_keys = std::vector<NVCFGSubPropertyMacro>(actions)};
 }
 
-class KeyEditor : public test::EditorFixture, public NVCFGFloatingKeyPropertyDelegate {
+class KeyEditor : public test::PropertyFixture, public NVCFGFloatingKeyPropertyDelegate {
 protected:
     void open(const Key& key) { open(placed(key), std::nullopt); }
     void open(const Macro& macro) { open(std::nullopt, macro); }

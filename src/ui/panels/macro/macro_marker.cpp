@@ -1,0 +1,45 @@
+#include "ui/panels/macro/macro_marker.h"
+
+#include <string>
+
+#include "ui/widgets/controls.h"
+#include "ui/widgets/pictures.h"
+#include "ui/widgets/scale.h"
+
+namespace nv {
+namespace {
+
+constexpr Size kSize{68, 68};
+constexpr Rect kNumberFrame{9, 40, 50, 28};
+constexpr double kNumberFontSize = 23;
+
+}  // namespace
+
+NVCFGFloatingMacroItem::NVCFGFloatingMacroItem(int index, int keyId, std::string_view picture,
+                                               const NVCFGSubPropertyMacro& action)
+    : ImageView({}, NVUtils::getImgaeFromBundle(picture)),
+      key_id(keyId),
+      propertyKey(action),
+      index_(index),
+      labelNum_(addLabel(*this, {}, std::to_string(number()), {}, Color::white(), TextAlignment::Center)) {
+    setInteractive(true);
+    setCenter(screenPosition({action.x, action.y}));
+    setScale(1);
+}
+
+void NVCFGFloatingMacroItem::setScale(double factor) {
+    const Scale u = Scale::editor();
+    setFrame(Rect::around(center(), u(kSize * factor)));
+    labelNum_->setFrame(u(kNumberFrame * factor));
+    labelNum_->setFont(u.font(kNumberFontSize * factor));
+}
+
+NVCFGSubPropertyMacro NVCFGFloatingMacroItem::placedAction() const {
+    const Point position = normalizedPosition(center());
+    NVCFGSubPropertyMacro action = propertyKey;
+    action.x = static_cast<float>(position.x);
+    action.y = static_cast<float>(position.y);
+    return action;
+}
+
+}  // namespace nv
