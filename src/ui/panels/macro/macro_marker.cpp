@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/widgets/colors.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/pictures.h"
 #include "ui/widgets/scale.h"
@@ -10,7 +11,8 @@ namespace nv {
 namespace {
 
 constexpr Size kSize{68, 68};
-constexpr Rect kNumberFrame{9, 40, 50, 28};
+/// A dark badge on the bottom edge, since the key's label and rim are as white as the number.
+constexpr Rect kNumberFrame{14, 47, 40, 28};
 constexpr double kNumberFontSize = 23;
 
 }  // namespace
@@ -22,6 +24,7 @@ NVCFGFloatingMacroItem::NVCFGFloatingMacroItem(int index, int keyId, std::string
       propertyKey(action),
       index_(index),
       labelNum_(addLabel(*this, {}, std::to_string(number()), {}, Color::white(), TextAlignment::Center)) {
+    labelNum_->setBackgroundColor(colors::kDeepSurface);
     setInteractive(true);
     setCenter(screenPosition({action.x, action.y}));
     setScale(1);
@@ -31,6 +34,8 @@ void NVCFGFloatingMacroItem::setScale(double factor) {
     const Scale u = Scale::editor();
     setFrame(Rect::around(center(), u(kSize * factor)));
     labelNum_->setFrame(u(kNumberFrame * factor));
+    labelNum_->setCornerRadius(labelNum_->frame().height / 2);
+    labelNum_->setBorder(u(factor), colors::kAccent);
     labelNum_->setFont(u.font(kNumberFontSize * factor));
 }
 
