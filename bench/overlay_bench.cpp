@@ -14,6 +14,7 @@
 #include "support/stage.h"
 #include "ui/editor/mapping_editor.h"
 #include "ui/menu/floating_menu.h"
+#include "ui/tutorial/first_run.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     stage = &paintedStage;
     // As in a game, the configurations have been read long before the editor opens.
     preferences();
+    dismissTutorial();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

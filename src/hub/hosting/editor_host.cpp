@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "config/preferences.h"
+#include "net/stats/usage_reports.h"
+#include "platform/views/screen.h"
+#include "ui/tutorial/first_run.h"
 
 namespace nv {
 
@@ -14,18 +17,40 @@ void EditorHost::showSelfDefineFrame() {
 }
 
 void EditorHost::followScreen() {
+    if (panels_.isOpen(Panel::GuidanceEnd)) {
+        creatNoviceGuidanceView();
+    }
     if (const auto* editor = panels_.find<NVCFGFloatingSetting>(Panel::Editor)) {
         const NVCFGEntity draft = editor->doApply();
-        open(&draft);
+        open(&draft, editor->tutorialProgress());
     }
 }
 
-void EditorHost::open(const NVCFGEntity* configuration) {
-    panels_.open<NVCFGFloatingSetting>(Panel::Editor, configuration).setDelegate(this);
+void EditorHost::open(const NVCFGEntity* configuration, std::optional<EditorTutorial::Progress> tutorial) {
+    panels_.open<NVCFGFloatingSetting>(Panel::Editor, configuration, tutorial).setDelegate(this);
 }
 
 void EditorHost::onSettionBtnApply(NVCFGEntity entity) {
-    finish(preferences().library().doApplyNVC(std::move(entity)));
+    const bool written = preferences().library().doApplyNVC(std::move(entity));
+    if (isTutorialPending()) {
+        panels_.close(Panel::Editor);
+        creatNoviceGuidanceView();
+        configurations_.checkWritten(written);
+    } else {
+        finish(written);
+    }
+}
+
+void EditorHost::creatNoviceGuidanceView() {
+    panels_.open<NVNoviceGuidanceSixthKeyView>(Panel::GuidanceEnd, platform::Screen::bounds().center())
+        .setDelegate(this);
+}
+
+void EditorHost::endNoviceGuidanceView(bool useful) {
+    dismissTutorial();
+    postGuideEvent(useful ? "useful" : "unuseful");
+    panels_.close(Panel::GuidanceEnd);
+    configurations_.reloadCurrentNVC();
 }
 
 void EditorHost::onSettionBtnSaveAs(NVCFGEntity entity) {

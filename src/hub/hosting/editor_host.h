@@ -2,11 +2,13 @@
 
 #include "hub/configuration/configuration_applier.h"
 #include "ui/editor/mapping_editor.h"
+#include "ui/tutorial/end_view.h"
 
 namespace nv {
 
-/// Opens the mapping editor, and stores and plays what comes out of it.
-class EditorHost final : public NVCFGFloatingSettingDelegate {
+/// Opens the mapping editor, and stores and plays what comes out of it. A new player's first apply is played
+/// only after the tutorial's end view has been answered.
+class EditorHost final : public NVCFGFloatingSettingDelegate, public NVNoviceGuidanceSixthKeyViewDelegate {
 public:
     EditorHost(PanelHost& panels, KeyIcons& icons, ConfigurationApplier& configurations)
         : panels_(panels), icons_(icons), configurations_(configurations) {}
@@ -14,7 +16,7 @@ public:
     /// An editor that is open already keeps its edits.
     void showSelfDefineFrame();
 
-    /// Lays an open editor out afresh, with its icons on the same spots of the resized game.
+    /// Lays an open editor out afresh, with its icons on the same spots of the resized game, and the end view.
     void followScreen();
 
 private:
@@ -22,8 +24,10 @@ private:
     void onSettionBtnSaveAs(NVCFGEntity entity) override;
     void onSettionBtnImport(NVCFGEntity entity) override;
     void onSettionBtnCancel() override;
+    void endNoviceGuidanceView(bool useful) override;
 
-    void open(const NVCFGEntity* configuration);
+    void open(const NVCFGEntity* configuration, std::optional<EditorTutorial::Progress> tutorial = {});
+    void creatNoviceGuidanceView();
     void finish(bool written);
 
     PanelHost& panels_;

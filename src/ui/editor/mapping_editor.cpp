@@ -2,7 +2,6 @@
 
 #include "config/preferences.h"
 #include "net/stats/usage_reports.h"
-#include "ui/editor/tutorial_anchor.h"
 
 namespace nv {
 namespace {
@@ -11,10 +10,11 @@ constexpr Color kDimming = Color::black(0.6);
 
 }  // namespace
 
-NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration)
+NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration,
+                                           std::optional<EditorTutorial::Progress> tutorial)
     : panelView_(*add<SidePanel>(controller_, panelActions())),
       board_(*this, controller_, [this](NVCFGFloatingItem& icon) { registItemTouchEvent(icon); }),
-      tips_(*add<TipLine>(Action())),
+      tips_(*add<TipLine>([this] { tutorial_.onBtnTopTipsHelp(); })),
       controls_(*this, controller_.peripheralMode, panelView_, board_, tips_, [this] { onBtnFunctionSetting(); }) {
     preferences().setIsTouchConfig(false);
     setBackgroundColor(kDimming);
@@ -24,7 +24,7 @@ NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration)
         edgeMode_ = configuration->screen_edge_reset;
         board_.initAllData(*configuration);
     }
-    tutorialAnchor(board_.demoKeyCenter());
+    tutorial_.start(tutorial);
 }
 
 SidePanel::Actions NVCFGFloatingSetting::panelActions() {

@@ -4,6 +4,7 @@
 
 #include "ui/editor/icon_gestures.h"
 #include "ui/editor/property_editors.h"
+#include "ui/editor/tutorial_hooks.h"
 #include "ui/panels/settings/function_settings_panel.h"
 
 namespace nv {
@@ -26,11 +27,14 @@ class NVCFGFloatingSetting final : public OverlayPanel,
                                    public Delegating<NVCFGFloatingSettingDelegate>,
                                    public NVCFGFloatingFunctionSettingDelegate {
 public:
-    /// Null starts with an empty screen.
-    explicit NVCFGFloatingSetting(const NVCFGEntity* configuration);
+    /// Null starts with an empty screen. An editor that replaces another is given that one's tutorial progress.
+    explicit NVCFGFloatingSetting(const NVCFGEntity* configuration,
+                                  std::optional<EditorTutorial::Progress> tutorial = {});
 
     /// The configuration as it stands on the screen, under the working configuration's title.
     NVCFGEntity doApply() const;
+
+    EditorTutorial::Progress tutorialProgress() const { return tutorial_.progress(); }
 
 private:
     SidePanel::Actions panelActions();
@@ -59,6 +63,9 @@ private:
     IconGestures gestures_{*this, controller_.peripheralMode, drag_, board_, tips_, controls_};
     ChildPanels panels_{*this};
     PropertyEditors properties_{controller_.peripheralMode, panels_, board_, controls_};
+
+    TutorialHooks tutorialHooks_{panelView_, board_, controls_, gestures_, properties_, [this] { onBtnApply(); }};
+    EditorTutorial tutorial_{*this, tutorialHooks_, controller_.peripheralMode};
 };
 
 }  // namespace nv

@@ -19,6 +19,7 @@ public:
 
     /// The trash grows under an icon, so it is harder to leave than to enter.
     bool isOverTrash(Point point) const { return btnOpen_->frame().contains(point); }
+    Point trashCenter() const { return btnOpen_->center(); }
     void showTrash(bool open);
     /// Takes the trash away and brings the panel back, unless the player has folded it.
     void endDrag();

@@ -29,7 +29,7 @@ SidePanel::SidePanel(const KeyNaming& controller, Actions actions) : View(sidePa
     for (const double y : {133, 265, 398}) {
         addBox(*this, u(685, y, 204, kLineWidth), kEditorSurface);
     }
-    addPictureButton(*this, u(738, 14.5, 100, 100), "btn_setting_modify", std::move(actions.apply));
+    btnApply_ = addPictureButton(*this, u(738, 14.5, 100, 100), "btn_setting_modify", std::move(actions.apply));
     addPictureButton(*this, u(738, 148, 100, 100), "btn_setting_abandon", std::move(actions.abandon));
     addPictureButton(*this, u(738, 282, 100, 100), "btn_setting_import", std::move(actions.import));
     addPictureButton(*this, u(738, 415, 100, 100), "btn_setting_save_as", std::move(actions.saveAs));

@@ -26,10 +26,14 @@ public:
     /// The palette page of the selected tab.
     std::size_t page() const { return page_; }
 
+    /// In the editor's coordinates.
+    Rect applyButtonFrame() const { return btnApply_->frame().translated(frame().origin()); }
+
 private:
     void createTabStrip(const KeyNaming& controller, const Action& pageChanged);
     void selectTab(std::size_t page);
 
+    Button* btnApply_;
     std::vector<Button*> tabs_;
     std::size_t page_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/user_defaults.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/notched_screen.h"
 #include "ui/widgets/scale.h"
 
 namespace nv {
@@ -24,9 +25,6 @@ constexpr std::string_view kAcknowledgement = "    |    知道了";
 /// In editor units.
 constexpr double kFontSize = 36;
 
-/// A notched phone's screen, on which the menu's panel reaches further into the bubbles' place.
-constexpr Size kNotchedScreen{812, 375};
-
 /// In tutorial units: the bubble on the screen, and the text in the bubble.
 struct Placement {
     Rect bubble;
@@ -36,6 +34,7 @@ struct Placement {
 struct Bubble {
     std::string_view text;
     Placement standard;
+    /// There the menu's panel reaches further into the bubble's place.
     Placement notched;
 };
 
@@ -75,7 +74,7 @@ void FirstRunHints::followScreen() {
     }
     const Scale u = Scale::tutorial();
     const Bubble& bubble = kBubbles[bubble_];
-    const Placement& placement = landscapeBounds().size() == kNotchedScreen ? bubble.notched : bubble.standard;
+    const Placement& placement = isNotchedScreen() ? bubble.notched : bubble.standard;
     setFrame(u(placement.bubble));
 
     label_->setFont(Scale::editor().font(kFontSize));

@@ -3,7 +3,6 @@
 #include "config/key_catalogue.h"
 #include "editor_fixture.h"
 #include "ui/editor/palette/palette_builder.h"
-#include "ui/editor/tutorial_anchor.h"
 
 namespace nv::test {
 namespace {
@@ -110,15 +109,6 @@ TEST_F(Palette, AKeyThatTheModelLacksCanOnlyBeThrownAway) {
     stage_.tap("扩展");
     stage_.drag(m1, kEmptySpot);
     EXPECT_EQ(placed().size(), 0U);
-}
-
-TEST_F(Palette, TheFirstOpeningFixesWhereALaterTutorialStarts) {
-    platform::UserDefaults::remove("isFirstDown");
-    open(Keypad);
-    open(Gamepad);
-    EXPECT_EQ(tutorialAnchor({1, 2}), (Point{1, 2}));
-    platform::UserDefaults::setText("isFirstDown", "0");
-    EXPECT_EQ(tutorialAnchor({1, 2}), (Point{785.5, 276}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/editor/tutorial_anchor.h"
+#include "ui/tutorial/first_run.h"
 
 #include "platform/core/user_defaults.h"
 
@@ -13,10 +13,22 @@ constexpr std::string_view kAnchorYKey = "firstPointA_y";
 
 }  // namespace
 
+bool isTutorialPending() {
+    return !isTutorialFlagStored() || UserDefaults::boolean(kTutorialKey);
+}
+
+void dismissTutorial() {
+    UserDefaults::setText(kTutorialKey, "0");
+}
+
+bool isTutorialFlagStored() {
+    return UserDefaults::contains(kTutorialKey);
+}
+
 Point tutorialAnchor(Point demoKeyCenter) {
     const Point firstPointA{UserDefaults::number(kAnchorXKey), UserDefaults::number(kAnchorYKey)};
     const bool isRemembered = firstPointA != Point{};
-    if (UserDefaults::contains(kTutorialKey)) {
+    if (isTutorialFlagStored()) {
         return isRemembered ? firstPointA : demoKeyCenter;
     }
     if (!isRemembered) {

@@ -1,0 +1,81 @@
+#include "ui/tutorial/drag_step_view.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/widgets/colors.h"
+
+namespace nv {
+namespace {
+
+constexpr double kLineThickness = 2;
+constexpr Size kSquareSize{130, 130};
+
+}  // namespace
+
+void DragStepView::addDemoKey(Point center, ControllerKind kind) {
+    startFrame_ = Rect::around(center, u_(kRestingKeySize));
+    verticalLine_ = addBox(*this, {center.x, 0, u_(kLineThickness), bounds().height}, colors::kAccent);
+    horizontalLine_ = addBox(*this, {0, center.y, bounds().width, u_(kLineThickness)}, colors::kAccent);
+    imageA_ = addPicture(*this, startFrame_, demoKeyPicture(kind));
+    imageA_->setInteractive(true);
+    imageA_->onPan([this](const Pan& pan) { handlePanGuestre(pan); });
+    addHint(Rect::around(center, u_(kHaloSize)), kHaloPicture);
+    addHint(Rect::around(center, u_(kSquareSize)), "novice_guidabce_square_backImg");
+}
+
+void DragStepView::addHint(Rect frame, std::string_view picture) {
+    hints_.push_back(addPicture(*this, frame, picture));
+}
+
+void DragStepView::handlePanGuestre(const Pan& pan) {
+    switch (pan.state) {
+        case PanState::Began:
+            // The first move makes up for the way that the finger went before the pan began.
+            lastTouchPoint_ = {};
+            break;
+        case PanState::Changed:
+        case PanState::Cancelled:
+            moveKey(pan.translation - std::exchange(lastTouchPoint_, pan.translation));
+            break;
+        case PanState::Ended:
+            dropKey();
+            break;
+    }
+}
+
+void DragStepView::moveKey(Point offset) {
+    setHintsHidden(true);
+    // The key grows from its top-left corner, out from under the finger.
+    const Size size = u_(kEnlargedKeySize);
+    const Point wanted = Rect::at(imageA_->frame().origin() + offset, size).center();
+    placeKey(
+        Rect::around({std::clamp(wanted.x, 0.0, bounds().width), std::clamp(wanted.y, 0.0, bounds().height)}, size));
+    notify(&NVNoviceGuidanceDelegate::touchMove);
+}
+
+void DragStepView::dropKey() {
+    setHintsHidden(false);
+    notify(&NVNoviceGuidanceDelegate::touchMoveEnd);
+    if (targetFrame().contains(imageA_->center())) {
+        notify(onTarget_);
+    } else {
+        placeKey(startFrame_);
+    }
+}
+
+void DragStepView::placeKey(Rect frame) {
+    const Point center = frame.center();
+    imageA_->setFrame(frame);
+    verticalLine_->setOrigin({center.x, 0});
+    horizontalLine_->setOrigin({0, center.y});
+    keyDidMove(center);
+}
+
+void DragStepView::setHintsHidden(bool hidden) {
+    for (View* hint : hints_) {
+        hint->setHidden(hidden);
+    }
+}
+
+}  // namespace nv
