@@ -33,8 +33,8 @@ std::string openEditor(const Controller& controller) {
 std::string advanceTo(std::size_t step, const Controller& controller) {
     const std::array<std::string, 4> tasks{
         fmt::format("drag @{} @{}\n", controller.demoKey, controller.destination),
-        fmt::format("tap @{}\n wait 0.5\n expect \"键属性设置\"\n", controller.demoKey),
-        "tap @novice_guidabce_left3_backImg\n expect-no \"键属性设置\"\n",
+        fmt::format("tap @{}\n wait 0.5\n expect \"A键属性设置\"\n", controller.demoKey),
+        "tap @novice_guidabce_left3_backImg\n expect-no \"A键属性设置\"\n",
         // The key's centre lies below and to the right of the finger.
         fmt::format("drag @{} 325,70\n", controller.demoKey),
     };
@@ -108,7 +108,7 @@ TEST_F(Tutorial, AResizedGameKeepsTheStepAndTheQuestion) {
     const std::string script = openEditor(kGamepad) + advanceTo(3, kGamepad) + R"(
         resize 812x375
         wait 0.5
-        expect "键属性设置"
+        expect "A键属性设置"
         tap @novice_guidabce_left3_backImg
         drag @vantamap_gp_front_a 225,38
         tap @btn_setting_modify

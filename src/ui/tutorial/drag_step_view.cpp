@@ -15,9 +15,9 @@ constexpr Size kSquareSize{130, 130};
 
 void DragStepView::addDemoKey(Point center, ControllerKind kind) {
     startFrame_ = Rect::around(center, u_(kRestingKeySize));
-    verticalLine_ = addBox(*this, {center.x, 0, u_(kLineThickness), bounds().height}, colors::kAccent);
-    horizontalLine_ = addBox(*this, {0, center.y, bounds().width, u_(kLineThickness)}, colors::kAccent);
-    imageA_ = addPicture(*this, startFrame_, demoKeyPicture(kind));
+    verticalLine_ = addBox(veil(), {center.x, 0, u_(kLineThickness), bounds().height}, colors::kAccent);
+    horizontalLine_ = addBox(veil(), {0, center.y, bounds().width, u_(kLineThickness)}, colors::kAccent);
+    imageA_ = addPicture(veil(), startFrame_, demoKeyPicture(kind));
     imageA_->setInteractive(true);
     imageA_->onPan([this](const Pan& pan) { handlePanGuestre(pan); });
     addHint(Rect::around(center, u_(kHaloSize)), kHaloPicture);
@@ -25,7 +25,7 @@ void DragStepView::addDemoKey(Point center, ControllerKind kind) {
 }
 
 void DragStepView::addHint(Rect frame, std::string_view picture) {
-    hints_.push_back(addPicture(*this, frame, picture));
+    hints_.push_back(addPicture(veil(), frame, picture));
 }
 
 void DragStepView::handlePanGuestre(const Pan& pan) {

@@ -10,8 +10,7 @@
 namespace nv {
 namespace {
 
-/// Of the whole step, its pictures included.
-constexpr double kStepAlpha = 0.6;
+constexpr double kVeilAlpha = 0.6;
 
 constexpr double kMovedKeyY = 510;
 
@@ -20,14 +19,19 @@ constexpr double kRightMargin = 100;
 constexpr double kTopMargin = 32;
 constexpr double kBottomMargin = 50;
 
+constexpr double kPromptPadding = 12;
+
 /// In editor units.
 constexpr double kPromptFontSize = 40;
 
 }  // namespace
 
-NVNoviceGuidanceView::NVNoviceGuidanceView() {
-    setBackgroundColor(Color::black());
-    setAlpha(kStepAlpha);
+NVNoviceGuidanceView::NVNoviceGuidanceView() : veil_(addBox(*this, bounds(), Color::black())) {
+    veil_->setAlpha(kVeilAlpha);
+}
+
+void NVNoviceGuidanceView::addBacking(Rect frame, double cornerRadius) {
+    addBox(*this, frame, colors::kDeepSurface, cornerRadius)->sendToBack();
 }
 
 const char* NVNoviceGuidanceView::demoKeyPicture(ControllerKind kind) {
@@ -50,20 +54,24 @@ Rect NVNoviceGuidanceView::bottomCorner() const {
 }
 
 void NVNoviceGuidanceView::addTapTarget(Rect frame, std::string_view picture, Operation operation) {
-    ImageView* target = addPicture(*this, frame, picture);
+    ImageView* target = addPicture(veil(), frame, picture);
     target->setInteractive(true);
     target->onTap([this, operation] { notify(operation); });
 }
 
 void NVNoviceGuidanceView::addSkip(Rect frame) {
+    addBacking(frame, frame.height / 2);
     addTapTarget(frame, "novice_guidabce_skip_backImg", &NVNoviceGuidanceDelegate::touchSkip);
 }
 
 void NVNoviceGuidanceView::addPrompt(Rect frame, std::string_view text, std::string_view keyWords) {
     const Font font = Scale::editor().font(kPromptFontSize);
     // On a wide screen the font grows against the frames.
-    frame.width = std::max(frame.width, std::ceil(platform::measureText(text, font).width));
-    Label* prompt = addLabel(*this, frame, std::string(text), font, Color::white());
+    const double textWidth = std::ceil(platform::measureText(text, font).width);
+    frame.width = std::max(frame.width, textWidth);
+    const double padding = u_(kPromptPadding);
+    addBacking(Rect::at(frame.origin(), {textWidth, frame.height}).inset(-padding, 0), padding);
+    Label* prompt = addLabel(veil(), frame, std::string(text), font, Color::white());
     const std::string_view before = text.substr(0, text.find(keyWords));
     prompt->setTextColor(colors::kAccent, {platform::utf16Length(before), platform::utf16Length(keyWords)});
 }

@@ -37,6 +37,11 @@ protected:
 
     NVNoviceGuidanceView();
 
+    /// Holds the step's pictures, which are as translucent as it is.
+    View& veil() { return *veil_; }
+    /// Blots out the editor beneath the veil, where it would show through and muddle a text or a picture.
+    void addBacking(Rect frame, double cornerRadius);
+
     /// The left mouse button for a keyboard and mouse, else button A.
     static const char* demoKeyPicture(ControllerKind kind);
     /// Where the demo key lies once the first step has moved it.
@@ -54,6 +59,9 @@ protected:
     void addPrompt(Rect frame, std::string_view text, std::string_view keyWords);
 
     const Scale u_ = Scale::tutorial();
+
+private:
+    View* veil_;
 };
 
 }  // namespace nv

@@ -33,7 +33,7 @@ NVNoviceGuidanceFirstKeyView::NVNoviceGuidanceFirstKeyView(Point anchor, Control
     addDemoKey(start, kind);
     addHint(u_(0, 0, 230, 146).translated(start), "novice_guidabce_line");
     addHint(u_(124, 113, 88, 129).translated(start), kDraggingHandPicture);
-    destinationImg_ = addPicture(*this, u_(kDestination).translated(start),
+    destinationImg_ = addPicture(veil(), u_(kDestination).translated(start),
                                  kind == ControllerKind::KeyboardMouse ? "vantamap_km_front_leftmouse_end_backImg"
                                                                        : "novice_guidabce_destination_backImg");
     addPrompt(u_(kDestinationPrompt).translated(start), "将图标拖动到指示位置\n可以调整按键位置", "调整按键位置");
@@ -42,9 +42,9 @@ NVNoviceGuidanceFirstKeyView::NVNoviceGuidanceFirstKeyView(Point anchor, Control
 
 NVNoviceGuidanceSecondKeyView::NVNoviceGuidanceSecondKeyView(ControllerKind kind) {
     const Point key = movedKeyCenter();
-    addPicture(*this, Rect::around(key, u_(kHaloSize)), kHaloPicture);
+    addPicture(veil(), Rect::around(key, u_(kHaloSize)), kHaloPicture);
     addTapTarget(Rect::around(key, u_(kEnlargedKeySize)), demoKeyPicture(kind), &Delegate::showThirdView);
-    addPicture(*this, u_(-20, 10, 84, 125).translated(key), kTappingHandPicture);
+    addPicture(veil(), u_(-20, 10, 84, 125).translated(key), kTappingHandPicture);
     addPrompt(u_(-420, 0, 270, 80).translated(key), "点击放大的图标\n可以设置映射属性", "设置映射属性");
     addSkip(topCorner());
 }
@@ -57,7 +57,7 @@ NVNoviceGuidanceThirdKeyView::NVNoviceGuidanceThirdKeyView() {
                  &Delegate::showFourthView);
     addTapTarget(u_(width - buttons, 0, buttons, kTopBarHeight), "novice_guidabce_cancel_ok_backImg",
                  &Delegate::showFourthView);
-    addPicture(*this, u_(lists + 13, 395, 125, 84), "novice_guidabce_hand3_backImg");
+    addPicture(veil(), u_(lists + 13, 395, 125, 84), "novice_guidabce_hand3_backImg");
     addPrompt(u_(lists + 164, 397, 224, 80), "点击左侧可以\n切换分类选择属性", "选择属性");
     addSkip(bottomCorner());
 }
@@ -72,7 +72,8 @@ NVNoviceGuidanceFourthKeyView::NVNoviceGuidanceFourthKeyView(Point trashPoint, C
     addSkip(topCorner());
     addHint(Rect::around(trashPoint, u_.size(400, 299)), "novice_guidabce_red_circle_backImg");
     addHint(Rect::around(trashPoint, u_.size(100, 100)), "novice_guidabce_red_dashed_backImg");
-    trashCanBackImg_ = addPicture(*this, Rect::around(trashPoint, u_(kRestingKeySize)), "trash");
+    trashCanBackImg_ = addPicture(veil(), Rect::around(trashPoint, u_(kRestingKeySize)), "trash");
+    addBacking(targetFrame(), targetFrame().width / 2);
 }
 
 /// The trash grows under the key, so it is harder to leave than to enter.
@@ -84,8 +85,8 @@ void NVNoviceGuidanceFourthKeyView::keyDidMove(Point center) {
 NVNoviceGuidanceFifthKeyView::NVNoviceGuidanceFifthKeyView(Rect applyButton) {
     const Point center = applyButton.center();
     addTapTarget(applyButton, "btn_setting_modify", &Delegate::showSixthView);
-    addPicture(*this, Rect::around(center, u_(kHaloSize)), "novice_guidabce_double_circle_backImg");
-    addPicture(*this, u_(-34, 40, 84, 125).translated({center.x, applyButton.y}), kTappingHandPicture);
+    addPicture(veil(), Rect::around(center, u_(kHaloSize)), "novice_guidabce_double_circle_backImg");
+    addPicture(veil(), u_(-34, 40, 84, 125).translated({center.x, applyButton.y}), kTappingHandPicture);
     addPrompt(u_(-200, 440, 340, 80).translated({center.x, 0}), "设置好以后，点击“应用” \n试试效果吧！", "“应用”");
     addTapTarget(bottomCorner(), "novice_guidabce_finish_backImg", &Delegate::showSixthView);
 }

@@ -24,7 +24,7 @@ protected:
     }
 
     bool showsKeyAt(Point point) {
-        const Point offset = stage_.locate(kKey) - point;
+        const Point offset = stage_.find(kKey)->center() - point;
         return std::abs(offset.x) < 0.01 && std::abs(offset.y) < 0.01;
     }
 };
