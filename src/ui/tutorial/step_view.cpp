@@ -59,9 +59,13 @@ void NVNoviceGuidanceView::addTapTarget(Rect frame, std::string_view picture, Op
     target->onTap([this, operation] { notify(operation); });
 }
 
-void NVNoviceGuidanceView::addSkip(Rect frame) {
+void NVNoviceGuidanceView::addCornerButton(Rect frame, std::string_view picture, Operation operation) {
     addBacking(frame, frame.height / 2);
-    addTapTarget(frame, "novice_guidabce_skip_backImg", &NVNoviceGuidanceDelegate::touchSkip);
+    addTapTarget(frame, picture, operation);
+}
+
+void NVNoviceGuidanceView::addSkip(Rect frame) {
+    addCornerButton(frame, "novice_guidabce_skip_backImg", &NVNoviceGuidanceDelegate::touchSkip);
 }
 
 void NVNoviceGuidanceView::addPrompt(Rect frame, std::string_view text, std::string_view keyWords) {

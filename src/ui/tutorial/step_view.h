@@ -53,6 +53,7 @@ protected:
 
     /// A picture whose tap sends the operation to the delegate.
     void addTapTarget(Rect frame, std::string_view picture, Operation operation);
+    void addCornerButton(Rect frame, std::string_view picture, Operation operation);
     void addSkip(Rect frame);
 
     /// White text, with the first occurrence of the key words in the accent colour.

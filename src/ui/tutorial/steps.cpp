@@ -36,6 +36,7 @@ NVNoviceGuidanceFirstKeyView::NVNoviceGuidanceFirstKeyView(Point anchor, Control
     destinationImg_ = addPicture(veil(), u_(kDestination).translated(start),
                                  kind == ControllerKind::KeyboardMouse ? "vantamap_km_front_leftmouse_end_backImg"
                                                                        : "novice_guidabce_destination_backImg");
+    addBacking(targetFrame(), targetFrame().width / 2);
     addPrompt(u_(kDestinationPrompt).translated(start), "将图标拖动到指示位置\n可以调整按键位置", "调整按键位置");
     addSkip(topCorner());
 }
@@ -88,7 +89,7 @@ NVNoviceGuidanceFifthKeyView::NVNoviceGuidanceFifthKeyView(Rect applyButton) {
     addPicture(veil(), Rect::around(center, u_(kHaloSize)), "novice_guidabce_double_circle_backImg");
     addPicture(veil(), u_(-34, 40, 84, 125).translated({center.x, applyButton.y}), kTappingHandPicture);
     addPrompt(u_(-200, 440, 340, 80).translated({center.x, 0}), "设置好以后，点击“应用” \n试试效果吧！", "“应用”");
-    addTapTarget(bottomCorner(), "novice_guidabce_finish_backImg", &Delegate::showSixthView);
+    addCornerButton(bottomCorner(), "novice_guidabce_finish_backImg", &Delegate::showSixthView);
 }
 
 }  // namespace nv
