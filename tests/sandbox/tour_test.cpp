@@ -10,7 +10,7 @@ TEST(Tour, PlaysToItsEndAndLeavesScreenshots) {
     ASSERT_TRUE(run.succeeded());
     EXPECT_FALSE(run.touches.empty());
     EXPECT_TRUE(run.touchesAreBalanced());
-    EXPECT_TRUE(sandbox.readFile("4-editor.png"));
+    EXPECT_TRUE(sandbox.readFile("5-editor.png"));
 }
 
 }  // namespace
