@@ -7,7 +7,7 @@ constexpr int kAttackDelayWhileAiming = 5;
 
 void keepDown(TouchSlots& slots, KeyEventRecord& slot) {
     if (!slot.enable) {
-        slots.press(slot);
+        slots.uinput_report_touch_press_event(slot);
     }
 }
 
@@ -18,7 +18,7 @@ bool hasBeenHeldLongEnough(const KeyEventRecord& slot) {
 /// Down for the hold time, then gone.
 void runTap(TouchSlots& slots, KeyEventRecord& slot) {
     if (hasBeenHeldLongEnough(slot)) {
-        slots.release(slot);
+        slots.kx_release_keyevent(slot);
     } else {
         keepDown(slots, slot);
     }
@@ -31,14 +31,14 @@ void runContinuous(TouchSlots& slots, KeyEventRecord& slot) {
     if (!hasBeenHeldLongEnough(slot)) {
         keepDown(slots, slot);
     } else if (slot.enable) {
-        slots.lift(slot);
+        slots.uinput_report_touch_release_event(slot);
     }
 }
 
 /// The first tap of a press-release click. Afterwards the count rests, ready for the second.
 void runFirstTap(TouchSlots& slots, KeyEventRecord& slot) {
     if (slot.enable && hasBeenHeldLongEnough(slot)) {
-        slots.lift(slot);
+        slots.uinput_report_touch_release_event(slot);
     }
     if (!slot.enable) {
         slot.alivecnt = 0;
@@ -80,7 +80,7 @@ void startClick(EngineState& engine, const KeyEventRecord& event, KeyEventRecord
         // The aiming touch slides onto the game's cancel area without lifting.
         if (aiming) {
             *aiming = event;
-            engine.slots.move(*aiming);
+            engine.slots.uinput_report_touch_move_event(*aiming);
             aiming->enable = true;
         }
         return;
@@ -89,7 +89,7 @@ void startClick(EngineState& engine, const KeyEventRecord& event, KeyEventRecord
     if (event.clickMode == ClickMode::Attack && aiming) {
         free.disablecnt = kAttackDelayWhileAiming;
     } else if (event.clickMode != ClickMode::Release) {
-        engine.slots.press(free);
+        engine.slots.uinput_report_touch_press_event(free);
     }
 }
 
@@ -104,7 +104,7 @@ void runClick(EngineState& engine, KeyEventRecord& slot) {
     } else if (mode == ClickMode::Press || mode == ClickMode::Release || mode == ClickMode::PressRelease) {
         runTap(engine.slots, slot);
     } else {
-        engine.slots.release(slot);
+        engine.slots.kx_release_keyevent(slot);
     }
     slot.age();
 }

@@ -11,7 +11,7 @@ void moveCursor(EngineState& engine, KeyEventRecord& slot) {
     const Vector target = slot.position + movement;
     slot.position = {std::clamp(target.x, 0.01F, 0.99F), std::clamp(target.y, 0.01F, 0.99F)};
     if (slot.enable) {
-        engine.slots.move(slot);
+        engine.slots.uinput_report_touch_move_event(slot);
     }
     engine.slots.reportCursor(slot, true);
 }
@@ -40,16 +40,16 @@ void mouse_ctrl_enable_check_when_release(EngineState& engine, int key) {
 void runCursor(EngineState& engine, KeyEventRecord& slot) {
     TouchSlots& slots = engine.slots;
     if (!engine.cursor.is_mouse_active) {
-        slots.release(slot);
+        slots.kx_release_keyevent(slot);
         engine.cursor.position = slot.position;
         slots.reportCursor(slot, false);
     } else if (slot.enable == engine.kx_check_key_active(kCursorClick)) {
         moveCursor(engine, slot);
     } else {
         if (slot.enable) {
-            slots.lift(slot);
+            slots.uinput_report_touch_release_event(slot);
         } else {
-            slots.press(slot);
+            slots.uinput_report_touch_press_event(slot);
         }
         slots.reportCursor(slot, true);
     }

@@ -47,7 +47,7 @@ void dragJoystick(EngineState& engine, const JoystickUnit& unit, const Stick& st
     const Vector target =
         deflectedPoint(engine, unit, withDelayedResponse(unit, stick, slot.alivecnt), held ? held->value : unit.unit_r);
     slot.position = (slot.position + target) / 2;
-    engine.slots.move(slot);
+    engine.slots.uinput_report_touch_move_event(slot);
 }
 
 void kx_joy_touch_maintain(EngineState& engine, Side side, KeyEventRecord& slot) {
@@ -137,13 +137,13 @@ void runJoystick(EngineState& engine, KeyEventRecord& slot) {
     }
     if (engine.joysticks[side].alive_cnt == 0) {
         if (!slot.enable) {
-            return slots.release(slot);
+            return slots.kx_release_keyevent(slot);
         }
-        slots.lift(slot);
+        slots.uinput_report_touch_release_event(slot);
         slot.release_wait_cnt = kLingerTicks;
     } else if (engine.kx_check_key_active(unit.shieldKey)) {
         if (slot.enable) {
-            slots.lift(slot);
+            slots.uinput_report_touch_release_event(slot);
         }
         slot.disablecnt = kResumeAtStick;
         slot.age();
@@ -153,7 +153,7 @@ void runJoystick(EngineState& engine, KeyEventRecord& slot) {
         kx_joy_touch_maintain(engine, side, slot);
     } else if (slot.disablecnt == kResumeAtStick) {
         slot.position = deflectedPoint(engine, unit, engine.input.sticks[side].axis, unit.unit_r);
-        slots.press(slot);
+        slots.uinput_report_touch_press_event(slot);
     } else {
         slots.pressWhenDue(slot);
     }

@@ -25,7 +25,7 @@ KeyEventRecord continuing(const KeyEventRecord& run, KeyEventRecord step) {
 void act(EngineState& engine, KeyEventRecord& slot, int step) {
     const EventType action = slot.macro.action;
     if (!slot.enable) {
-        engine.slots.press(slot);
+        engine.slots.uinput_report_touch_press_event(slot);
     } else if (action == EventType::Swipe) {
         advanceSwipe(engine, slot, step);
     } else if (action != EventType::Click) {
@@ -41,10 +41,10 @@ void play(EngineState& engine, KeyEventRecord& slot) {
         }
         slot.age();
     } else if (const KeyEventRecord* next = nextStep(engine, slot)) {
-        engine.slots.lift(slot);
+        engine.slots.uinput_report_touch_release_event(slot);
         slot = continuing(slot, *next);
     } else {
-        engine.slots.release(slot);
+        engine.slots.kx_release_keyevent(slot);
     }
 }
 
@@ -62,7 +62,7 @@ void runMacro(EngineState& engine, KeyEventRecord& slot) {
     const bool goesOn = trigger == MacroTrigger::Press || trigger == MacroTrigger::Release ||
                         (trigger == MacroTrigger::HoldLoop && held);
     if (!goesOn || engine.kx_check_key_active(slot.macro.stopKey)) {
-        engine.slots.release(slot);
+        engine.slots.kx_release_keyevent(slot);
     } else if (trigger == MacroTrigger::Release && held) {
         slot.alivecnt = 0;
     } else {

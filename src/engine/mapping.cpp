@@ -47,7 +47,7 @@ void NVMapping::readScreen() {
 }
 
 void NVMapping::endAllEvents() {
-    state_.slots.releaseAll();
+    state_.slots.uinput_report_all_release_event();
     state_.cursor = {};
     state_.mouse_active_delay_cnt = 0;
     for (const Side side : {Side::Left, Side::Right}) {

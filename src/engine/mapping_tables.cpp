@@ -75,7 +75,7 @@ private:
         return byte(key);
     }
 
-    void addToKeyTable(KeyEventRecord event, int key) {
+    void kx_set_keytable(KeyEventRecord event, int key) {
         if (keyCount_ == MappingTables::kCapacity) {
             return;
         }
@@ -135,20 +135,20 @@ private:
     void loadCFGKey(const NVCFGPropertyKey& key) {
         switch (key.type) {
             case KeyType::Click:
-                return addToKeyTable(click(key), key.key_id);
+                return kx_set_keytable(click(key), key.key_id);
             case KeyType::Swipe:
-                return addToKeyTable(swipe(key), key.key_id);
+                return kx_set_keytable(swipe(key), key.key_id);
             case KeyType::MotionView:
-                return addToKeyTable(motion(key, EventType::MotionView), key.key_id);
+                return kx_set_keytable(motion(key, EventType::MotionView), key.key_id);
             case KeyType::MotionShoot:
-                return addToKeyTable(motion(key, EventType::MotionShoot), key.key_id);
+                return kx_set_keytable(motion(key, EventType::MotionShoot), key.key_id);
             case KeyType::LeftStickLink:
             case KeyType::SmartStickLink:
-                return addToKeyTable(link(key, Side::Left), key.key_id);
+                return kx_set_keytable(link(key, Side::Left), key.key_id);
             case KeyType::RightStickLink:
             case KeyType::MapView:
             case KeyType::RightStickView:
-                return addToKeyTable(link(key, Side::Right), key.key_id);
+                return kx_set_keytable(link(key, Side::Right), key.key_id);
             default:
                 return;
         }
@@ -239,7 +239,7 @@ private:
         // A macro without steps must not start the next macro's.
         const int first = steps.empty() ? kNoStep : static_cast<int>(stepCount_);
         const auto trigger = static_cast<MacroTrigger>(byte(static_cast<int>(macro.type)));
-        addToKeyTable({.type = EventType::Macro,
+        kx_set_keytable({.type = EventType::Macro,
                        .macro = {.nextStep = first, .trigger = trigger, .stopKey = byte(macro.key_id_cancel)}},
                       macro.key_id);
 
