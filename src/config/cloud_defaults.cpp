@@ -13,15 +13,15 @@ constexpr std::string_view kDateKey = "kYunCFGDate";
 
 void CloudDefaults::analyzeYunCFG(const platform::Json& reply) {
     const platform::Json& data = platform::member(reply, "data");
-    const std::string date = platform::textOf(platform::member(data, "date")).value_or("");
+    const std::optional<std::string> date = platform::textOf(platform::member(data, "date"));
     const std::string url = platform::textOf(platform::member(data, "url")).value_or("");
     const bool hasFile = platform::fileExists(NVCFGIOCenter::pathOf(ConfigFile::Cloud));
 
     if (!url.empty() && (!hasFile || isYunCFGNew(date))) {
-        downloadYunCFG(url, date);
+        downloadYunCFG(url, date.value_or(""));
     } else if (!hasFile) {
         // The service has no file for this game. While ours is missing too, the date holds back no later download.
-        saveYunCFGDate(date);
+        saveYunCFGDate(date.value_or(""));
     }
 }
 
@@ -29,8 +29,8 @@ std::optional<std::string> CloudDefaults::getYunCFGDate() const {
     return file_.text(kDateKey);
 }
 
-bool CloudDefaults::isYunCFGNew(const std::string& date) const {
-    return !date.empty() && date != getYunCFGDate();
+bool CloudDefaults::isYunCFGNew(const std::optional<std::string>& date) const {
+    return !date || (!date->empty() && date != getYunCFGDate());
 }
 
 void CloudDefaults::downloadYunCFG(const std::string& url, const std::string& date) {

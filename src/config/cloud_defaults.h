@@ -29,7 +29,8 @@ public:
     std::optional<std::string> getYunCFGDate() const;
 
 private:
-    bool isYunCFGNew(const std::string& date) const;
+    /// A file that comes without a date counts as new.
+    bool isYunCFGNew(const std::optional<std::string>& date) const;
     void downloadYunCFG(const std::string& url, const std::string& date);
     void saveYunCFGDate(const std::string& date);
 

@@ -103,6 +103,7 @@ void NVCentralViewController::notice(const HubMessage& message) {
 void NVCentralViewController::screenDidChange() {
     if (std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size()) {
         logo_.followScreen();
+        panels_.followScreen();
         icons_.followScreen();
         editor_.followScreen();
     }

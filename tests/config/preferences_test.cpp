@@ -159,7 +159,7 @@ TEST_F(Preferences, TheCloudDefaultsAreDownloadedUntilTheirDateHasBeenStored) {
     constexpr const char* kUrl = "https://files/game.nvc";
     const struct {
         const char* name;
-        int date;
+        platform::Json date;
         const char* url;
         bool succeeds;
         bool downloads;
@@ -171,6 +171,8 @@ TEST_F(Preferences, TheCloudDefaultsAreDownloadedUntilTheirDateHasBeenStored) {
         {"a new date without an address", 8, "", true, false, "7"},
         {"the download fails", 8, kUrl, false, true, "7"},
         {"and is repeated", 8, kUrl, true, true, "8"},
+        {"an empty date is nothing new", "", kUrl, true, false, "8"},
+        {"a file without a date is taken", nullptr, kUrl, true, true, "8"},
     };
     for (const auto& run : starts) {
         CloudDefaults& defaults = start().cloudDefaults();

@@ -33,5 +33,18 @@ TEST(FloatingLogo, DocksToTheNearestEdgeAndTucksThreeSecondsLater) {
     EXPECT_EQ(taps, 0);
 }
 
+TEST(FloatingLogo, StaysDimmedUntilAMomentAfterTheLastTouch) {
+    test::Stage stage;
+    FloatingLogo logo(stage.window(), [] {});
+    const View& button = *stage.window().subviews().back();
+    for (int touch = 0; touch < 3; ++touch) {
+        logo.showTouchAnim();
+        stage.frames(4);
+        EXPECT_EQ(button.alpha(), 0.5);
+    }
+    stage.frames(3);
+    EXPECT_EQ(button.alpha(), 1);
+}
+
 }  // namespace
 }  // namespace nv

@@ -278,6 +278,26 @@ TEST_F(Playing, WithBluetoothOffTheTipsCoverTheGameAndTheMenuFindsAControllerLat
     EXPECT_EQ(phasesOf(run.touches), "");
 }
 
+TEST_F(Playing, ADialogCanStillBeClosedAfterTheGameHasShrunk) {
+    skipFirstRun();
+    const SandboxRun run = play(R"(
+        connect gamepad
+        tap @nv_km_logo_on
+        tap "连接手柄"
+        resize 640x400
+        frames 1
+        views
+        tap "确定"
+        expect-no "手柄已连接"
+        tap 100,100
+        frames 2)");
+    const LoggedView* button = run.views.at(0).withText("确定");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NEAR(button->frame.center().x, 320, 1);
+    EXPECT_LT(button->frame.bottom(), 400);
+    EXPECT_EQ(phasesOf(run.touches), "began ended");
+}
+
 TEST_F(Playing, MarkersFollowKeysAndFingers) {
     sandbox_.writeFile("Documents/settings.plist", platform::makeKeyedArchive({{"kEnableDebugTouchPoints", "1"}}));
     const SandboxRun run = play(R"(
@@ -318,7 +338,7 @@ TEST_F(Playing, TheLogoTakesItsOwnTouchesAndStaysWithinReach) {
     const auto logo = [&](int index) { return run.views.at(index).withImage("nv_km_logo_off")->frame; };
     EXPECT_THAT(logo(0).origin(), IsNear(Point{1132.5, 259.5}));
     EXPECT_THAT(logo(1).origin(), IsNear(Point{1169.5, 259.5}));
-    EXPECT_LT(logo(2).center().x, 900);
+    EXPECT_THAT(logo(2).center(), IsNear(Point{900 - 20.25, 250})) << "halfway down the right edge, as before";
     EXPECT_EQ(phasesOf(run.touches), "began ended") << "only the tap beside the logo";
 }
 
@@ -351,10 +371,28 @@ TEST_F(Playing, AnOldSystemPlaysBeforeAndAfterItsLateHook) {
     EXPECT_EQ(phasesOf(run.touchesBetween("late")), "began ended ended");
 }
 
-TEST_F(Playing, TheOldestSystemsGetTouchesInPortraitCoordinates) {
-    const SandboxRun run = play("connect gamepad\n stick left 255 128\n frames 2\n stick left 128 128\n frames 30",
-                                {"--system-version", "7.1"});
-    EXPECT_THAT(run.touches.at(0).location, IsNear(Point{750 - kStick.y, kStick.x}));
+TEST_F(Playing, TheOldestSystemsAndTheListedGamesGetTouchesInPortraitCoordinates) {
+    sandbox_.writeFile("deployment.json", R"({"games": {"portrait_coordinates": ["org.upright"]}})");
+    const Point turned{750 - kStick.y, kStick.x};
+    const struct {
+        const char *option, *value;
+        Point stick;
+    } games[] = {{"--system-version", "7.1", turned},
+                 {"--bundle-id", "org.upright.game", turned},
+                 {"--bundle-id", "com.org.upright", kStick}};
+    for (const auto& [option, value, stick] : games) {
+        SCOPED_TRACE(value);
+        const SandboxRun run = play(R"(
+            connect gamepad
+            stick left 255 128
+            frames 2
+            stick left 128 128
+            frames 30
+            tap 667,5
+            expect "调整配置")",
+                                    {option, value});
+        EXPECT_THAT(run.touches.at(0).location, IsNear(stick));
+    }
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ void QuillManager::doScanBluetooth() {
 }
 
 bool QuillManager::shouldHandleTouchAtPoint(Point point) const {
-    return nvVC_ && nvVC_->shouldReceiveTouchAtWindowPoint(toLandscape(point));
+    // The overlay is drawn unturned even over a game whose coordinates stay in portrait, and a finger that lands on
+    // the logo where it is seen must reach it.
+    return nvVC_ && (nvVC_->shouldReceiveTouchAtWindowPoint(toLandscape(point)) ||
+                     nvVC_->shouldReceiveTouchAtWindowPoint(point));
 }
 
 bool QuillManager::canBecomeKeyWindow() const {

@@ -49,8 +49,7 @@ void EditorHost::creatNoviceGuidanceView() {
 void EditorHost::endNoviceGuidanceView(bool useful) {
     dismissTutorial();
     postGuideEvent(useful ? "useful" : "unuseful");
-    panels_.close(Panel::GuidanceEnd);
-    configurations_.reloadCurrentNVC();
+    yingYongAciton(Panel::GuidanceEnd);
 }
 
 void EditorHost::onSettionBtnSaveAs(NVCFGEntity entity) {
@@ -67,9 +66,13 @@ void EditorHost::onSettionBtnCancel() {
 }
 
 void EditorHost::finish(bool written) {
-    panels_.close(Panel::Editor);
-    configurations_.reloadCurrentNVC();
+    yingYongAciton(Panel::Editor);
     configurations_.checkWritten(written);
+}
+
+void EditorHost::yingYongAciton(Panel panel) {
+    panels_.close(panel);
+    configurations_.reloadCurrentNVC();
 }
 
 }  // namespace nv

@@ -29,6 +29,8 @@ private:
     void open(const NVCFGEntity* configuration, std::optional<EditorTutorial::Progress> tutorial = {});
     void creatNoviceGuidanceView();
     void finish(bool written);
+    /// Gives the screen back to the game, and plays the working configuration.
+    void yingYongAciton(Panel panel);
 
     PanelHost& panels_;
     KeyIcons& icons_;

@@ -30,6 +30,12 @@ void KeyIcons::followScreen() {
     winKeyMappingIcon_->setHidden(hidden);
 }
 
+void KeyIcons::updateSwitchIconVisibility(bool on) {
+    if (!on) {
+        hide();
+    }
+}
+
 void KeyIcons::toggle() {
     if (mayBeShown()) {
         winKeyMappingIcon_->changeDisplayMode();

@@ -21,6 +21,9 @@ public:
     /// Puts the icons back on their keys in a game window that has been resized.
     void followScreen();
 
+    /// Switched on, the icons wait for the next reload or the hot key.
+    void updateSwitchIconVisibility(bool on);
+
     /// The icon hot key.
     void toggle();
     void hide() { winKeyMappingIcon_->forceHide(); }

@@ -23,7 +23,7 @@ void MenuHost::onButtonStrategy() {
     }
 }
 
-void MenuHost::onButtonSwitch() {
+void MenuHost::showFunctionSetting() {
     panels_.open<NVOldFunctionSetting>(Panel::IconSwitch).setDelegate(this);
 }
 
@@ -31,7 +31,7 @@ void MenuHost::onButtonImport() {
     targets_.web.showFloatingWebViewFullScreen(recommendedPageUrl());
 }
 
-void MenuHost::onTableSelectIndex(int index, int page) {
+void MenuHost::didSelectedChangeMenuTable(int index, int page) {
     if (const NVCFGEntity* chosen = menuFloating_.quickSwitchList().at(index, page)) {
         targets_.configurations.importConfiguration(*chosen);
     }
@@ -39,10 +39,7 @@ void MenuHost::onTableSelectIndex(int index, int page) {
 }
 
 void MenuHost::onOldFunctionSettingClose(bool on) {
-    // Switched on, the icons wait for the next reload or the hot key.
-    if (!on) {
-        targets_.icons.hide();
-    }
+    targets_.icons.updateSwitchIconVisibility(on);
     panels_.close(Panel::IconSwitch);
 }
 

@@ -33,11 +33,13 @@ private:
     void onButtonStrategy() override;
     void onButtonVisible() override { targets_.icons.toggle(); }
     void onButtonDetect() override { targets_.link.onButtonDetect(); }
-    void onButtonSwitch() override;
+    void onButtonSwitch() override { showFunctionSetting(); }
     void onButtonImport() override;
-    void onTableSelectIndex(int index, int page) override;
+    void onTableSelectIndex(int index, int page) override { didSelectedChangeMenuTable(index, page); }
     void onLogoToTuch() override { onButtonVisible(); }
 
+    void didSelectedChangeMenuTable(int index, int page);
+    void showFunctionSetting();
     void onOldFunctionSettingClose(bool on) override;
 
     PanelHost& panels_;

@@ -21,6 +21,8 @@ enum Trait : unsigned {
     kTakesKeyboard = 1 << 5,
     /// Shows or changes the configurations of the current kind of controller.
     kConfiguration = 1 << 6,
+    /// Keeps the layout that it opened with, and is scaled as a whole when the game is resized.
+    kScalesToFit = 1 << 7,
 };
 
 constexpr unsigned kModal = kFadesIn | kClaimsScreen;
@@ -33,16 +35,16 @@ struct PanelKind {
 
 constexpr PanelKind kPanelKinds[] = {
     {Panel::GuidanceEnd, kClaimsScreen | kCursorTarget},
-    {Panel::GameNotice, 0},
+    {Panel::GameNotice, kScalesToFit},
     {Panel::Strategy, kModal | kUnderCursor | kCursorTarget},
-    {Panel::BluetoothTips, kModal},
-    {Panel::Dialog, kModal | kUnderCursor | kCursorTarget},
+    {Panel::BluetoothTips, kModal | kScalesToFit},
+    {Panel::Dialog, kModal | kUnderCursor | kCursorTarget | kScalesToFit},
     {Panel::Editor, kClaimsScreen | kConfigurationPanel},
     {Panel::Import, kModal | kConfigurationPanel | kTakesKeyboard},
     {Panel::SaveAs, kModal | kConfigurationPanel | kTakesKeyboard},
     {Panel::SaveHint, kModal | kConfigurationPanel},
-    {Panel::WebView, kModal | kCursorTarget | kTakesKeyboard},
-    {Panel::FullScreenWebView, kModal | kCursorTarget | kTakesKeyboard},
+    {Panel::WebView, kModal | kCursorTarget | kTakesKeyboard | kScalesToFit},
+    {Panel::FullScreenWebView, kModal | kCursorTarget | kTakesKeyboard | kScalesToFit},
     {Panel::Menu, kCursorTarget},
     {Panel::IconSwitch, kModal | kHoldsKeyIcons},
 };
@@ -87,6 +89,15 @@ void PanelHost::closeConfigurationPanels() {
     for (const PanelKind& kind : kPanelKinds) {
         if (has(kind.panel, kConfiguration) && isOpen(kind.panel)) {
             close(kind.panel);
+        }
+    }
+}
+
+void PanelHost::followScreen() {
+    for (const PanelKind& kind : kPanelKinds) {
+        if (auto* panel = find<OverlayPanel>(kind.panel); panel && has(kind.panel, kScalesToFit)) {
+            panel->setCenter(landscapeBounds().center());
+            panel->setScale(std::min(longSide() / panel->frame().width, shortSide() / panel->frame().height));
         }
     }
 }

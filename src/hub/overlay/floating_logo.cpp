@@ -70,8 +70,7 @@ void FloatingLogo::updateLogoBorder() {
 }
 
 void FloatingLogo::followScreen() {
-    logo_->setSize(Scale::logo().size(kSide, kSide));
-    placeOnScreen(lastBorderPoint_);
+    logo_->setFrame(Rect::around(screenPosition(dockedPlace_), Scale::logo().size(kSide, kSide)));
     updateLogoMove();
 }
 
@@ -90,6 +89,7 @@ void FloatingLogo::moveLogoItem(const Pan& pan) {
     placeOnScreen(frameBeforeDragging_.origin() + pan.translation);
     if (pan.state == PanState::Ended) {
         updateLogoMove();
+        dockedPlace_ = normalizedPosition(logo_->center());
     }
 }
 
