@@ -17,7 +17,7 @@ set(NV_BUNDLE_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/NVKeymappingHelper.bun
 # Tables name only the fields that differ from the defaults, hence the one warning that is off.
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 # GCC 12 sees overlapping copies in optimized std::string code where there are none.
-add_compile_options(-Wno-restrict)
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 # The engine's touch stream must not depend on whether the processor can fuse a multiply and an add.
 add_compile_options(-ffp-contract=off -fno-semantic-interposition -fvisibility-inlines-hidden)
 add_compile_definitions(QT_NO_KEYWORDS)

@@ -51,8 +51,9 @@ void writeDeploymentFile(const platform::Path& home, const LocalServices* servic
                          {"fair_play", Json::array({"com.example.shooter"})}};
     settings[kRecord] = fillIn(settings, defaults);
 
-    if (!platform::createDirectories(home) ||
-        !platform::writeFile(file, platform::toJsonText(settings, platform::JsonStyle::Indented))) {
+    // A home that cannot be written still serves while its file is right.
+    const std::string text = platform::toJsonText(settings, platform::JsonStyle::Indented);
+    if (platform::readFile(file) != text && !(platform::createDirectories(home) && platform::writeFile(file, text))) {
         throw std::runtime_error("cannot write " + file.string());
     }
 }

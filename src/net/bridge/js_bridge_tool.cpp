@@ -86,13 +86,15 @@ void NVJSBridgeTool::attach(platform::WebView& webView, NVJSWebViewDelegate* del
     for (const Operation& operation : kOperations) {
         object.methods.emplace_back(operation.name);
     }
-    object.handler = guard([this](const std::string& method, const Json& arguments) {
-        const Operation* operation = std::ranges::find(kOperations, method, &Operation::name);
-        if (operation != std::end(kOperations)) {
-            operation->run(*this, Arguments(arguments));
-        }
-    });
+    object.handler = guard([this](const std::string& method, const Json& arguments) { perform(method, arguments); });
     webView.exportObject(std::move(object));
+}
+
+void NVJSBridgeTool::perform(std::string_view method, const Json& arguments) {
+    const Operation* operation = std::ranges::find(kOperations, method, &Operation::name);
+    if (operation != std::end(kOperations)) {
+        operation->run(*this, Arguments(arguments));
+    }
 }
 
 void NVJSBridgeTool::webViewDidStartLoad(platform::WebView& webView) {

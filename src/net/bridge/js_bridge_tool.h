@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "net/bridge/browsing.h"
 #include "net/bridge/downloads.h"
@@ -35,6 +36,9 @@ public:
 
     /// From now on the bridge serves this view, and in it only the pages of the page and sync services.
     void attach(platform::WebView& webView, NVJSWebViewDelegate* delegate);
+
+    /// A page's call. The arguments are an array of whatever it passed. An unknown method does nothing.
+    void perform(std::string_view method, const platform::Json& arguments);
 
     BridgeDownloads& downloads() { return downloads_; }
 

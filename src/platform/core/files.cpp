@@ -1,18 +1,24 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/core/digest.h"
 #include "platform/core/log.h"
 
 namespace nv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Begins the name of a file that is being written. QSaveFile's names would not do: once a killed game has left one
+/// behind, it cannot be told from a player's own "local.nvc.backup".
+constexpr std::string_view kDraftPrefix = ".nv-draft-";
 
 QString fileName(const Path& path) {
     return QFile::decodeName(path.c_str());
@@ -25,6 +31,48 @@ void flushDirectory(const Path& path) {
         ::fsync(descriptor);
         ::close(descriptor);
     }
+}
+
+bool isDraft(const std::string& name) {
+    return name.starts_with(kDraftPrefix);
+}
+
+std::vector<std::string> allNamesIn(const Path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        names.push_back(entry->path().filename().string());
+    }
+    return names;
+}
+
+/// A writer holds its draft's lock for as long as it lives, so a second copy of the game keeps its own.
+bool lock(const QFile& draft) {
+    return ::flock(draft.handle(), LOCK_EX | LOCK_NB) == 0;
+}
+
+void removeAbandonedDrafts(const Path& folder) {
+    for (const std::string& name : allNamesIn(folder)) {
+        if (QFile draft(fileName(folder / name)); isDraft(name) && draft.open(QIODevice::ReadOnly) && lock(draft)) {
+            draft.remove();
+        }
+    }
+}
+
+/// Fills the draft and puts it in the target's place, with the target's permissions. A failure leaves errno set.
+bool commit(QFile& draft, std::string_view bytes, const Path& target) {
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if ((exists && ::access(target.c_str(), W_OK) != 0) || !draft.open(QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    // Not every file system has locks and permissions.
+    lock(draft);
+    if (exists) {
+        ::fchmod(draft.handle(), old.st_mode & ACCESSPERMS);
+    }
+    return draft.write(bytes.data(), std::ssize(bytes)) == std::ssize(bytes) && ::fsync(draft.handle()) == 0 &&
+           ::rename(QFile::encodeName(draft.fileName()).constData(), target.c_str()) == 0;
 }
 
 }  // namespace
@@ -53,15 +101,21 @@ std::optional<std::string> readFile(const Path& path) {
 }
 
 bool writeFile(const Path& path, std::string_view bytes) {
-    QSaveFile file(fileName(path));
-    const auto size = static_cast<qint64>(bytes.size());
-    // Unbuffered, because commit() does not notice when its last flush fails on a full disk.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes.data(), size) != size ||
-        !file.commit()) {
-        log("cannot write {}: {}", path.string(), file.errorString().toStdString());
+    // A symbolic link stays, and the file that it names is replaced.
+    std::error_code error;
+    const Path resolved = fs::weakly_canonical(path, error);
+    const Path& target = error ? path : resolved;
+    const Path folder = target.parent_path();
+    removeAbandonedDrafts(folder);
+
+    QFile draft(fileName(folder / (std::string(kDraftPrefix) + makeUuid())));
+    if (!commit(draft, bytes, target)) {
+        error.assign(errno, std::generic_category());
+        log("cannot write {}: {}", path.string(), error.message());
+        draft.remove();
         return false;
     }
-    flushDirectory(path.parent_path());
+    flushDirectory(folder);
     return true;
 }
 
@@ -93,11 +147,8 @@ bool moveFile(const Path& from, const Path& to) {
 }
 
 std::vector<std::string> listDirectory(const Path& path) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-        names.push_back(entry->path().filename().string());
-    }
+    std::vector<std::string> names = allNamesIn(path);
+    std::erase_if(names, isDraft);
     std::ranges::sort(names);
     return names;
 }

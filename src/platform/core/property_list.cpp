@@ -7,13 +7,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/property_list_limits.h"
+
 namespace nv::platform {
 namespace {
-
-constexpr int kMaxDepth = 32;
-/// Shared references let a small file describe a huge tree.
-constexpr int kMaxValues = 100'000;
-constexpr std::size_t kMaxBytes = 1 << 20;
 
 /// How an object reference is spelled in the XML form, and so in the values that this file works on.
 constexpr const char* kReference = "CF$UID";
@@ -52,7 +49,7 @@ Json dictionaryToJson(plist_t node, int depth) {
 }
 
 Json toJson(plist_t node, int depth) {
-    switch (depth > kMaxDepth ? PLIST_NONE : plist_get_node_type(node)) {
+    switch (depth > kMaxPropertyListDepth ? PLIST_NONE : plist_get_node_type(node)) {
         case PLIST_BOOLEAN:
             return valueOf(plist_get_bool_val, node) != 0;
         case PLIST_UINT:
@@ -98,7 +95,8 @@ plist_t toPlist(const Json& value) {
         return plist_new_bool(value.get<bool>() ? 1 : 0);
     }
     if (value.is_number()) {
-        return value.is_number_float() ? plist_new_real(value.get<double>()) : plist_new_uint(value.get<std::uint64_t>());
+        return value.is_number_float() ? plist_new_real(value.get<double>())
+                                       : plist_new_uint(value.get<std::uint64_t>());
     }
     return plist_new_string(textOf(value).value_or("").c_str());
 }
@@ -108,7 +106,8 @@ class Archiver {
 public:
     Json archive(const Json& root) {
         const Json top = add(root);
-        return {{"$archiver", "NSKeyedArchiver"}, {"$version", 100000}, {"$top", {{"root", top}}}, {"$objects", objects_}};
+        return {
+            {"$archiver", "NSKeyedArchiver"}, {"$version", 100000}, {"$top", {{"root", top}}}, {"$objects", objects_}};
     }
 
 private:
@@ -149,20 +148,20 @@ public:
 
     Json resolve(const Json& link, int depth = 0) {
         const int index = intOf(member(link, kReference)).value_or(0);
-        if (index <= 0 || std::cmp_greater_equal(index, objects_.size()) || depth > kMaxDepth || --budget_ < 0) {
+        if (index <= 0 || std::cmp_greater_equal(index, objects_.size()) || depth > kMaxPropertyListDepth) {
             return nullptr;
         }
         const Json& object = objects_[static_cast<std::size_t>(index)];
         if (!object.is_object()) {
-            return object;
+            return leaf(object);
         }
         const Json& keys = member(object, "NS.keys");
         const Json& items = member(object, "NS.objects");
         if (!items.is_array()) {
-            return member(object, "NS.string");
+            return leaf(member(object, "NS.string"));
         }
         Json result = keys.is_array() ? Json::object() : Json::array();
-        for (std::size_t item = 0; item < items.size() && budget_ > 0; ++item) {
+        for (std::size_t item = 0; item < items.size() && budget_.spend(); ++item) {
             if (result.is_array()) {
                 result.push_back(resolve(items[item], depth + 1));
             } else if (const auto key = item < keys.size() ? textOf(resolve(keys[item], depth + 1)) : std::nullopt) {
@@ -173,14 +172,19 @@ public:
     }
 
 private:
+    Json leaf(const Json& value) {
+        const std::size_t length = value.is_string() ? value.get_ref<const std::string&>().size() : 0;
+        return value.is_primitive() && budget_.spend(length) ? value : Json();
+    }
+
     const Json& objects_;
-    int budget_ = kMaxValues;
+    ExpansionBudget budget_;
 };
 
 }  // namespace
 
 std::optional<Json> parsePropertyList(std::string_view bytes) {
-    if (bytes.size() > kMaxBytes) {
+    if (!isSafePropertyList(bytes)) {
         return std::nullopt;
     }
     plist_t root = nullptr;

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <climits>
 #include <csignal>
@@ -26,7 +29,28 @@ TEST(Files, AWriteThatRunsOutOfRoomFailsAndKeepsTheOldContent) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(folder.read("file"), "old");
-    EXPECT_THAT(listDirectory(folder.path()), testing::ElementsAre("file"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(Files, AWriteKeepsLinksAndPermissionsAndTheDraftOfALivingWriter) {
+    namespace fs = std::filesystem;
+    const test::TemporaryFolder folder;
+    folder.write("file", "old");
+    fs::permissions(folder.path() / "file", fs::perms::owner_all);
+    fs::create_symlink("file", folder.path() / "link");
+    const Path draft = folder.path() / ".nv-draft-1";
+    const int writer = open(draft.c_str(), O_WRONLY | O_CREAT, S_IRWXU);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+    folder.write("link", "new");
+    EXPECT_EQ(folder.read("file"), "new");
+    EXPECT_EQ(fs::status(folder.path() / "file").permissions(), fs::perms::owner_all);
+    EXPECT_THAT(listDirectory(folder.path()), testing::ElementsAre("file", "link"));
+    EXPECT_TRUE(fileExists(draft));
+
+    close(writer);
+    folder.write("file", "newer");
+    EXPECT_FALSE(fileExists(draft));
 }
 
 TEST(Json, BottomlessNestingIsCutOffAndTheRestIsRead) {
@@ -47,6 +71,52 @@ TEST(PropertyList, AKeyedArchiveSurvivesWriteAndRead) {
     EXPECT_FALSE(parseKeyedArchive(""));
 }
 
+/// A binary property list of `count` arrays, each of which holds the next one `width` times, and then a text.
+std::string chainOfArrays(std::size_t count, std::size_t width, std::size_t textLength = 1) {
+    const auto number = [](std::size_t value) {
+        return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    std::string bytes = "bplist00";
+    std::string offsets;
+    for (std::size_t index = 0; index < count; ++index) {
+        offsets += number(bytes.size());
+        bytes += "\xAF\x12" + number(width);
+        for (std::size_t item = 0; item < width; ++item) {
+            bytes += number(index + 1);
+        }
+    }
+    offsets += number(bytes.size());
+    bytes += "\x5F\x12" + number(textLength) + std::string(textLength, 'a');
+    const std::string zero = number(0);
+    return bytes + offsets + zero + number(0x0404) + zero + number(count + 1) + zero + zero + zero +
+           number(bytes.size());
+}
+
+TEST(PropertyList, AFileThatWouldExhaustTheStackOrTheMemoryIsRefused) {
+    EXPECT_EQ(toJsonText(parsePropertyList(chainOfArrays(2, 2)).value()), R"([["a","a"],["a","a"]])");
+    EXPECT_FALSE(parsePropertyList(chainOfArrays(70'000, 1)));
+    EXPECT_FALSE(parsePropertyList(chainOfArrays(12, 12)));
+    EXPECT_FALSE(parsePropertyList(chainOfArrays(1, 50'000, 500'000)));
+    EXPECT_FALSE(parsePropertyList("<plist>" + replaceAll(std::string(140'000, '.'), ".", "<array>")));
+}
+
+TEST(PropertyList, ATextWithANulIsRefused) {
+    const std::string nul(1, '\0');
+    EXPECT_FALSE(parsePropertyList("<plist><string>a" + nul + "</string></plist>"));
+    EXPECT_FALSE(parsePropertyList(replaceAll(chainOfArrays(1, 1), "a", nul)));
+}
+
+TEST(PropertyList, AnArchiveThatHoldsItselfIsCutOff) {
+    const std::string reference = "<dict><key>CF$UID</key><integer>N</integer></dict>";
+    const std::string root = replaceAll(reference, "N", "1");
+    const std::string text = replaceAll(reference, "N", "2");
+    const auto value = parseKeyedArchive("<plist><dict><key>$top</key><dict><key>root</key>" + root +
+                                         "</dict><key>$objects</key><array><true/><dict><key>NS.objects</key><array>" +
+                                         text + root + root + "</array></dict><string>" + std::string(500'000, 'a') +
+                                         "</string></array></dict></plist>");
+    EXPECT_LT(toJsonText(value.value()).size(), 10'000'000U);
+}
+
 TEST(UserDefaults, StoredValuesAreReadLooselyAndKeptByAWrite) {
     const test::TemporaryHome home;
     const Path file = "Library/Preferences/defaults.json";
@@ -64,8 +134,9 @@ TEST(Text, NumbersAreReadFromTheStartOfAText) {
         int integer;
         double real;
     };
-    for (const auto& [text, integer, real] : {Case{" +12.5px", 12, 12.5}, Case{"-7", -7, -7}, Case{"1e3", 1, 1000},
-                                              Case{"99999999999", INT_MAX, 99999999999}, Case{"nan", 0, 0}, Case{"", 0, 0}}) {
+    for (const auto& [text, integer, real] :
+         {Case{" +12.5px", 12, 12.5}, Case{"-7", -7, -7}, Case{"1e3", 1, 1000},
+          Case{"99999999999", INT_MAX, 99999999999}, Case{"nan", 0, 0}, Case{"", 0, 0}}) {
         EXPECT_EQ(intValue(text), integer) << text;
         EXPECT_EQ(doubleValue(text), real) << text;
     }
