@@ -21,10 +21,17 @@ constexpr auto kStartTimeout = 60s;
 constexpr auto kPauseForOtherPrograms = 500ms;
 constexpr auto kRequestPollInterval = 20ms;
 
+ScriptPlayer::Source linesOf(const std::string& script) {
+    return [lines = parseScript(script), next = std::size_t{0}]() mutable {
+        return next < lines.size() ? std::optional(lines[next++]) : std::nullopt;
+    };
+}
+
 }  // namespace
 
-Driver::Driver(RunFolder run)
+Driver::Driver(RunFolder run, ScriptPlayer::Source source)
     : run_(std::move(run)),
+      source_(source ? std::move(source) : linesOf(run_.script())),
       options_(Options::parse(run_.arguments())),
       workingFolder_(std::filesystem::current_path()),
       activation_(platform::kApplicationDidBecomeActive.observe([this] { gameDidBecomeActive(); })) {
@@ -87,15 +94,12 @@ void Driver::gameDidBecomeActive() {
 }
 
 void Driver::playScript() {
-    auto nextLine = [lines = parseScript(run_.script()), next = std::size_t{0}]() mutable {
-        return next < lines.size() ? std::optional(lines[next++]) : std::nullopt;
-    };
     const ScriptPlayer::Setup setup{.controller = *controller_,
                                     .log = log_,
                                     .folder = workingFolder_,
                                     .gamePause = options_.program.empty() ? 0ms : kPauseForOtherPrograms,
  .settled = [this] { services_->logRequests(); }};
-    player_ = std::make_unique<ScriptPlayer>(setup, std::move(nextLine),
+    player_ = std::make_unique<ScriptPlayer>(setup, std::move(source_),
                                              [this](const std::optional<Failure>& failure) { finish(failure); });
 }
 

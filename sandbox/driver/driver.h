@@ -17,8 +17,8 @@ namespace nv::sandbox {
 /// game gets, and has the script or the desk play once the game is active.
 class Driver {
 public:
-    /// For the start of the game's Qt application.
-    explicit Driver(RunFolder run);
+    /// For the start of the game's Qt application. A source takes the place of the run's script.
+    explicit Driver(RunFolder run, ScriptPlayer::Source source = {});
 
 private:
     void replaceSurroundings();
@@ -28,6 +28,7 @@ private:
     void finish(const std::optional<Failure>& failure);
 
     RunFolder run_;
+    ScriptPlayer::Source source_;
     Options options_;
     platform::Path workingFolder_;
     EventLog log_{RunFolder::kEventDescriptor};

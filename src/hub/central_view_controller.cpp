@@ -67,9 +67,8 @@ void NVCentralViewController::linkDidEnd() {
 
 void NVCentralViewController::linkDidReceiveReport(const InputReport& report) {
     decoder_.decode(report);
-    if (!preferences().keyEvents().enablePostKeyEvent()) {
-        mapping_.setDataCache(report);
-    }
+    // The engine plays its last report over and over, so what was held when capture began would never be let go.
+    mapping_.setDataCache(preferences().keyEvents().enablePostKeyEvent() ? InputReport::idle(report.kind()) : report);
 }
 
 void NVCentralViewController::linkDidChangeKind() {

@@ -49,6 +49,20 @@ TEST_F(Menu, TheFirstRunHintsComeBackUntilBothAreDismissed) {
     EXPECT_THAT(countedWords(later, "/api/ios/guidenew"), IsEmpty());
 }
 
+TEST_F(Menu, AKeyAndAStickThatWereHeldWhenItOpenedAreLetGo) {
+    const SandboxRun run = play(R"(connect gamepad
+        wait 4
+        press RT
+        stick left 255 128
+        tap @nv_km_logo_on
+        release RT
+        stick left 128 128
+        wait 0.5
+        expect "调整配置")");
+
+    EXPECT_THAT(inPhase(run.touches, "ended"), SizeIs(2));
+}
+
 TEST_F(Menu, TheControllerSwitchesToAConfigurationOnALaterPage) {
     // Configuration n has its key A at n eighths of the screen's width.
     Json list = Json::array();

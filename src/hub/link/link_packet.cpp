@@ -33,6 +33,17 @@ std::string addressAt(std::span<const std::uint8_t> packet, std::size_t offset) 
 
 }  // namespace
 
+InputReport InputReport::idle(ControllerKind kind) {
+    constexpr std::uint8_t kCentred = 128;
+    InputReport report;
+    if (kind == ControllerKind::KeyboardMouse) {
+        report.bytes[kKindByte] = kKeyboardInReport;
+    } else {
+        report.bytes = {kCentred, kCentred, kCentred, kCentred};
+    }
+    return report;
+}
+
 ControllerKind InputReport::kind() const {
     return kindFrom(bytes, kKeyboardInReport);
 }

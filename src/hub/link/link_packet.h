@@ -27,6 +27,9 @@ struct AddressReply {
 
 /// The state of every key, stick and the mouse.
 struct InputReport {
+    /// Nothing is held, pushed or moved.
+    static InputReport idle(ControllerKind kind);
+
     std::array<std::uint8_t, 14> bytes{};
 
     /// A keypad reports as a gamepad.

@@ -1,0 +1,162 @@
+#include "random_play/match.h"
+
+#include <fmt/format.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+
+#include "driver/driver.h"
+#include "hub/start_up.h"
+#include "platform/application/application.h"
+#include "platform/core/environment.h"
+#include "platform/core/text.h"
+#include "random_play/circumstances.h"
+#include "random_play/player.h"
+#include "random_play/referee.h"
+
+namespace nv::random_play {
+namespace {
+
+using platform::Path;
+
+// What a match keeps in its folder.
+constexpr const char* kFreshHome = "fresh-home";
+constexpr const char* kHome = "home";
+constexpr const char* kScript = "script";
+constexpr const char* kLog = "log";
+constexpr const char* kClasses = "classes";
+
+/// A game notice blocks the game for good, so there is little more to see.
+constexpr int kActionsAfterNotice = 200;
+constexpr unsigned kSecondsUntilHung = 120;
+
+std::vector<std::string> linesOf(const Path& file) {
+    std::vector<std::string> lines = platform::split(platform::readFile(file).value_or(""), "\n");
+    std::erase(lines, "");
+    return lines;
+}
+
+/// Hands the sandbox the player's lines, each written down before it takes effect and judged afterwards.
+class Director {
+public:
+    Director(unsigned seed, int actions, const Game& game, const Path& folder)
+        : dice_(seed), lastAction_(actions), referee_(game, folder / kLog), script_(folder / kScript) {}
+
+    std::optional<sandbox::ScriptLine> nextLine() {
+        alarm(kSecondsUntilHung);
+        referee_.check();
+        if (text_ == Player::kReleasedLine) {
+            referee_.checkAtRest();
+        }
+        if (referee_.classesSeen().contains("NVGameForbiddenDialog")) {
+            lastAction_ = std::min(lastAction_, number_ + kActionsAfterNotice);
+        }
+        if (number_ >= lastAction_) {
+            player_.stop();
+        }
+        if (!(text_ = player_.nextLine())) {
+            return std::nullopt;
+        }
+        script_ << *text_ << std::endl;
+        return sandbox::ScriptLine{++number_, *text_, sandbox::parseScript(*text_).front().command};
+    }
+
+    const Referee& referee() const { return referee_; }
+
+private:
+    Dice dice_;
+    int lastAction_;
+    Player player_{dice_};
+    Referee referee_;
+    std::ofstream script_;
+    int number_ = 0;
+    std::optional<std::string> text_;
+};
+
+void host(const sandbox::RunFolder& run, unsigned seed, int actions, const Path& folder) {
+    static const NRKMManager library;
+    platform::Application::attach();
+
+    int argumentCount = 1;
+    const QGuiApplication application(argumentCount, &program_invocation_name);
+    QGuiApplication::setApplicationVersion("1.0.0");
+    Game game;
+    Director director(seed, actions, game, folder);
+    const sandbox::Driver driver(run, [&] { return director.nextLine(); });
+
+    const platform::Size size = sandbox::Options::parse(run.arguments()).screen;
+    game.resize(static_cast<int>(size.width), static_cast<int>(size.height));
+    game.show();
+    QGuiApplication::exec();
+    std::ofstream(folder / kClasses) << fmt::format("{}\n", fmt::join(director.referee().classesSeen(), "\n"));
+}
+
+}  // namespace
+
+Match::Match(unsigned seed, int actions, Path folder) : seed_(seed), actions_(actions), folder_(std::move(folder)) {
+    Dice dice(seed);
+    options_ = rollOptions(dice);
+    std::filesystem::remove_all(folder_);
+    rollHome(dice, folder_ / kFreshHome);
+    std::filesystem::copy(folder_ / kFreshHome, folder_ / kHome, std::filesystem::copy_options::recursive);
+}
+
+bool Match::play() const {
+    std::fflush(stdout);
+    const pid_t game = fork();
+    if (game == 0) {
+        playInThisProcess();
+    }
+    int status = 0;
+    if (game < 0 || waitpid(game, &status, 0) < 0) {
+        throw std::runtime_error("cannot start a process");
+    }
+    if (WIFSIGNALED(status)) {
+        std::ofstream(folder_ / kLog, std::ios::app) << "the game has ended: " << strsignal(WTERMSIG(status)) << '\n';
+    }
+    return status == 0;
+}
+
+void Match::playInThisProcess() const {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!std::freopen((folder_ / kLog).c_str(), "a", stderr)) {
+        _exit(EXIT_FAILURE);
+    }
+    std::setbuf(stderr, nullptr);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+
+    std::vector<std::string> arguments{"--script", "-", "--home", folder_ / kHome};
+    arguments.insert(arguments.end(), options_.begin(), options_.end());
+    const auto run = sandbox::RunFolder::create(arguments, "");
+    host(run, seed_, actions_, folder_);
+    const bool succeeded = run.outcome() == sandbox::ExitStatus::Success;
+    run.remove();
+    std::exit(succeeded ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+int Match::actionsPlayed() const {
+    return static_cast<int>(linesOf(folder_ / kScript).size());
+}
+
+std::set<std::string> Match::classesSeen() const {
+    const std::vector<std::string> classes = linesOf(folder_ / kClasses);
+    return {classes.begin(), classes.end()};
+}
+
+std::string Match::failureReport() const {
+    constexpr std::ptrdiff_t kLinesShown = 150;
+    std::vector<std::string> log = linesOf(folder_ / kLog);
+    std::erase_if(log, [](const std::string& line) { return line.starts_with("[NVKeymappingHelper]"); });
+    log.erase(log.begin(), log.end() - std::min(kLinesShown, std::ssize(log)));
+    return fmt::format("{}\nTo replay it:\n    cd {} && rm -rf {home} && cp -r {} {home} && {} --script {} --home {home} {}\n",
+                       fmt::join(log, "\n"), folder_.string(), kFreshHome, platform::helperProgram("nv-sandbox").string(),
+                       kScript, fmt::join(options_, " "), fmt::arg("home", kHome));
+}
+
+}  // namespace nv::random_play

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+
+namespace nv::random_play {
+
+/// One seed's game, from a fresh home to its exit, in a process and a folder of its own.
+class Match {
+public:
+    Match(unsigned seed, int actions, platform::Path folder);
+
+    /// False for a crash or a broken rule.
+    bool play() const;
+
+    /// These read what the play has left in the folder.
+    int actionsPlayed() const;
+    std::set<std::string> classesSeen() const;
+    /// The end of the log, and how to replay the game.
+    std::string failureReport() const;
+
+private:
+    [[noreturn]] void playInThisProcess() const;
+
+    unsigned seed_;
+    int actions_;
+    platform::Path folder_;
+    std::vector<std::string> options_;
+};
+
+}  // namespace nv::random_play

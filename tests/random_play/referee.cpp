@@ -1,0 +1,84 @@
+#include "random_play/referee.h"
+
+#include <fmt/format.h>
+
+#include <QTouchEvent>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "common/failure.h"
+#include "config/config_json.h"
+#include "config/preferences.h"
+#include "random_play/explorer.h"
+#include "ui/menu/floating_menu.h"
+#include "ui/widgets/add_key_prompt.h"
+
+namespace nv::random_play {
+
+using sandbox::failed;
+
+void Game::touchEvent(QTouchEvent* event) {
+    if (event->type() == QEvent::TouchCancel) {
+        down_.clear();
+        return;
+    }
+    for (const QEventPoint& point : event->points()) {
+        const bool begins = point.state() == QEventPoint::Pressed;
+        if (down_.insert(point.id()).second != begins && complaint_.empty()) {
+            complaint_ = fmt::format("touch {} {}", point.id(), begins ? "begins twice" : "goes on without being down");
+        }
+        if (point.state() == QEventPoint::Released) {
+            down_.erase(point.id());
+        }
+    }
+}
+
+void Referee::check() {
+    if (!game_.complaint().empty()) {
+        throw failed(game_.complaint());
+    }
+    checkLog();
+    checkViews();
+    checkLocalFile();
+}
+
+void Referee::checkAtRest() const {
+    if (!game_.touchesDown().empty()) {
+        throw failed(fmt::format("all input is released, but touch {} has not ended", *game_.touchesDown().begin()));
+    }
+}
+
+void Referee::checkLog() {
+    log_.clear();
+    for (std::string line; std::getline(log_, line);) {
+        if (line.find("unexpected exception") != std::string::npos || line.find("missing picture") != std::string::npos) {
+            throw failed("the log says " + line);
+        }
+    }
+}
+
+void Referee::checkViews() {
+    bool waitsForKey = false;
+    for (const platform::VisibleView& visible : platform::visibleViews()) {
+        classesSeen_.insert(classOf(*visible.view));
+        waitsForKey |= typeid(*visible.view) == typeid(NVFloatingMenu) || typeid(*visible.view) == typeid(NVCFGDialogAddKey);
+    }
+    if (preferences().keyEvents().enablePostKeyEvent() && !waitsForKey) {
+        throw failed("key capture is on, but neither the menu nor a prompt is shown");
+    }
+}
+
+void Referee::checkLocalFile() {
+    const platform::Path file = NVCFGIOCenter::pathOf(ConfigFile::Local);
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (std::exchange(localFileTime_, time) == time) {
+        return;
+    }
+    const platform::Json root = platform::parseJson(platform::readFile(file).value_or("")).value_or(platform::Json());
+    if (std::ranges::none_of(kListMembers, [&](const auto& list) { return platform::member(root, list.second).is_array(); })) {
+        throw failed("local.nvc does not parse");
+    }
+}
+
+}  // namespace nv::random_play

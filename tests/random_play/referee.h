@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QRasterWindow>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/core/files.h"
+
+namespace nv::random_play {
+
+/// A game that draws nothing, and keeps account of its touches.
+class Game : public QRasterWindow {
+public:
+    const std::set<int>& touchesDown() const { return down_; }
+    /// The first touch that came out of order; empty while none has.
+    const std::string& complaint() const { return complaint_; }
+
+private:
+    void touchEvent(QTouchEvent* event) override;
+
+    std::set<int> down_;
+    std::string complaint_;
+};
+
+/// Checks what must hold whatever the player does. A breach throws sandbox::Failure.
+class Referee {
+public:
+    /// `log` is the file that standard error goes to.
+    Referee(const Game& game, const platform::Path& log) : game_(game), log_(log) {}
+
+    /// After every action.
+    void check();
+    /// When all input has been released for a while.
+    void checkAtRest() const;
+
+    /// The classes of all views that have been visible at a check.
+    const std::set<std::string>& classesSeen() const { return classesSeen_; }
+
+private:
+    void checkLog();
+    void checkViews();
+    void checkLocalFile();
+
+    const Game& game_;
+    std::ifstream log_;
+    std::set<std::string> classesSeen_;
+    std::filesystem::file_time_type localFileTime_;
+};
+
+}  // namespace nv::random_play
