@@ -11,15 +11,20 @@
 namespace nv::artwork {
 namespace {
 
-/// A text of a face, and how many ems of it fit across the key before it has to shrink.
+/// A text of a face, and how many ems of it fit across a round and a square key before it has to shrink.
 struct TextSlot {
     const char* name;
-    double ems;
+    double roundEms;
+    double squareEms;
 };
 
-constexpr TextSlot kTextSlots[] = {{"label", 1.3}, {"top", 1.65}, {"bottom", 1.65}};
+constexpr TextSlot kTextSlots[] = {{"label", 1.3, 1.4}, {"top", 1.65, 2}, {"bottom", 1.65, 1.9}};
 
-/// Makes each text safe for SVG and adds the factor by which it fits, as "labelFit" and so on.
+/// A long text grows this much narrower before it also gets lower: on a small screen it is the height that keeps it
+/// legible.
+constexpr double kNarrowest = 0.72;
+
+/// Makes each text safe for SVG and adds the two factors by which it fits, as "labelFit" and so on.
 Values withFittedTexts(Values values) {
     constexpr int kEm = 100;
     QFont font("Noto Sans CJK SC");
@@ -27,9 +32,11 @@ Values withFittedTexts(Values values) {
     font.setPixelSize(kEm);
     const QFontMetricsF metrics(font);
 
-    for (const auto& [name, ems] : kTextSlots) {
+    for (const auto& [name, roundEms, squareEms] : kTextSlots) {
         const QString text = values.value(name);
-        values[name + QString("Fit")] = QString::number(ems / std::max(ems, metrics.horizontalAdvance(text) / kEm));
+        const double ems = values.value("square").isEmpty() ? roundEms : squareEms;
+        const double across = ems / std::max(ems, metrics.horizontalAdvance(text) / kEm);
+        values[name + QString("Fit")] = QString("%1 %2").arg(across).arg(std::min(1.0, across / kNarrowest));
         values[name] = text.toHtmlEscaped();
     }
     return values;
