@@ -11,7 +11,6 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 set(NV_BUNDLE_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/NVKeymappingHelper.bundle)
 
 # Tables name only the fields that differ from the defaults, hence the one warning that is off.
@@ -33,6 +32,13 @@ function(nv_glob variable)
     list(TRANSFORM ARGN APPEND "/*.cpp")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
     set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# nv_install(TARGET FOLDER): a file of the product, which finds its libraries from its own place in the build tree too.
+# CMake would otherwise pad the search path there with empty entries, and those mean the game's working folder.
+function(nv_install target folder)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib" BUILD_WITH_INSTALL_RPATH ON)
+    install(TARGETS ${target} DESTINATION ${folder})
 endfunction()
 
 # nv_export(TARGET SCRIPT): the library lives in a game's process, so it exports only what the version script lists.
