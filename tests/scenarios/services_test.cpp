@@ -1,3 +1,6 @@
+#include <cstdlib>
+
+#include "platform/core/environment.h"
 #include "scenarios/scenario.h"
 #include "support/temporary_home.h"
 
@@ -132,6 +135,25 @@ TEST_F(Services, AConfigurationImportedFromTheRecommendedPageIsPlayed) {
 
     EXPECT_THAT(run.touchesBetween("dash").at(0).location, IsNear(kFire));
     EXPECT_TRUE(sandbox_.readFile("Documents/cfg/经典面键.plist"));
+}
+
+TEST_F(Services, WithoutThePagesProgramTheGamePlaysOnAndBothWebViewsClose) {
+    // The platform library looks for that program from its own place.
+    const TemporaryFolder elsewhere;
+    const platform::Path lib = elsewhere.path() / "lib";
+    const platform::Path bundle = platform::resourceBundleDirectory();
+    elsewhere.write("lib/libnvplatform.so", platform::readFile(bundle.parent_path() / "libnvplatform.so").value());
+    std::filesystem::create_directory_symlink(bundle, lib / bundle.filename());
+    setenv("LD_LIBRARY_PATH", lib.c_str(), 1);
+
+    for (const char* entry : {"游戏攻略", "英雄配置"}) {
+        const SandboxRun run = play("connect gamepad" + stroke("SELECT") + "tap \"" + entry + "\"\n wait 0.5\n" + kPressA + R"(
+            tap @nv_webview_refresh_n
+            tap @nv_webview_close_n
+            tap 300,300)", {"--bundle-id", "com.example.moba"});
+        EXPECT_TRUE(run.logged("nv-web, is missing")) << entry;
+        EXPECT_EQ(phasesOf(run.touches), "began ended began ended") << entry;
+    }
 }
 
 TEST_F(Services, AHomesOwnSettingsOutliveThoseOfTheSandbox) {

@@ -43,15 +43,21 @@ std::vector<std::string> trustedOrigins() {
 
 using Bridge = NVJSBridgeTool&;
 using Host = NVJSWebViewDelegate;
+using Protocol = NVJSBridgeObjectProtocol;
 
 }  // namespace
 
-struct NVJSBridgeTool::Operation {
-    std::string_view name;
-    void (*run)(Bridge bridge, Arguments arguments);
+/// All that a page can reach of the bridge.
+struct NVJSBridgeObjectProtocol {
+    struct Operation {
+        std::string_view name;
+        void (*run)(Bridge bridge, Arguments arguments);
+    };
+
+    static const Operation kOperations[];
 };
 
-const NVJSBridgeTool::Operation NVJSBridgeTool::kOperations[] = {
+const NVJSBridgeObjectProtocol::Operation NVJSBridgeObjectProtocol::kOperations[] = {
     {"browseLocalDirectory", [](Bridge b, Arguments) { b.browsing_.browseLocalDirectory(); }},
     {"browseLocalFile", [](Bridge b, Arguments a) { b.browsing_.browseLocalFile(a[0]); }},
     {"browseRemoteFile", [](Bridge b, Arguments) { b.browsing_.browseRemoteFile(); }},
@@ -83,7 +89,7 @@ void NVJSBridgeTool::attach(platform::WebView& webView, NVJSWebViewDelegate* del
     webView.setDelegate(this);
 
     platform::ScriptObject object{.name = "nvobject", .origins = trustedOrigins()};
-    for (const Operation& operation : kOperations) {
+    for (const Protocol::Operation& operation : Protocol::kOperations) {
         object.methods.emplace_back(operation.name);
     }
     object.handler = guard([this](const std::string& method, const Json& arguments) { perform(method, arguments); });
@@ -91,10 +97,15 @@ void NVJSBridgeTool::attach(platform::WebView& webView, NVJSWebViewDelegate* del
 }
 
 void NVJSBridgeTool::perform(std::string_view method, const Json& arguments) {
-    const Operation* operation = std::ranges::find(kOperations, method, &Operation::name);
-    if (operation != std::end(kOperations)) {
+    const auto* operation = std::ranges::find(Protocol::kOperations, method, &Protocol::Operation::name);
+    if (operation != std::end(Protocol::kOperations)) {
         operation->run(*this, Arguments(arguments));
     }
+}
+
+bool NVJSBridgeTool::servesPage(std::string_view url) {
+    const auto address = platform::Url::parse(url);
+    return address && std::ranges::count(trustedOrigins(), address->origin()) > 0;
 }
 
 void NVJSBridgeTool::webViewDidStartLoad(platform::WebView& webView) {

@@ -10,6 +10,8 @@
 
 namespace nv {
 
+struct NVJSBridgeObjectProtocol;
+
 /// The view around the page.
 class NVJSWebViewDelegate : public virtual platform::Tracked {
 public:
@@ -40,11 +42,13 @@ public:
     /// A page's call. The arguments are an array of whatever it passed. An unknown method does nothing.
     void perform(std::string_view method, const platform::Json& arguments);
 
+    /// Whether a page at this address gets the object.
+    static bool servesPage(std::string_view url);
+
     BridgeDownloads& downloads() { return downloads_; }
 
 private:
-    struct Operation;
-    static const Operation kOperations[];
+    friend NVJSBridgeObjectProtocol;
 
     void webViewDidStartLoad(platform::WebView& webView) override;
     void webViewDidFinishLoad(platform::WebView& webView) override;

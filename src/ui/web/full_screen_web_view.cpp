@@ -28,6 +28,10 @@ void NVFloatingWebViewFullScreen::nv_webViewDidStartLoad(platform::WebView& webV
 
 void NVFloatingWebViewFullScreen::nv_webViewDidFinishLoad(platform::WebView& webView) {
     platform::log("---norvik nv_webViewDidFinishLoad {}", webView.url());
+    // Another site has no bridge with which to close the view, or to bring back a bar that our page hid.
+    if (!NVJSBridgeTool::servesPage(webView.url())) {
+        nv_webViewRequestShowBottom();
+    }
 }
 
 void NVFloatingWebViewFullScreen::nv_webViewDidFailLoad(platform::WebView&) {

@@ -10,12 +10,6 @@ constexpr double kHeight = 48;
 constexpr double kCornerRadius = 5;
 constexpr int kButtonCount = 5;
 constexpr Color kBarColor = Color::black(0.9);
-constexpr double kDisabledAlpha = 0.4;
-
-void setUsable(Button& button, bool usable) {
-    button.setEnabled(usable);
-    button.setAlpha(usable ? 1 : kDisabledAlpha);
-}
 
 }  // namespace
 
@@ -47,8 +41,8 @@ WebBar::WebBar(double width, Layout layout, platform::WebView& page, Action onCl
 }
 
 void WebBar::followHistory() {
-    setUsable(*buttonLeft_, page_.canGoBack());
-    setUsable(*buttonRight_, page_.canGoForward());
+    buttonLeft_->setEnabled(page_.canGoBack());
+    buttonRight_->setEnabled(page_.canGoForward());
 }
 
 platform::WebView* addWebPage(View& parent, double width) {

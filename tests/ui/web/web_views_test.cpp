@@ -204,6 +204,11 @@ TEST_F(WebViews, APageHidesTheBarAndClosesTheViewButALostPageLeavesAWayOut) {
     webView().load("http://127.0.0.1:1/");
     EXPECT_TRUE(stage.eventually([&] { return stage.shows(Picture{"nv_webview_close_n"}); }));
 
+    const std::string elsewhere = platform::replaceAll(page("/other", "other"), "127.0.0.1", "localhost");
+    view->show(script("/link", "nvobject.syncHideBottom(); nvobject.browseLocalDirectory();"
+                               "window.render = () => { location = '" + elsewhere + "'; };"));
+    EXPECT_TRUE(stage.eventually([&] { return webView().url() == elsewhere && stage.shows(Picture{"nv_webview_close_n"}); }));
+
     view->show(script("/close", "nvobject.syncClose()"));
     stage.settle();
     EXPECT_EQ(closes, 1);
