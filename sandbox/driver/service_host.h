@@ -14,7 +14,7 @@ public:
     /// Relative folders start in the working folder. Throws std::runtime_error.
     ServiceHost(const Options& options, const platform::Path& home, const platform::Path& workingFolder, EventLog& log);
 
-    /// Logs the requests that have arrived since the last call, without their secrets.
+    /// Logs the requests that have arrived since the last call.
     void logRequests();
 
 private:

@@ -32,7 +32,7 @@ void saveUnderTitle(Entities& list, NVCFGEntity entity) {
     }
 }
 
-void appendLegacyPlaceholders(Entities& list) {
+void detectLocalOldCFG(Entities& list) {
     for (const std::string& fileName : NVCFGCenter::getLocalOldCFGFiles()) {
         std::string title = legacyTitle(fileName);
         if (std::ranges::find(list, title, &NVCFGEntity::title) == list.end()) {
@@ -55,7 +55,7 @@ Entities ConfigLibrary::savedConfigurations() const {
         saved.assign(firstSaved(list), list.end());
     }
     if (kind_ == ControllerKind::Gamepad) {
-        appendLegacyPlaceholders(saved);
+        detectLocalOldCFG(saved);
     }
     return saved;
 }
@@ -113,8 +113,9 @@ bool ConfigLibrary::doDeleteLocal(const std::vector<NVCFGCloudSync>& rows) {
 
 bool ConfigLibrary::saveCacheNVC(ConfigFile type) {
     const NVCFGEntityList* list = store_.cache(type);
-    const bool holdsAny =
-        list && std::ranges::any_of(kControllerKinds, [&](ControllerKind kind) { return !list->listFor(kind).empty(); });
+    const bool holdsAny = list && std::ranges::any_of(kControllerKinds, [&](ControllerKind kind) {
+                              return !list->listFor(kind).empty();
+                          });
     return !holdsAny || write(type, *list);
 }
 

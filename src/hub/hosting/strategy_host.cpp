@@ -7,7 +7,9 @@ void StrategyHost::showStrategy(StrategyOpening opening) {
     if (!panels_.isOpen(Panel::Strategy) && !panels_.holdsKeyIcons()) {
         icons_.saveAndHide();
     }
-    panels_.open<NVFloatingGameStrategy>(Panel::Strategy, opening).setDelegate(this);
+    auto& panel = panels_.open<NVFloatingGameStrategy>(Panel::Strategy);
+    panel.setDelegate(this);
+    panel.show(opening);
 }
 
 void StrategyHost::onStrategyClose() {

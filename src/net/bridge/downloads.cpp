@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/paths.h"
+#include "host/host_game.h"
 #include "net/bridge/hub_message.h"
 #include "net/bridge/page_paths.h"
 #include "platform/core/log.h"
@@ -174,6 +175,9 @@ void BridgeDownloads::finishItem(const std::string& fileName, const TransferResu
 }
 
 void BridgeDownloads::importDownloaded(const Path& path) {
+    if (HostGame::isTencentSmoba()) {
+        log("王者英雄配置自适配开始");
+    }
     page_.requestUpdate();
     askForImport(path);
 }

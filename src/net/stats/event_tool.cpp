@@ -10,7 +10,8 @@
 namespace nv {
 namespace {
 
-bool opensChain(EventModule module, const std::string& eventName) {
+/// Whether the event opens a new chain although its module has one.
+bool onNorvik_IsTop(EventModule module, const std::string& eventName) {
     return module == EventModule::RestartingSync && eventName == "云端同步";
 }
 
@@ -51,7 +52,7 @@ NVEventTool& NVEventTool::sharedNVEventTool() {
 
 void NVEventTool::onEvent(EventModule module, const std::string& eventName) {
     Link& latest = latest_[module];
-    if (latest.step == 0 || opensChain(module, eventName)) {
+    if (latest.step == 0 || onNorvik_IsTop(module, eventName)) {
         latest = {.top = eventName};
     }
     const std::string parent = std::exchange(latest.title, eventName);

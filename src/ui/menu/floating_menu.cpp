@@ -108,7 +108,7 @@ NVFloatingMenu::NVFloatingMenu()
           .turnPage = [this](PageTurn turn) { turnPage(turn, arrowWord(turn)); },
       })) {
     menuBg_->setInteractive(true);
-    onTap([this] { handleSelectionTap(nullptr); });
+    onTap([this] { handleSelectionTap2(nullptr); });
     list_.initConfigurationArray();
     followScreen();
     updateQuickSwitchVisibility();
@@ -170,7 +170,7 @@ void NVFloatingMenu::addEntry(Point origin, std::string title, Request request) 
     auto* entry = menuBg_->add<NVFloatingButton>(u(Rect::at(origin, kEntrySize)), std::move(title),
                                                  NVUtils::getImgaeFromBundle("menu_import_smoba"));
     entry->setCornerRadius(u(kCornerRadius));
-    entry->onClick([this, request] { handleSelectionTap(request); });
+    entry->onClick([this, request] { handleSelectionTap2(request); });
 }
 
 void NVFloatingMenu::addSwitchEntry() {
@@ -180,7 +180,7 @@ void NVFloatingMenu::addSwitchEntry() {
     entry->setFont(u.boldFont(kSwitchFontSize));
     entry->setFillColor(kSwitchPressedColor, ButtonState::Highlighted);
     entry->setCornerRadius(u(kSwitchCornerRadius));
-    entry->onClick([this] { handleSelectionTap(&Delegate::onButtonSwitch); });
+    entry->onClick([this] { handleSelectionTap2(&Delegate::onButtonSwitch); });
 }
 
 void NVFloatingMenu::createVersionLabel() {
@@ -193,7 +193,7 @@ void NVFloatingMenu::createVersionLabel() {
     txtVersion_->setCornerRadius(u(kCornerRadius));
 }
 
-void NVFloatingMenu::handleSelectionTap(Request request) {
+void NVFloatingMenu::handleSelectionTap2(Request request) {
     if (hints_->arePending()) {
         return;
     }
@@ -249,6 +249,10 @@ void NVFloatingMenu::turnPage(PageTurn turn, const char* word) {
     if (list_.turnTo(list_.page() + static_cast<int>(turn))) {
         countUse(word);
     }
+    getTablePage();
+}
+
+void NVFloatingMenu::getTablePage() {
     // A prompt that came and went above the menu has taken capture with it.
     capture_.emplace();
     reloadDataView();

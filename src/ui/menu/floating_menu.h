@@ -60,7 +60,7 @@ private:
     void addSwitchEntry();
     void createVersionLabel();
     /// Closes the menu and passes the request on, if there is one. Waits for the first-run hints.
-    void handleSelectionTap(Request request);
+    void handleSelectionTap2(Request request);
 
     void updateQuickSwitchVisibility();
     void reloadDataView();
@@ -69,6 +69,7 @@ private:
     void chooseRow(int row);
     /// The word, if any, is counted in the statistics when there is such a page.
     void turnPage(PageTurn turn, const char* word);
+    void getTablePage();
 
     QuickSwitchList list_;
     std::optional<KeyCaptureHold> capture_;

@@ -76,9 +76,7 @@ Button* addButton(View& card, Rect frame, std::string title, const ButtonLook& l
 
 }  // namespace
 
-NVFloatingGameStrategy::NVFloatingGameStrategy(StrategyOpening opening)
-    : CardPanel(&Scale::menu, kCardSize),
-      dataStrategy_(preferences().strategy().gameStrategyInfos().value_or(NVEntityStrategy{})) {
+NVFloatingGameStrategy::NVFloatingGameStrategy() : CardPanel(&Scale::menu, kCardSize) {
     const Scale u = Scale::menu();
     card().setBackgroundColor(kCardColor);
     card().setClipsToBounds(true);
@@ -90,6 +88,13 @@ NVFloatingGameStrategy::NVFloatingGameStrategy(StrategyOpening opening)
     createItemList();
     imgAd_ = card().add<platform::WebImageView>(u(kPicture).translated(kContentShift));
     createDetailButton();
+}
+
+void NVFloatingGameStrategy::show(StrategyOpening opening) {
+    dataStrategy_ = preferences().strategy().gameStrategyInfos().value_or(NVEntityStrategy{});
+    lblTitle_->setText(dataStrategy_.title);
+    btnMore_->setTitle(dataStrategy_.more_text);
+    leftItemView_->reloadData();
     if (opening == StrategyOpening::Automatic && preferences().strategy().getStrategyShow() == kShowUntilDeclined) {
         createShowOption();
     }
@@ -102,14 +107,13 @@ void NVFloatingGameStrategy::createHeader() {
     const Scale u = Scale::menu();
     addPictureButton(card(), u(kClose), "nv_close", [this] { notify(&NVStrategyDelegate::onStrategyClose); });
     addBox(card(), u(kHeaderDivider), Color::grey(0.6));
-    card()
-        .add<Label>(u(kTitle), dataStrategy_.title, u.boldFont(16), Color::grey(0.2))
-        ->setAlignment(TextAlignment::Center);
-    Button* more = addButton(card(), u(kMore), dataStrategy_.more_text, kMoreLook, [this] {
+    lblTitle_ = card().add<Label>(u(kTitle), "荒野行动手柄攻略（测试）", u.boldFont(16), Color::grey(0.2));
+    lblTitle_->setAlignment(TextAlignment::Center);
+    btnMore_ = addButton(card(), u(kMore), "更多攻略", kMoreLook, [this] {
         notify(&NVStrategyDelegate::onStrategyClose);
         notify(&NVStrategyDelegate::onStrategyMore, dataStrategy_.more_url);
     });
-    more->setBorder(kLineWidth, kOrange);
+    btnMore_->setBorder(kLineWidth, kOrange);
 }
 
 void NVFloatingGameStrategy::createItemList() {
@@ -128,7 +132,7 @@ void NVFloatingGameStrategy::createItemList() {
 }
 
 void NVFloatingGameStrategy::createDetailButton() {
-    btnDetail_ = addButton(card(), Scale::menu()(kDetail).translated(kContentShift), {}, kDetailLook, [this] {
+    btnDetail_ = addButton(card(), Scale::menu()(kDetail).translated(kContentShift), "查看详情", kDetailLook, [this] {
         notify(&NVStrategyDelegate::onStrategyClose);
         notify(&NVStrategyDelegate::onStrategyBtn, dataStrategy_.list[chosenRow_].btn_value);
     });

@@ -24,8 +24,10 @@ enum class StrategyOpening { Automatic, FromMenu };
 /// The stored strategies for this game: their titles down the left side, and the chosen one's picture and link.
 class NVFloatingGameStrategy : public CardPanel, public Delegating<NVStrategyDelegate> {
 public:
-    /// A panel that opened by itself may offer not to do so again.
-    explicit NVFloatingGameStrategy(StrategyOpening opening);
+    NVFloatingGameStrategy();
+
+    /// Fills the panel from the stored record. One that opened by itself may offer not to do so again.
+    void show(StrategyOpening opening);
 
 private:
     void createHeader();
@@ -38,6 +40,8 @@ private:
     NVEntityStrategy dataStrategy_;
     int chosenRow_ = 0;
 
+    Label* lblTitle_ = nullptr;
+    Button* btnMore_ = nullptr;
     TableView* leftItemView_ = nullptr;
     platform::WebImageView* imgAd_ = nullptr;
     Button* btnDetail_ = nullptr;

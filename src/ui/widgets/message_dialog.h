@@ -30,7 +30,6 @@ public:
     void setTextAlignment(TextAlignment alignment);
 
     /// The opener's tag for what the buttons mean.
-    int requestCode() const { return requestCode_; }
     void setRequestCode(int code) { requestCode_ = code; }
 
 private:

@@ -4,7 +4,7 @@
 
 namespace nv {
 
-/// Whether this is the screen of a notched phone, for which the first-run guides have places of their own.
+/// Whether this is the screen of a notched phone, for which a few views have places of their own.
 inline bool isNotchedScreen() {
     constexpr Size kNotchedScreen{812, 375};
     return landscapeBounds().size() == kNotchedScreen;

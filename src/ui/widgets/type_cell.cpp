@@ -2,29 +2,19 @@
 
 #include <utility>
 
-#include "platform/views/screen.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/notched_screen.h"
 #include "ui/widgets/scale.h"
 
 namespace nv {
-namespace {
-
-/// The list is wider on a display of this many pixels, which has a notch.
-constexpr Size kNotchedDisplay{2436, 1125};
-
-bool isNotchedDisplay() {
-    return landscapeBounds().size() * platform::Screen::density() == kNotchedDisplay;
-}
-
-}  // namespace
 
 NVCFGFloatingKeyPropertyTypeCell::NVCFGFloatingKeyPropertyTypeCell(Kind kind, std::string title) {
     const Scale u = Scale::editor();
     titleLable_ = addLabel(*this, u(110, 35, 250, 40), std::move(title), u.font(37), colors::kDimText);
     stateImage_ = addPicture(*this, u(28, 14, 78, 78),
                              kind == Kind::Main ? "floatingsetting_icon_current" : "floatingsetting_icon_selected");
-    updateBtn_ = addPictureButton(*this, u(isNotchedDisplay() ? 700 : 680, 28, 50, 50), "floatingsetting_icon_update");
+    updateBtn_ = addPictureButton(*this, u(isNotchedScreen() ? 700 : 680, 28, 50, 50), "floatingsetting_icon_update");
     updateBtn_->setHidden(true);
 }
 

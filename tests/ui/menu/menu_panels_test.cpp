@@ -29,12 +29,13 @@ protected:
         preferences().strategy().saveGameStrategy({{"data", {{"title", "攻略"}, {"more", more}, {"category", list}}}});
     }
 
-    template <typename Panel, typename... Arguments>
-    void open(Arguments... arguments) {
+    template <typename Panel>
+    Panel* open() {
         dismiss(panel_);
-        auto* panel = stage_.add<Panel>(arguments...);
+        auto* panel = stage_.add<Panel>();
         panel->setDelegate(this);
         panel_ = panel;
+        return panel;
     }
 
     std::vector<std::string> highlightedRows() {
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(MenuPanels, TheHighlightAndTheDetailButtonFollowTheChosenStrategy) {
     storeStrategy(12);
-    open<NVFloatingGameStrategy>(StrategyOpening::FromMenu);
+    open<NVFloatingGameStrategy>()->show(StrategyOpening::FromMenu);
     EXPECT_THAT(highlightedRows(), ElementsAre("item 0"));
     stage_.tap("item 1");
     EXPECT_FALSE(stage_.shows("open 0"));
@@ -91,7 +92,7 @@ TEST_F(MenuPanels, OnlyAStrategyThatOpenedByItselfCanBeDeclined) {
                  {StrategyOpening::Automatic, 1, true}};
     for (const auto& test : cases) {
         preferences().strategy().saveStrategyShow(test.stored);
-        open<NVFloatingGameStrategy>(test.opening);
+        open<NVFloatingGameStrategy>()->show(test.opening);
         EXPECT_EQ(stage_.shows("不再提示"), test.offered) << test.stored;
     }
     stage_.screenshot("strategy_automatic");
@@ -102,7 +103,7 @@ TEST_F(MenuPanels, OnlyAStrategyThatOpenedByItselfCanBeDeclined) {
 
 TEST_F(MenuPanels, AnEmptyStrategyStillOffersItsLink) {
     storeStrategy(0);
-    open<NVFloatingGameStrategy>(StrategyOpening::FromMenu);
+    open<NVFloatingGameStrategy>()->show(StrategyOpening::FromMenu);
     stage_.tap("more");
     EXPECT_THAT(reports_, ElementsAre("close", "more all"));
 }
