@@ -95,6 +95,19 @@ TEST_F(MacroEditor, ATapASwipeAndAStickLinkPlayWhereAndWhenTheyWereSet) {
     EXPECT_THAT(link.back().location, IsNear(link.front().location + Point{63.0 / 256 * 750, 0}));
 }
 
+TEST_F(MacroEditor, AMouseButtonsMacroReachesTheCornerAndAimsWithWasd) {
+    const SandboxRun run = play(
+        "connect keyboard" + kOpenEditor + editIconAt(kFire) + "tap \"宏定义\"" + kEditMacro + kAddAction +
+        "drag \"1\" 0,0" + placeAction(1, {900, 600}) + "tap \"MOBA定制\"" + times(10, kLongerAction) + kConfirm +
+        kConfirm + kApply + "press D\nframes 20\nmark play" + stroke("MOUSE_LEFT") + "wait 1\nrelease D\nframes 20");
+
+    const std::vector<LoggedTouch> played = run.touchesBetween("play");
+    EXPECT_EQ(phasesOf(touchFrom(played, {0, 0})), "began ended");
+    const auto link = touchFrom(played, onScreen(900.0 / 1334, 600.0 / 750));
+    ASSERT_FALSE(link.empty());
+    EXPECT_THAT(link.back().location, IsNear(link.front().location + Point{63.0 / 256 * 750, 0}));
+}
+
 TEST_F(MacroEditor, CancellingLeavesTheMacroAsItWas) {
     storeMacros(2, 1);
     const SandboxRun run = edit(kMacroKey, kEditMacro + kAddAction + placeAction(2, {900, 600}) + "tap \"划屏\"" +

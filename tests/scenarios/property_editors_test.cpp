@@ -43,16 +43,18 @@ protected:
 
 TEST_F(PropertyEditors, AClickBecomesASwipeAndThenAStickLink) {
     const std::string holdA = "mark hold\n press A\n frames 30\n";
-    SandboxRun run = edit("gamepad", kDash, "tap \"划屏\"\n tap \"往左\"" + kConfirmAndApply + holdA + "release A\n frames 9");
+    SandboxRun run =
+        edit("gamepad", kDash, "tap \"划屏\"\n tap \"往左\"" + kConfirmAndApply + holdA + "release A\n frames 9");
     const std::vector<LoggedTouch> swipe = run.touchesBetween("hold");
     ASSERT_GT(swipe.size(), 2U);
     EXPECT_NEAR(swipe.front().location.x, kDash.x, 5);
     EXPECT_LT(swipe.back().location.x, kDash.x - 100);
     EXPECT_NEAR(swipe.back().location.y, kDash.y, 1);
 
-    run = edit("gamepad", kDash,
-               "tap \"MOBA定制\"\n tap \"右摇杆关联\"" + kConfirmAndApply + holdA +
-                   "mark aim\n stick right 255 128\n frames 30\n mark cast\n stick right 128 128\n release A\n frames 30");
+    run = edit(
+        "gamepad", kDash,
+        "tap \"MOBA定制\"\n tap \"右摇杆关联\"" + kConfirmAndApply + holdA +
+            "mark aim\n stick right 255 128\n frames 30\n mark cast\n stick right 128 128\n release A\n frames 30");
     EXPECT_THAT(locationAt(run, "aim"), IsNear(kDash));
     // The right stick also turns the camera, with a touch of its own.
     std::vector<LoggedTouch> skill = run.touchesBetween("hold", "cast");
@@ -87,20 +89,21 @@ TEST_F(PropertyEditors, TheShooterAnswersMacrosAndContinuousClicksWithTheFairPla
 }
 
 TEST_F(PropertyEditors, AJoysticksAdvancedSettingsActUntilTheyAreRemoved) {
-
-    const std::string walk = "mark start\n stick left 255 128\n frames 30\n"
-                             "mark plain\n press LB\n frames 30\n"
-                             "mark switched\n release LB\n frames 30\n"
-                             "mark shield\n press RB\n frames 10\n"
-                             "mark resume\n release RB\n frames 30\n"
-                             "mark ease\n stick left 150 128\n frames 30\n"
-                             "mark rest" + kCentreStick;
+    const std::string walk =
+        "mark start\n stick left 255 128\n frames 30\n"
+        "mark plain\n press LB\n frames 30\n"
+        "mark switched\n release LB\n frames 30\n"
+        "mark shield\n press RB\n frames 10\n"
+        "mark resume\n release RB\n frames 30\n"
+        "mark ease\n stick left 150 128\n frames 30\n"
+        "mark rest" +
+        kCentreStick;
     const std::string dragResetRadiusToMiddle = "drag 665,415 745,415\n";
     // A is mapped, so it would show if a captured key reached the game.
-    SandboxRun run = edit("gamepad", kStick,
-                          "mark edit\n tap \"高级设置\"" + capture("620,462", "A") + "tap \"清除\"" +
-                              capture("620,462", "LB") + kScrollToEnd + capture("\"添加\"", "RB") +
-                              dragResetRadiusToMiddle + kConfirmAndApply + walk);
+    SandboxRun run =
+        edit("gamepad", kStick,
+             "mark edit\n tap \"高级设置\"" + capture("620,462", "A") + "tap \"清除\"" + capture("620,462", "LB") +
+                 kScrollToEnd + capture("\"添加\"", "RB") + dragResetRadiusToMiddle + kConfirmAndApply + walk);
     EXPECT_THAT(run.touchesBetween("edit", "start"), IsEmpty());
     EXPECT_THAT(locationAt(run, "plain"), IsNear(rightOf(kStick, 40)));
     EXPECT_THAT(locationAt(run, "switched"), IsNear(rightOf(kStick, 63)));
@@ -120,17 +123,30 @@ TEST_F(PropertyEditors, AJoysticksAdvancedSettingsActUntilTheyAreRemoved) {
 TEST_F(PropertyEditors, AStickInViewModeTurnsTheCameraAndSlowsDownWithItsSwitchKey) {
     const std::string dragPercentToMinimum = "drag 1012,695 900,695\n expect \"10%\"";
     const SandboxRun run = edit("gamepad", kStick,
-                                "tap \"视角模式\"\n tap \"高级设置\"" + capture("620,703", "LB") + dragPercentToMinimum +
-                                    kConfirmAndApply +
+                                "tap \"视角模式\"\n tap \"高级设置\"" + capture("620,703", "LB") +
+                                    dragPercentToMinimum + kConfirmAndApply +
                                     "mark start\n stick left 200 128\n frames 5\n"
                                     "mark fast\n frames 10\n"
                                     "mark slow\n press LB\n frames 10\n"
-                                    "mark rest\n release LB" + kCentreStick);
+                                    "mark rest\n release LB" +
+                                    kCentreStick);
     EXPECT_THAT(run.touchesBetween("start").at(0).location, IsNear(kStick));
     const double fast = locationAt(run, "slow").x - locationAt(run, "fast").x;
     const double slow = locationAt(run, "rest").x - locationAt(run, "slow").x;
     EXPECT_GT(fast, 100);
     EXPECT_NEAR(slow / fast, 0.1, 0.02);
+}
+
+TEST_F(PropertyEditors, AStickPressesKeysInKeyModeAndAimsInDirectionMode) {
+    const std::string pushDown = "stick right 128 255\n frames 30\n mark pushed\n stick right 128 128\n frames 20";
+    const Point stick = onScreen(0.56, 0.77);
+    SandboxRun run = edit("gamepad", stick, "tap \"按键模式\"" + kConfirmAndApply + pushDown);
+    ASSERT_EQ(phasesOf(run.touches), "began ended");
+    EXPECT_THAT(run.touches[0].location, IsNear(kDash));
+
+    run = edit("gamepad", stick, "tap \"指向性模式\"" + kConfirmAndApply + pushDown);
+    EXPECT_THAT(locationAt(run, "pushed"), IsNear(stick + Point{0, 50.0 / 256 * 750}));
+    EXPECT_EQ(phasesOf(run.touchesBetween("pushed")), "ended");
 }
 
 TEST_F(PropertyEditors, WasdSprintsWithAKeyboardKey) {

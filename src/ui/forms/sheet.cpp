@@ -9,6 +9,8 @@ namespace nv {
 namespace {
 
 constexpr double kBottomMargin = 40;
+/// The pane of a 16:9 screen. A taller one shows more of the same content, and must not scroll into emptiness.
+constexpr double kTallestPage = 944;
 
 }  // namespace
 
@@ -75,7 +77,8 @@ void Sheet::updateUIAdvanced() {
 void Sheet::updateLayout() {
     const Scale u = Scale::editor();
     const bool open = isAdvancedOpen();
-    double contentHeight = frame().height * (open ? advancedLayout_.pages : pages_);
+    const double pageHeight = std::min(frame().height, u(kTallestPage));
+    double contentHeight = std::max(frame().height, pageHeight * (open ? advancedLayout_.pages : pages_));
     if (helpBlock_) {
         const double top = u(helpTop_ + (open ? advancedLayout_.helpShift : 0));
         helpBlock_->setFrame({0, top, frame().width, description_->frame().bottom()});

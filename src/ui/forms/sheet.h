@@ -27,7 +27,8 @@ public:
         double pages = 1;
     };
 
-    /// `paneSize` is in points. The content is at least `pages` times as high as the pane.
+    /// `paneSize` is in points. The content is at least `pages` pages high; a page is the pane, up to that of a 16:9
+    /// screen.
     explicit Sheet(Size paneSize, double pages = 1);
 
     /// Shows this sheet in place of the others in its pane.

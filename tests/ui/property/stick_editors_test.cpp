@@ -375,6 +375,13 @@ TEST_P(StickEditorsLayout, ClosingTheAdvancedBlockAtThePagesEndLeavesItUsable) {
     }
 }
 
+TEST_F(StickEditors, ASquarerScreenScrollsNoFurtherThanTheSettingsReach) {
+    stage_.resize({1024, 768});
+    openStick(kFullJoystick);
+    scrollToEnd();
+    EXPECT_GT(stage_.locate("切换半径").y, sheet().frameInWindow().y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, StickEditorsLayout, testing::ValuesIn(kEditorScreens));
 
 }  // namespace

@@ -21,7 +21,8 @@ public:
 
     void setActionCount(int count);
 
-    /// The panel gives way to a drag. It comes back afterwards, unless the player has folded it.
+    /// The panel gives way to a drag and to the action panel. It comes back afterwards, unless the player has folded
+    /// it.
     void setGivingWay(bool givingWay);
 
 private:

@@ -132,6 +132,13 @@ void NVCFGFloatingMacroSetting::resetLastItem() {
 void NVCFGFloatingMacroSetting::showFramePropertyKey(Marker& marker) {
     dismiss(winMacroProperty_);
     winMacroProperty_ = present<NVCFGFloatingMacroProperty>(*this, this, marker, naming_);
+    // Its bright buttons would shine through the action panel's timing rows.
+    controls_.setGivingWay(true);
+}
+
+void NVCFGFloatingMacroSetting::onFMPClose() {
+    dismiss(winMacroProperty_);
+    controls_.setGivingWay(false);
 }
 
 }  // namespace nv

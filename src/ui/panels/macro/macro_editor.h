@@ -50,7 +50,7 @@ private:
     void resetLastItem();
 
     void showFramePropertyKey(Marker& marker);
-    void onFMPClose() override { dismiss(winMacroProperty_); }
+    void onFMPClose() override;
     void onFMPFinish(Marker& /*key*/) override { onFMPClose(); }
 
     const KeyNaming naming_ = KeyNaming::current();

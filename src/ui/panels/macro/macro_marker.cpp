@@ -12,7 +12,7 @@ namespace {
 
 constexpr Size kSize{68, 68};
 /// A dark badge on the bottom edge, since the key's label and rim are as white as the number.
-constexpr Rect kNumberFrame{14, 47, 40, 28};
+constexpr Rect kNumberFrame{9, 40, 50, 28};
 constexpr double kNumberFontSize = 23;
 
 }  // namespace

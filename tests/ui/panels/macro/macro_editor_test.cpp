@@ -169,7 +169,9 @@ TEST_F(MacroEditor, ATapSelectsAndATapOnTheSelectedMarkerOpensIt) {
     tap({marker(2), marker(2)});
     stage_.wait(kFadeDuration);
     EXPECT_TRUE(stage_.shows("A2键属性设置"));
+    EXPECT_FALSE(stage_.shows(kHint));
     tap({{50, 30}, kCancel});
+    EXPECT_TRUE(stage_.shows(kHint));
     EXPECT_FALSE(stage_.shows("A2键属性设置"));
     EXPECT_TRUE(isEnlarged(2));
 
