@@ -1,6 +1,7 @@
 #include "config/config_library.h"
 
 #include <algorithm>
+#include <span>
 
 #include "config/key_catalogue.h"
 #include "config/paths.h"
@@ -94,6 +95,16 @@ bool ConfigLibrary::doSaveAsNVC(NVCFGEntity entity) {
         saveUnderTitle(list, entity);
     }
     return doImportNVC(std::move(entity));
+}
+
+bool ConfigLibrary::renameSaved(std::size_t index, std::string title) {
+    Entities& list = localList().listFor(kind_);
+    const std::span saved(firstSaved(list), list.end());
+    if (index >= saved.size()) {
+        return false;
+    }
+    saved[index].title = std::move(title);
+    return writeLocal();
 }
 
 bool ConfigLibrary::doSaveToLocal(NVCFGEntity entity, ConfigVersion version) {

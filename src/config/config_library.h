@@ -48,6 +48,9 @@ public:
     /// Makes it the working configuration and saves it under its title, over a saved one of that title.
     [[nodiscard]] bool doSaveAsNVC(NVCFGEntity entity);
 
+    /// Retitles the entry at that index of savedConfigurations(), and nothing else. False when it is no stored one.
+    [[nodiscard]] bool renameSaved(std::size_t index, std::string title);
+
     /// Stores a downloaded configuration among the saved ones of the version's kind.
     [[nodiscard]] bool doSaveToLocal(NVCFGEntity entity, ConfigVersion version);
 

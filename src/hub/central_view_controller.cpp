@@ -105,6 +105,7 @@ void NVCentralViewController::screenDidChange() {
         panels_.followScreen();
         icons_.followScreen();
         editor_.followScreen();
+        import_.followScreen();
     }
     if (std::exchange(orientation_, Screen::orientation()) != Screen::orientation()) {
         checkOrientation();

@@ -61,10 +61,11 @@ private:
     TouchTable touches_{markers_};
     MappingDriver mapping_{touches_, panels_, cursor_, [this] { showTouchFeedback(); }};
     ConfigurationApplier configurations_{mapping_, icons_, messages_};
-    EditorHost editor_{panels_, icons_, configurations_};
+    ImportHost import_{panels_, icons_, configurations_, web_};
+    EditorHost editor_{panels_, icons_, configurations_, import_};
     ReportDecoder decoder_{*this};
     ControllerLink link_{*this, messages_};
-    MenuHost menu_{panels_, {icons_, configurations_, link_, web_, strategy_, editor_}};
+    MenuHost menu_{panels_, {icons_, configurations_, link_, web_, strategy_, editor_, import_}};
 
     /// The size that the overlay is laid out for, and how the screen lay when it last changed.
     Size landscapeSize_ = landscapeBounds().size();

@@ -10,7 +10,6 @@ namespace nv {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 class CloudLibrary : public testing::Test {
 protected:
@@ -25,9 +24,13 @@ protected:
     /// Each row as "fid title url version".
     std::vector<std::string> list() {
         std::vector<std::string> texts{"no answer"};
-        getUserConfigList([&](const std::vector<NVCFGCloudSync>& rows) {
+        getUserConfigList([&](const std::optional<std::vector<NVCFGCloudSync>>& rows) {
+            if (!rows) {
+                texts = {"no list"};
+                return;
+            }
             texts.clear();
-            for (const NVCFGCloudSync& row : rows) {
+            for (const NVCFGCloudSync& row : *rows) {
                 texts.push_back(std::to_string(row.fid) + " " + row.title + " " + row.url + " " +
                                 std::to_string(static_cast<int>(row.version)));
             }
@@ -37,7 +40,8 @@ protected:
     }
 
     template <typename Argument>
-    bool accepts(void (*call)(const Argument&, std::function<void(bool)>), const std::type_identity_t<Argument>& argument) {
+    bool accepts(void (*call)(const Argument&, std::function<void(bool)>),
+                 const std::type_identity_t<Argument>& argument) {
         bool accepted = false;
         call(argument, [&](bool result) { accepted = result; });
         stage.settle();
@@ -86,7 +90,9 @@ TEST_F(CloudLibrary, TheLocalServicesKeepRowsAndTheTokenInTheirFolder) {
     const test::TemporaryFolder folder;
     const auto start = [&] {
         auto services = std::make_unique<sandbox::LocalServices>(folder.path());
-        test::changeDeployment([&](Deployment& settings) { settings.services[Service::Api] = settings.services[Service::Account] = services->url(); });
+        test::changeDeployment([&](Deployment& settings) {
+            settings.services[Service::Api] = settings.services[Service::Account] = services->url();
+        });
         return services;
     };
     auto services = start();
@@ -103,7 +109,7 @@ TEST_F(CloudLibrary, AListSurvivesOddReplies) {
     EXPECT_THAT(list(), ElementsAre("17 a  2", "0   0"));
     for (const char* reply : {"junk", R"({"data":{"a":{}}})", R"({"err":1,"data":[{}]})"}) {
         stage.reply("/api/android", "", reply, 1);
-        EXPECT_THAT(list(), IsEmpty()) << reply;
+        EXPECT_THAT(list(), ElementsAre("no list")) << reply;
     }
 }
 

@@ -24,7 +24,7 @@ TEST(ShippedDeployment, NothingReachesTheNetworkAndEveryCallerStillHearsBack) {
     NVEventTool::sharedNVEventTool().onStartEvent();
     int failures = 0;
     logIn("a", "b", [&](LoginResult result) { failures += result == LoginResult::NetworkError; });
-    getUserConfigList([&](const auto& rows) { failures += rows.empty(); });
+    getUserConfigList([&](const auto& rows) { failures += !rows; });
     uploadToCloudStorage("x", "/x", [&](const StorageResult& result) { failures += !result.url; });
 
     // Nothing here lets the network run, so a request that had gone out would stay under way.

@@ -6,12 +6,10 @@
 #include "config/legacy_config.h"
 #include "config/preferences.h"
 #include "hub/configuration/cloud_merge.h"
+#include "ui/widgets/file_messages.h"
 
 namespace nv {
 namespace {
-
-constexpr const char* kFileMissing = "配置文件不存在";
-constexpr const char* kFileDamaged = "配置文件内容错误";
 
 /// Whatever is no configuration file reads as such a list.
 bool isEmpty(const NVCFGEntityList& list) {
@@ -76,7 +74,7 @@ void ConfigurationApplier::loadCloudNVC(const platform::Path& path) {
 
 bool ConfigurationApplier::checkWritten(bool written) {
     if (!written) {
-        messages_.showToast("配置保存失败");
+        messages_.showToast(kNotSaved);
     }
     return written;
 }

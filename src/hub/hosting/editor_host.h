@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/configuration/configuration_applier.h"
+#include "hub/hosting/import_host.h"
 #include "ui/editor/mapping_editor.h"
 #include "ui/tutorial/end_view.h"
 
@@ -10,8 +11,8 @@ namespace nv {
 /// only after the tutorial's end view has been answered.
 class EditorHost final : public NVCFGFloatingSettingDelegate, public NVNoviceGuidanceSixthKeyViewDelegate {
 public:
-    EditorHost(PanelHost& panels, KeyIcons& icons, ConfigurationApplier& configurations)
-        : panels_(panels), icons_(icons), configurations_(configurations) {}
+    EditorHost(PanelHost& panels, KeyIcons& icons, ConfigurationApplier& configurations, ImportHost& import)
+        : panels_(panels), icons_(icons), configurations_(configurations), import_(import) {}
 
     /// An editor that is open already keeps its edits.
     void showSelfDefineFrame();
@@ -25,6 +26,7 @@ private:
     void onSettionBtnImport(NVCFGEntity entity) override;
     void onSettionBtnCancel() override;
     void endNoviceGuidanceView(bool useful) override;
+    void onSettionBtnYunSync() override { import_.syncConfigure(); }
 
     void open(const NVCFGEntity* configuration, std::optional<EditorTutorial::Progress> tutorial = {});
     void creatNoviceGuidanceView();
@@ -35,6 +37,7 @@ private:
     PanelHost& panels_;
     KeyIcons& icons_;
     ConfigurationApplier& configurations_;
+    ImportHost& import_;
 };
 
 }  // namespace nv

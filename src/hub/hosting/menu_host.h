@@ -20,6 +20,7 @@ public:
         WebHost& web;
         StrategyHost& strategy;
         EditorHost& editor;
+        ImportHost& import;
     };
 
     MenuHost(PanelHost& panels, Targets targets);
@@ -35,6 +36,7 @@ private:
     void onButtonDetect() override { targets_.link.onButtonDetect(); }
     void onButtonSwitch() override { showFunctionSetting(); }
     void onButtonImport() override;
+    void onButtonImportYun() override { targets_.import.startImport(); }
     void onTableSelectIndex(int index, int page) override { didSelectedChangeMenuTable(index, page); }
     void onLogoToTuch() override { onButtonVisible(); }
 

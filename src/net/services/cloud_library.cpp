@@ -29,12 +29,13 @@ void changeLibrary(const std::string& action, FormFields fields, std::function<v
             [completion = std::move(completion)](const Json& reply) { completion(isSuccessReply(reply)); });
 }
 
-std::vector<NVCFGCloudSync> rowsOf(const Json& reply) {
-    std::vector<NVCFGCloudSync> rows;
+std::optional<std::vector<NVCFGCloudSync>> rowsOf(const Json& reply) {
     const Json& data = member(reply, "data");
     if (!isSuccessReply(reply) || !data.is_array()) {
-        return rows;
+        platform::log("The list of cloud configurations could not be loaded");
+        return std::nullopt;
     }
+    std::vector<NVCFGCloudSync> rows;
     for (const Json& row : data) {
         if (row.is_object()) {
             rows.push_back({.fid = intOf(member(row, "fid")).value_or(0),
@@ -49,7 +50,7 @@ std::vector<NVCFGCloudSync> rowsOf(const Json& reply) {
 
 }  // namespace
 
-void getUserConfigList(std::function<void(std::vector<NVCFGCloudSync>)> completion) {
+void getUserConfigList(std::function<void(std::optional<std::vector<NVCFGCloudSync>>)> completion) {
     callApi("getUserConfigList", {{"os", "iOS"}, {"pkgname", HostGame::canonicalBundleId()}},
             [completion = std::move(completion)](const Json& reply) {
                 if (!reply.is_null()) {

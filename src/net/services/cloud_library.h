@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "config/cloud_sync_row.h"
@@ -9,8 +10,8 @@
 /// uploadToCloudStorage and come down through NVHttpManager. Each completion runs once, on a later turn.
 namespace nv {
 
-/// The rows in the service's order; none after a failure or an unusable reply.
-void getUserConfigList(std::function<void(std::vector<NVCFGCloudSync> rows)> completion);
+/// The rows in the service's order; nothing after a failure or an unusable reply.
+void getUserConfigList(std::function<void(std::optional<std::vector<NVCFGCloudSync>> rows)> completion);
 
 /// Registers rows whose files are stored at their `url`. A row with a `fid` replaces that cloud configuration. A legacy
 /// row is registered as the gamepad configuration that it was converted to.

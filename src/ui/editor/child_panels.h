@@ -9,7 +9,7 @@ namespace nv {
 
 /// The panels that are open over the editor, at most one of each class.
 ///
-///     panels_.open<NVCFGSaveHint>(this).show(mode);
+///     panels_.open<NVCFGSaveHint>(this, mode);
 ///     panels_.close<NVCFGSaveHint>();
 class ChildPanels {
 public:

@@ -31,9 +31,23 @@ SidePanel::Actions NVCFGFloatingSetting::panelActions() {
     return {
         .apply = [this] { onBtnApply(); },
         .abandon = [this] { onBtnAbandon(); },
-        .import = {},
-        .saveAs = {},
+        .import = [this] { dialogs_.startImport(); },
+        .saveAs = [this] { dialogs_.onBtnSaveAs(); },
         .pageChanged = [this] { board_.showPage(panelView_.page()); },
+    };
+}
+
+SaveDialogs::Outcomes NVCFGFloatingSetting::dialogOutcomes() {
+    using Delegate = NVCFGFloatingSettingDelegate;
+    return {
+        .saveAs =
+            [this](const std::string& name) {
+                NVCFGEntity entity = doApply();
+                entity.title = name;
+                notify(&Delegate::onSettionBtnSaveAs, std::move(entity));
+            },
+        .import = [this](const NVCFGEntity& entity) { notify(&Delegate::onSettionBtnImport, entity); },
+        .openSyncPage = [this] { notify(&Delegate::onSettionBtnYunSync); },
     };
 }
 

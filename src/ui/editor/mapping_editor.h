@@ -4,12 +4,13 @@
 
 #include "ui/editor/icon_gestures.h"
 #include "ui/editor/property_editors.h"
+#include "ui/editor/save_dialogs.h"
 #include "ui/editor/tutorial_hooks.h"
 #include "ui/panels/settings/function_settings_panel.h"
 
 namespace nv {
 
-/// The delegate removes the editor on each of these.
+/// The delegate removes the editor on each of the first four.
 class NVCFGFloatingSettingDelegate : public virtual Tracked {
 public:
     virtual void onSettionBtnApply(NVCFGEntity entity) = 0;
@@ -17,6 +18,9 @@ public:
     virtual void onSettionBtnSaveAs(NVCFGEntity entity) = 0;
     virtual void onSettionBtnImport(NVCFGEntity entity) = 0;
     virtual void onSettionBtnCancel() = 0;
+
+    /// Asks for the sync page, under which the editor stays open.
+    virtual void onSettionBtnYunSync() {}
 };
 
 /// The mapping editor: the game dimmed, a palette of the controller's keys, and the configuration as icons that the
@@ -36,8 +40,14 @@ public:
 
     EditorTutorial::Progress tutorialProgress() const { return tutorial_.progress(); }
 
+    /// Refreshes the import panel, if it is open.
+    void updateNVCList() { dialogs_.updateNVCList(); }
+
+    bool wantsWindowToBecomeKey() const override { return dialogs_.takeKeyboard(); }
+
 private:
     SidePanel::Actions panelActions();
+    SaveDialogs::Outcomes dialogOutcomes();
     void registItemTouchEvent(NVCFGFloatingItem& icon);
     void onTopViewClickEvent();
 
@@ -62,6 +72,7 @@ private:
 
     IconGestures gestures_{*this, controller_.peripheralMode, drag_, board_, tips_, controls_};
     ChildPanels panels_{*this};
+    SaveDialogs dialogs_{panels_, dialogOutcomes()};
     PropertyEditors properties_{controller_.peripheralMode, panels_, board_, controls_};
 
     TutorialHooks tutorialHooks_{panelView_, board_, controls_, gestures_, properties_, [this] { onBtnApply(); }};

@@ -30,7 +30,7 @@ public:
     /// "英雄配置"
     virtual void onButtonImport() = 0;
     /// "导入配置"
-    virtual void onButtonImportYun() {}
+    virtual void onButtonImportYun() = 0;
 
     /// A row of the quick-switch list was chosen. Closing the menu is up to the delegate.
     virtual void onTableSelectIndex(int index, int page) = 0;
