@@ -27,11 +27,12 @@ TEST(Launcher, WorksWhereverItIsMovedAndLeavesAProgramWithoutAGuiAlone) {
     std::filesystem::create_directories(root / "lib");
     std::filesystem::copy(platform::helperProgram("nv-keymap"), root / "bin");
     std::filesystem::copy(library, root / "lib");
+    std::filesystem::copy(library.parent_path() / "libnvplatform.so", root / "lib");
 
     // A game's start script loads the library, and must hand it on to the game.
     const std::string script = R"(
         while read -r line; do
-            case $line in *"my games/"*) echo "${line##*my games/} $LD_PRELOAD"; break; esac
+            case $line in *"my games/"*Helper.so) echo "${line##*my games/} $LD_PRELOAD"; break; esac
         done </proc/self/maps
         echo "$1"
         exit 3)";
