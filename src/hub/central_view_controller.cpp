@@ -102,10 +102,10 @@ void NVCentralViewController::notice(const HubMessage& message) {
 void NVCentralViewController::screenDidChange() {
     if (std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size()) {
         logo_.followScreen();
-        panels_.followScreen();
         icons_.followScreen();
         editor_.followScreen();
         import_.followScreen();
+        panels_.followScreen();
     }
     if (std::exchange(orientation_, Screen::orientation()) != Screen::orientation()) {
         checkOrientation();

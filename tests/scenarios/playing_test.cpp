@@ -298,6 +298,22 @@ TEST_F(Playing, ADialogCanStillBeClosedAfterTheGameHasShrunk) {
     EXPECT_EQ(phasesOf(run.touches), "began ended");
 }
 
+TEST_F(Playing, ADialogStaysInFrontOfAnEditorThatIsLaidOutAfresh) {
+    skipFirstRun();
+    const SandboxRun run = play(R"(
+        bluetooth off
+        tap @nv_km_logo_off
+        tap "调整配置"
+        wait 11
+        resize 812x375
+        frames 1
+        expect "蓝牙未开启"
+        tap @icon_btn_close
+        expect-no "蓝牙未开启"
+        views)");
+    EXPECT_EQ(countOf(run.views.at(0), "NVCFGFloatingSetting"), 1);
+}
+
 TEST_F(Playing, MarkersFollowKeysAndFingers) {
     sandbox_.writeFile("Documents/settings.plist", platform::makeKeyedArchive({{"kEnableDebugTouchPoints", "1"}}));
     const SandboxRun run = play(R"(

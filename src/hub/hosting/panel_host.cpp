@@ -94,12 +94,18 @@ void PanelHost::closeConfigurationPanels() {
 }
 
 void PanelHost::followScreen() {
-    for (const PanelKind& kind : kPanelKinds) {
-        if (auto* panel = find<OverlayPanel>(kind.panel); panel && has(kind.panel, kScalesToFit)) {
-            panel->setCenter(landscapeBounds().center());
-            panel->setScale(std::min(longSide() / panel->frame().width, shortSide() / panel->frame().height));
+    const std::vector<std::shared_ptr<View>> backToFront = view_.subviews();
+    for (const std::shared_ptr<View>& view : backToFront) {
+        const auto isScaled = [&](const PanelKind& kind) {
+            return has(kind.panel, kScalesToFit) && find<View>(kind.panel) == view.get();
+        };
+        if (std::ranges::any_of(kPanelKinds, isScaled)) {
+            view->setCenter(landscapeBounds().center());
+            view->setScale(std::min(longSide() / view->frame().width, shortSide() / view->frame().height));
+            view->bringToFront();
         }
     }
+    cursor_.bringToFront();
 }
 
 bool PanelHost::isOpen(Panel kind) const {

@@ -59,8 +59,8 @@ public:
     /// Closes the editor and the panels that import and save, whose content belongs to one kind of controller.
     void closeConfigurationPanels();
 
-    /// Fits the dialogs and the web views into a resized game. They take every touch, so their way out must stay
-    /// within reach.
+    /// Fits the dialogs and the web views into a resized game, in front of the panels that were opened afresh for it.
+    /// They take every touch, so their way out must stay within reach.
     void followScreen();
 
     bool shouldReceiveTouch(Point point) const;
