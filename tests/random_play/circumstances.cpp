@@ -98,6 +98,10 @@ std::vector<std::string> rollOptions(Dice& dice) {
 
 void rollHome(Dice& dice, const platform::Path& home) {
     write(home / "Services/replies.json", platform::toJsonText(rollReplies(dice)));
+    // A web page takes as much real time as thousands of actions. Without an address its view opens empty.
+    if (!dice.oneIn(5)) {
+        write(home / "deployment.json", R"({"services": {"page": "", "sync": "", "strategy": ""}})");
+    }
     if (dice.oneIn(3)) {
         write(home / "Library/Preferences/defaults.json", R"({"isUpdateDown": "0", "isFirstDown": "0"})");
     }
