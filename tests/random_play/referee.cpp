@@ -9,13 +9,30 @@
 #include "common/failure.h"
 #include "config/config_json.h"
 #include "config/preferences.h"
+#include "platform/views/screen.h"
+#include "platform/views/window.h"
 #include "random_play/explorer.h"
 #include "ui/menu/floating_menu.h"
 #include "ui/widgets/add_key_prompt.h"
+#include "ui/widgets/key_icon_overlay.h"
 
 namespace nv::random_play {
 
 using sandbox::failed;
+
+namespace {
+
+/// Whether the overlay would take a finger at the point, although it shows no panel and the logo is elsewhere.
+bool isTakenByNothing(Point point) {
+    const platform::Window* window = platform::Window::at(point);
+    return window && window->level() != platform::Window::kNormalLevel &&
+           std::ranges::none_of(platform::visibleViews(), [&](const platform::VisibleView& visible) {
+               return dynamic_cast<const OverlayPanel*>(visible.view) ? typeid(*visible.view) != typeid(NVFloatingKeyMapping)
+                                                                      : visible.frame.contains(point) && dynamic_cast<const Button*>(visible.view);
+           });
+}
+
+}  // namespace
 
 void Game::touchEvent(QTouchEvent* event) {
     if (event->type() == QEvent::TouchCancel) {
@@ -45,6 +62,9 @@ void Referee::check() {
 void Referee::checkAtRest() const {
     if (!game_.touchesDown().empty()) {
         throw failed(fmt::format("all input is released, but touch {} has not ended", *game_.touchesDown().begin()));
+    }
+    if (isTakenByNothing(platform::Screen::bounds().center())) {
+        throw failed("no panel is shown, but fingers do not reach the game");
     }
 }
 
