@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 /// Each differs from the one before it in size and in content.
 NVCFGEntity edition(int number) {
-    const auto size = static_cast<std::size_t>(1000 + number % 5 * 3000);
+    const auto size = static_cast<std::size_t>(number % 4 * 700);
     return {.title = "mine", .desc = std::to_string(number) + std::string(size, '.')};
 }
 

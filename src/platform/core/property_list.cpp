@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/property_list_limits.h"
+#include "platform/core/qt_text.h"
+#include "platform/core/text.h"
 
 namespace nv::platform {
 namespace {
@@ -25,6 +27,11 @@ T valueOf(void (*getter)(plist_t, T*), plist_t node) {
     T value{};
     getter(node, &value);
     return value;
+}
+
+/// libplist reads any bytes as a text, but of those that are not UTF-8 it writes a file that it cannot read.
+std::string asUtf8(const std::string& bytes) {
+    return isUtf8(bytes) ? bytes : toQString(bytes).toStdString();
 }
 
 Json reference(std::uint64_t index) {
@@ -60,7 +67,7 @@ Json toJson(plist_t node, int depth) {
             return reference(valueOf(plist_get_uid_val, node));
         case PLIST_STRING: {
             const Allocated<char> text(valueOf(plist_get_string_val, node));
-            return text ? text.get() : "";
+            return asUtf8(text ? text.get() : "");
         }
         case PLIST_ARRAY: {
             Json array = Json::array();
@@ -98,7 +105,7 @@ plist_t toPlist(const Json& value) {
         return value.is_number_float() ? plist_new_real(value.get<double>())
                                        : plist_new_uint(value.get<std::uint64_t>());
     }
-    return plist_new_string(textOf(value).value_or("").c_str());
+    return plist_new_string(asUtf8(textOf(value).value_or("")).c_str());
 }
 
 /// Flattens a tree into an archive's table of objects, in which containers refer to their items by index.

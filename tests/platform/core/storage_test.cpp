@@ -69,6 +69,7 @@ TEST(PropertyList, AKeyedArchiveSurvivesWriteAndRead) {
     EXPECT_EQ(parseKeyedArchive(bytes).value_or(Json()), settings);
     EXPECT_FALSE(parseKeyedArchive(bytes.substr(0, bytes.size() / 2)));
     EXPECT_FALSE(parseKeyedArchive(""));
+    EXPECT_EQ(parseKeyedArchive(makeKeyedArchive({{"name", "\xB4!"}})).value_or(Json()), (Json{{"name", "\uFFFD!"}}));
 }
 
 /// A binary property list of `count` arrays, each of which holds the next one `width` times, and then a text.
