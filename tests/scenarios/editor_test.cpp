@@ -113,6 +113,15 @@ TEST_F(Editing, IconsKeepTheirSpotsInAResizedGame) {
     EXPECT_THAT(stored("gamepad_list"), ElementsAre("A 0.7500 0.2500", "B 0.2500 0.7500"));
 }
 
+TEST_F(Editing, AResizeCancelsTheOpenPanelAndKeepsWhatWasConfirmed) {
+    play("connect keyboard\n" + openEditor("F2") + "drag @vantamap_front_def 480,810\n" + stroke("G") +
+         "tap 480,810\n tap \"划屏\"\n tap \"完成\"\n"
+         "tap 480,810\n tap \"宏定义\"\n tap \"添加\"\n resize 800x400\n frames 2\n expect-no \"完成\"\n" +
+         kApply + stroke("F2") + "expect \"调整配置\"");
+    EXPECT_THAT(stored("keyboard_mouse_list"), ElementsAre("G 0.2500 0.7500"));
+    EXPECT_EQ(sandbox_.localConfigurations()["keyboard_mouse_list"][0]["keys"][0]["type"], 2);
+}
+
 TEST_F(Editing, AnotherKindOfControllerEndsTheEditAndItsKeyCapture) {
     const SandboxRun run =
         play("connect keyboard\n" + openEditor("F2") + "drag @vantamap_front_def 480,810\n disconnect\n" +

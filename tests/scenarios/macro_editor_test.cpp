@@ -119,6 +119,25 @@ TEST_F(MacroEditor, CancellingLeavesTheMacroAsItWas) {
     EXPECT_THAT(played, testing::Each(testing::Field(&LoggedTouch::location, IsNear(kMacroKey))));
 }
 
+TEST_F(MacroEditor, UnconfirmedActionsSurviveAResizeAndCanStillBeCancelled) {
+    const std::string editAndResize = kEditMacro + kAddAction + placeAction(1, {667, 600}) + "tap \"划屏\"" + kConfirm +
+                                      "resize 800x400\nwait 0.5\n";
+    const auto storedActions = [this] {
+        return Json(sandbox_.localConfigurations()["gamepad_list"][0]["macros"][0]["macro_keys"]);
+    };
+    storeMacros(1, 0);
+    edit(kMacroKey, editAndResize + "tap \"取消\"\nwait 0.5" + kConfirm + kApply);
+    EXPECT_EQ(storedActions().size(), 1U);
+
+    edit(kMacroKey, editAndResize + kConfirm + kApply);
+    const Json actions = storedActions();
+    ASSERT_EQ(actions.size(), 2U);
+    EXPECT_EQ(actions[0]["x"], "0.4000");
+    EXPECT_EQ(actions[1]["type"], 2);
+    EXPECT_EQ(actions[1]["x"], "0.5000");
+    EXPECT_EQ(actions[1]["y"], "0.8000");
+}
+
 TEST_F(MacroEditor, BothLimitsShowTheirTexts) {
     const struct {
         int own;

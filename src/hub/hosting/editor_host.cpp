@@ -22,12 +22,12 @@ void EditorHost::followScreen() {
     }
     if (const auto* editor = panels_.find<NVCFGFloatingSetting>(Panel::Editor)) {
         const NVCFGEntity draft = editor->doApply();
-        open(&draft, editor->tutorialProgress());
+        open(&draft, editor->progress());
     }
 }
 
-void EditorHost::open(const NVCFGEntity* configuration, std::optional<EditorTutorial::Progress> tutorial) {
-    panels_.open<NVCFGFloatingSetting>(Panel::Editor, configuration, tutorial).setDelegate(this);
+void EditorHost::open(const NVCFGEntity* configuration, const std::optional<NVCFGFloatingSetting::Progress>& resumed) {
+    panels_.open<NVCFGFloatingSetting>(Panel::Editor, configuration, resumed).setDelegate(this);
 }
 
 void EditorHost::onSettionBtnApply(NVCFGEntity entity) {

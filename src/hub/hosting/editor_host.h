@@ -18,6 +18,7 @@ public:
     void showSelfDefineFrame();
 
     /// Lays an open editor out afresh, with its icons on the same spots of the resized game, and the end view.
+    /// The macro editor and the tutorial go on; any other panel over the editor is cancelled.
     void followScreen();
 
 private:
@@ -28,7 +29,7 @@ private:
     void endNoviceGuidanceView(bool useful) override;
     void onSettionBtnYunSync() override { import_.syncConfigure(); }
 
-    void open(const NVCFGEntity* configuration, std::optional<EditorTutorial::Progress> tutorial = {});
+    void open(const NVCFGEntity* configuration, const std::optional<NVCFGFloatingSetting::Progress>& resumed = {});
     void creatNoviceGuidanceView();
     void finish(bool written);
     /// Gives the screen back to the game, and plays the working configuration.

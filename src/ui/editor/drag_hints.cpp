@@ -39,13 +39,18 @@ constexpr KeyWarning kKeyWarnings[] = {
 
 }  // namespace
 
-std::string_view dragHint(int keyId, ControllerKind kind, bool overTrash) {
+bool showKeyItemMoveHint(TipLine& tips, int keyId, ControllerKind kind) {
     for (const KeyWarning& warning : kKeyWarnings) {
         if (warning.kind == kind && warning.keyId == keyId) {
             const bool hasLogoKey = ControllerModel::isPimo(preferences().lastDeviceName());
-            return hasLogoKey && !warning.logoKeyText.empty() ? warning.logoKeyText : warning.text;
+            tips.updateTopTips(hasLogoKey && !warning.logoKeyText.empty() ? warning.logoKeyText : warning.text);
+            return true;
         }
     }
+    return false;
+}
+
+std::string_view dragHint(bool overTrash) {
     if (overTrash) {
         return "松手让图标归位到面板";
     }

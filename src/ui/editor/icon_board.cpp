@@ -151,6 +151,12 @@ void IconBoard::updateVisibility() {
     }
 }
 
+Icon* IconBoard::findMacroKey(const NVCFGPropertyMacro& macro) const {
+    const auto holdsMacro = [&macro](const Icon* icon) { return icon->propertyMacro == macro; };
+    const auto found = std::ranges::find_if(entries_, holdsMacro, &Entry::icon);
+    return found == entries_.end() ? nullptr : found->icon;
+}
+
 int IconBoard::getMacroActionCount(const Icon& icon) const {
     std::size_t actions = 0;
     for (const Entry& entry : entries_) {

@@ -39,6 +39,9 @@ public:
     /// Until the next showPage.
     void hideAll();
 
+    /// An icon that holds exactly this macro, or null.
+    Icon* findMacroKey(const NVCFGPropertyMacro& macro) const;
+
     /// How many macro actions the other icons hold.
     int getMacroActionCount(const Icon& icon) const;
 

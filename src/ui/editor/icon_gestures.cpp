@@ -47,7 +47,9 @@ void IconGestures::checkItemTouchMove(const Icon& icon, bool hasTravelled) {
         controls_.hidePanelWithoutOpen();
     }
     const bool overTrash = controls_.isOverTrash(icon.center());
-    tips_.updateTopTips(dragHint(icon.key_id, kind_, overTrash));
+    if (!showKeyItemMoveHint(tips_, icon.key_id, kind_)) {
+        tips_.updateTopTips(dragHint(overTrash));
+    }
     controls_.showTrash(overTrash);
 }
 

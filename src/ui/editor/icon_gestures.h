@@ -19,6 +19,8 @@ public:
     /// Selects a placed icon. True when it was enlarged already, so that the tap asks for its property editor.
     bool onItemClickEvent(Icon& icon);
 
+    /// Enlarges the icon in place of the one that was selected.
+    void select(Icon& icon);
     /// Ends the selection.
     void resetLastItem();
 
@@ -27,7 +29,6 @@ public:
 
 private:
     void checkItemTouchEnd(Icon& icon);
-    void select(Icon& icon);
     void showDialogAdddKey(Icon& customKey);
     void setKeypadTipsHidden(bool hidden);
 

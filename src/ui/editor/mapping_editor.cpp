@@ -10,8 +10,7 @@ constexpr Color kDimming = Color::black(0.6);
 
 }  // namespace
 
-NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration,
-                                           std::optional<EditorTutorial::Progress> tutorial)
+NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration, const std::optional<Progress>& resumed)
     : panelView_(*add<SidePanel>(controller_, panelActions())),
       board_(*this, controller_, [this](NVCFGFloatingItem& icon) { registItemTouchEvent(icon); }),
       tips_(*add<TipLine>([this] { tutorial_.onBtnTopTipsHelp(); })),
@@ -24,7 +23,17 @@ NVCFGFloatingSetting::NVCFGFloatingSetting(const NVCFGEntity* configuration,
         edgeMode_ = configuration->screen_edge_reset;
         board_.initAllData(*configuration);
     }
-    tutorial_.start(tutorial);
+    tutorial_.start(resumed ? std::optional(resumed->tutorial) : std::nullopt);
+    if (resumed && resumed->macro) {
+        resumeMacroEdit(*resumed->macro);
+    }
+}
+
+void NVCFGFloatingSetting::resumeMacroEdit(const PropertyEditors::MacroEdit& edit) {
+    if (NVCFGFloatingItem* icon = board_.findMacroKey(edit.macro)) {
+        gestures_.select(*icon);
+        properties_.onMacroSetting(*icon).setActions(edit.actions);
+    }
 }
 
 SidePanel::Actions NVCFGFloatingSetting::panelActions() {

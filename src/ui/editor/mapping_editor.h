@@ -31,14 +31,19 @@ class NVCFGFloatingSetting final : public OverlayPanel,
                                    public Delegating<NVCFGFloatingSettingDelegate>,
                                    public NVCFGFloatingFunctionSettingDelegate {
 public:
-    /// Null starts with an empty screen. An editor that replaces another is given that one's tutorial progress.
-    explicit NVCFGFloatingSetting(const NVCFGEntity* configuration,
-                                  std::optional<EditorTutorial::Progress> tutorial = {});
+    /// What the player is in the middle of, besides the icons.
+    struct Progress {
+        EditorTutorial::Progress tutorial;
+        std::optional<PropertyEditors::MacroEdit> macro{};
+    };
+
+    /// Null starts with an empty screen. An editor that replaces another is given that one's progress.
+    explicit NVCFGFloatingSetting(const NVCFGEntity* configuration, const std::optional<Progress>& resumed = {});
 
     /// The configuration as it stands on the screen, under the working configuration's title.
     NVCFGEntity doApply() const;
 
-    EditorTutorial::Progress tutorialProgress() const { return tutorial_.progress(); }
+    Progress progress() const { return {tutorial_.progress(), properties_.macroEdit()}; }
 
     /// Refreshes the import panel, if it is open.
     void updateNVCList() { dialogs_.updateNVCList(); }
@@ -50,6 +55,7 @@ private:
     SaveDialogs::Outcomes dialogOutcomes();
     void registItemTouchEvent(NVCFGFloatingItem& icon);
     void onTopViewClickEvent();
+    void resumeMacroEdit(const PropertyEditors::MacroEdit& edit);
 
     void onBtnApply() { notify(&NVCFGFloatingSettingDelegate::onSettionBtnApply, doApply()); }
     void onBtnAbandon() { notify(&NVCFGFloatingSettingDelegate::onSettionBtnCancel); }

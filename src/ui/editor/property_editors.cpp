@@ -39,10 +39,18 @@ void PropertyEditors::onFKPMacro(Icon& icon) {
     onMacroSetting(icon);
 }
 
-void PropertyEditors::onMacroSetting(Icon& icon) {
+NVCFGFloatingMacroSetting& PropertyEditors::onMacroSetting(Icon& icon) {
     macroKey_ = &icon;
     controls_.hideSettingPanelAll();
-    panels_.open<NVCFGFloatingMacroSetting>(this, icon, board_.getMacroActionCount(icon));
+    return panels_.open<NVCFGFloatingMacroSetting>(this, icon, board_.getMacroActionCount(icon));
+}
+
+std::optional<PropertyEditors::MacroEdit> PropertyEditors::macroEdit() const {
+    const auto* editor = panels_.find<NVCFGFloatingMacroSetting>();
+    if (!editor || !macroKey_ || !macroKey_->propertyMacro) {
+        return std::nullopt;
+    }
+    return MacroEdit{*macroKey_->propertyMacro, editor->actions()};
 }
 
 void PropertyEditors::onMacroSettionDone(Icon& icon) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "ui/editor/child_panels.h"
 #include "ui/editor/panel_controls.h"
 #include "ui/panels/macro/macro_editor.h"
@@ -19,12 +22,22 @@ class PropertyEditors final : public NVCFGFloatingKeyPropertyDelegate,
 public:
     using Icon = NVCFGFloatingItem;
 
+    /// What an open macro editor holds.
+    struct MacroEdit {
+        /// The key's macro, which a cancel leaves it with.
+        NVCFGPropertyMacro macro;
+        std::vector<NVCFGSubPropertyMacro> actions;
+    };
+
     PropertyEditors(ControllerKind kind, ChildPanels& panels, IconBoard& board, PanelControls& controls)
         : kind_(kind), panels_(panels), board_(board), controls_(controls) {}
 
     void showFramePropertyKey(Icon& icon);
 
     void onFKPClose(Icon& icon) override;
+
+    NVCFGFloatingMacroSetting& onMacroSetting(Icon& icon);
+    std::optional<MacroEdit> macroEdit() const;
 
 private:
     void onFKPFinish(Icon& icon) override;
@@ -37,7 +50,6 @@ private:
     void onKBMouseClose(Icon& icon) override;
     void onKBMouseFinish(Icon& icon) override { onKBMouseClose(icon); }
 
-    void onMacroSetting(Icon& icon);
     void onMacroSettionDone(Icon& icon) override;
     void onMacroSettionCancel() override;
 

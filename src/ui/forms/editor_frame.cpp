@@ -13,6 +13,11 @@ constexpr double kTitleMargin = 380;
 }  // namespace
 
 EditorFrame::EditorFrame(std::string title) {
+    createTopViews(std::move(title));
+    toast_ = add<ToastLabel>();
+}
+
+void EditorFrame::createTopViews(std::string title) {
     const Scale u = Scale::editor();
     const double right = u.toUnits(longSide());
 
@@ -24,8 +29,6 @@ EditorFrame::EditorFrame(std::string title) {
     topBarBtnComfirm_->setSelected(true);
     addBox(*topBar_, u(right - 210, 50, 2, 40), colors::kHelpText);
     addBarButton(right - 360, "取消", [this] { onCancel(); });
-
-    toast_ = add<ToastLabel>();
 }
 
 Button* EditorFrame::addBarButton(double left, std::string title, Action action) {

@@ -53,10 +53,11 @@ protected:
     Button& confirmButton() const { return *topBarBtnComfirm_; }
 
 private:
+    void createTopViews(std::string title);
     Button* addBarButton(double left, std::string title, Action action);
 
-    View* topBar_;
-    Button* topBarBtnComfirm_;
+    View* topBar_ = nullptr;
+    Button* topBarBtnComfirm_ = nullptr;
     ToastLabel* toast_;
     HelpPresenter help_{*this};
     KeyCapture keyCapture_{*this};

@@ -31,8 +31,9 @@ void Sheet::showAlone() {
 void Sheet::addHelp(const HelpLayout& layout, std::string description) {
     addHelpBlock(layout.separator);
     addSeparator(*helpBlock_, 0);
-    addHeading(*helpBlock_, layout.heading - helpTop_, kHelpHeading);
+    Label* heading = addHeading(*helpBlock_, layout.heading - helpTop_, kHelpHeading);
     description_ = addDescription(*helpBlock_, layout.description - helpTop_, std::move(description));
+    heading->setSize({description_->frame().width, heading->frame().height});
     updateLayout();
 }
 

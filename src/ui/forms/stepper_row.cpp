@@ -38,17 +38,17 @@ StepperRow::StepperRow(const Layout& layout, Range range, int start, Format form
     const Scale u = Scale::editor();
     addPictureButton(*this, u(place(layout.minus)), "vantamap_btn_decrease", [this] {
         if (slider_->value() > minusStop_) {
-            change(slider_->value() - 1);
+            onSliderValueChanged(slider_->value() - 1);
         }
     });
 
     slider_ = add<Slider>(u(place(layout.slider)), range.minimum, range.maximum);
     slider_->setMinimumTrackColor(colors::kAccent);
-    slider_->onChange([this](float value) { change(value); });
+    slider_->onChange([this](float value) { onSliderValueChanged(value); });
 
     addPictureButton(*this, u(place(layout.plus)), "vantamap_btn_increase", [this] {
         if (slider_->value() < slider_->maximum()) {
-            change(slider_->value() + 1);
+            onSliderValueChanged(slider_->value() + 1);
         }
     });
 
@@ -83,7 +83,7 @@ void StepperRow::show(float value) {
     valueBox_->setText(format_(this->value()));
 }
 
-void StepperRow::change(float value) {
+void StepperRow::onSliderValueChanged(float value) {
     show(value);
     if (onChange_) {
         onChange_(this->value());

@@ -94,7 +94,7 @@ public:
 private:
     Rect place(Rect frame) const;
     void show(float value);
-    void change(float value);
+    void onSliderValueChanged(float value);
 
     Layout layout_;
     Format format_;

@@ -26,7 +26,7 @@ IconDrag::IconDrag(View& board)
 
 IconDrag::Step IconDrag::follow(View& icon, const Pan& pan) {
     if (pan.state == PanState::Began && !lastItemRecord_) {
-        begin(icon, pan.translation);
+        checkItemTouchBegan(icon, pan.translation);
         return Step::Began;
     }
     if (lastItemRecord_.get() != &icon) {
@@ -46,7 +46,7 @@ bool IconDrag::hasTravelled() const {
     return std::abs(travel.x) > kTravelThreshold || std::abs(travel.y) > kTravelThreshold;
 }
 
-void IconDrag::begin(View& icon, Point translation) {
+void IconDrag::checkItemTouchBegan(View& icon, Point translation) {
     lastItemRecord_ = &icon;
     cacheTouchBegan_ = translation;
     // The first move makes up for the way that the finger went before the pan began.

@@ -32,7 +32,7 @@ public:
     bool hasTravelled() const;
 
 private:
-    void begin(View& icon, Point translation);
+    void checkItemTouchBegan(View& icon, Point translation);
     void move(View& icon, Point translation);
     void moveHintLine(Point center);
     void setHintLineHidden(bool hidden);

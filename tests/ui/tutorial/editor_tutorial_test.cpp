@@ -100,7 +100,7 @@ TEST_F(Tutorial, NoPromptIsCutOnAWideScreen) {
          {EditorTutorial::Step::MoveKey, EditorTutorial::Step::TapKey, EditorTutorial::Step::Properties,
           EditorTutorial::Step::Trash, EditorTutorial::Step::Apply}) {
         dismiss(editor_);
-        editor_ = stage_.add<NVCFGFloatingSetting>(nullptr, EditorTutorial::Progress{.step = step});
+        editor_ = stage_.add<NVCFGFloatingSetting>(nullptr, NVCFGFloatingSetting::Progress{.tutorial = {step}});
         EXPECT_EQ(stage_.all<NVNoviceGuidanceView>().size(), 1U);
         EXPECT_THAT(stage_.truncatedTexts(), testing::IsEmpty());
     }

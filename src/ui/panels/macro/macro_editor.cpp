@@ -30,21 +30,32 @@ MacroControlPanel::Actions NVCFGFloatingMacroSetting::panelActions() {
 
 void NVCFGFloatingMacroSetting::initAllData() {
     controls_.setActionCount(0);
-    if (!selfKey_->propertyMacro) {
+    if (selfKey_->propertyMacro) {
+        setActions(selfKey_->propertyMacro->macro_keys);
+    } else {
         AddMacroItem();
-        return;
     }
-    for (const NVCFGSubPropertyMacro& action : selfKey_->propertyMacro->macro_keys) {
+}
+
+void NVCFGFloatingMacroSetting::setActions(const std::vector<NVCFGSubPropertyMacro>& actions) {
+    for (Marker* marker : std::exchange(macroItemList_, {})) {
+        marker->removeFromSuperview();
+    }
+    for (const NVCFGSubPropertyMacro& action : actions) {
         addMarker(action);
     }
 }
 
-void NVCFGFloatingMacroSetting::saveData() {
-    std::vector<NVCFGSubPropertyMacro>& actions = makeMacroKey(*selfKey_).macro_keys;
-    actions.clear();
+std::vector<NVCFGSubPropertyMacro> NVCFGFloatingMacroSetting::actions() const {
+    std::vector<NVCFGSubPropertyMacro> actions;
     for (const Marker* marker : macroItemList_) {
         actions.push_back(marker->placedAction());
     }
+    return actions;
+}
+
+void NVCFGFloatingMacroSetting::saveData() const {
+    makeMacroKey(*selfKey_).macro_keys = actions();
 }
 
 void NVCFGFloatingMacroSetting::onFinish() {

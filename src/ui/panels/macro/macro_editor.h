@@ -30,12 +30,16 @@ public:
     /// macro actions the configuration's other keys hold.
     NVCFGFloatingMacroSetting(NVCFGFloatingItem& key, int curSize);
 
+    /// The actions as the markers stand, which the key does not have yet.
+    std::vector<NVCFGSubPropertyMacro> actions() const;
+    void setActions(const std::vector<NVCFGSubPropertyMacro>& actions);
+
 private:
     using Marker = NVCFGFloatingMacroItem;
 
     MacroControlPanel::Actions panelActions();
     void initAllData();
-    void saveData();
+    void saveData() const;
     void onFinish();
 
     int actionCount() const { return static_cast<int>(macroItemList_.size()); }

@@ -40,10 +40,11 @@ void NVCFGFloatingMacroItem::setScale(double factor) {
 }
 
 NVCFGSubPropertyMacro NVCFGFloatingMacroItem::placedAction() const {
-    const Point position = normalizedPosition(center());
+    // The macro editor's size and not the screen's, which may just have changed under the markers.
+    const Size size = superview()->frame().size();
     NVCFGSubPropertyMacro action = propertyKey;
-    action.x = static_cast<float>(position.x);
-    action.y = static_cast<float>(position.y);
+    action.x = static_cast<float>(center().x / size.width);
+    action.y = static_cast<float>(center().y / size.height);
     return action;
 }
 

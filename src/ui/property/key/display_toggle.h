@@ -10,7 +10,7 @@ public:
     DisplayToggle();
 
     bool isKeyShown() const { return keyShown_; }
-    void setKeyShown(bool shown);
+    void updateTopBtnDisplay(bool shown);
 
 private:
     bool keyShown_ = true;

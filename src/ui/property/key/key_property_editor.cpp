@@ -48,7 +48,7 @@ void NVCFGFloatingKeyProperty::initAllData() {
         choice = types_.find(*macro);
     } else {
         const NVCFGPropertyKey key = selfKey().propertyKey.value_or(NVCFGPropertyKey{});
-        displayToggle_->setKeyShown(key.show == 1);
+        displayToggle_->updateTopBtnDisplay(key.show == 1);
         choice = types_.find(key);
         if (choice) {
             sheets_.at(types_[*choice].sheet)->load(key);

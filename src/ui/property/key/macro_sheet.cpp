@@ -28,10 +28,10 @@ MacroSheet::MacroSheet(Size paneSize, KeyNaming naming, KeyCapture& capture, Act
     addAccentButton(*this, {450, 53, 224, 68}, "编辑宏", 37, std::move(onEdit));
 
     addHeading(*this, {80, 180, 170, 37}, "终止键：")->setTextColor(colors::kHelpText);
-    stopKeyButton_ = add<RemovableKey>(Point{280, 165}, [this] { setStopKey(std::nullopt); });
+    stopKeyButton_ = add<RemovableKey>(Point{280, 165}, [this] { cleanMacroStopKey(); });
     addStopKeyButton_ = addAddKeyButton(
-        *this, {450, 170}, [this, &capture] { capture.showDialogAddKey([this](int keyId) { setStopKey(keyId); }); });
-    setStopKey(std::nullopt);
+        *this, {450, 170}, [this, &capture] { capture.showDialogAddKey([this](int keyId) { addMacroStopKey(keyId); }); });
+    cleanMacroStopKey();
 
     addHelp({289, 349, 434}, kHelpText);
 }
@@ -41,7 +41,7 @@ void MacroSheet::loadMacro(const NVCFGPropertyMacro& macro) {
         actionCount_->setText(std::to_string(macro.macro_keys.size()));
     }
     if (macro.key_id_cancel >= 0 && macro.key_id_cancel != kNoStopKey) {
-        setStopKey(macro.key_id_cancel);
+        addMacroStopKey(macro.key_id_cancel);
     }
 }
 
@@ -50,13 +50,17 @@ void MacroSheet::saveStopKey(NVCFGPropertyMacro& macro) const {
     macro.key_cancel = stopKey_ ? naming_.storedName(*stopKey_) : std::string();
 }
 
-void MacroSheet::setStopKey(std::optional<int> keyId) {
+void MacroSheet::addMacroStopKey(int keyId) {
     stopKey_ = keyId;
-    addStopKeyButton_->setHidden(keyId.has_value());
-    stopKeyButton_->setHidden(!keyId);
-    if (keyId) {
-        stopKeyButton_->setKeyPicture(naming_.picture(*keyId));
-    }
+    addStopKeyButton_->setHidden(true);
+    stopKeyButton_->setHidden(false);
+    stopKeyButton_->setKeyPicture(naming_.picture(keyId));
+}
+
+void MacroSheet::cleanMacroStopKey() {
+    stopKey_.reset();
+    addStopKeyButton_->setHidden(false);
+    stopKeyButton_->setHidden(true);
 }
 
 }  // namespace nv

@@ -17,7 +17,8 @@ public:
     void saveStopKey(NVCFGPropertyMacro& macro) const;
 
 private:
-    void setStopKey(std::optional<int> keyId);
+    void addMacroStopKey(int keyId);
+    void cleanMacroStopKey();
 
     KeyNaming naming_;
     std::optional<int> stopKey_;
