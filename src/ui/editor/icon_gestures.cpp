@@ -80,7 +80,8 @@ void IconGestures::showDialogAdddKey(Icon& customKey) {
 }
 
 bool IconGestures::onItemClickEvent(Icon& icon) {
-    if (!icon.enable || icon.state == Icon::State::InPalette) {
+    // The drop would bring the side panel back under whatever a second finger had opened.
+    if (!icon.enable || icon.state == Icon::State::InPalette || drag_.isUnderWay()) {
         return false;
     }
     const bool wasEnlarged = icon.frame().width > Scale::editor()(Icon::baseSide(icon.key_id));

@@ -61,7 +61,12 @@ SaveDialogs::Outcomes NVCFGFloatingSetting::dialogOutcomes() {
 }
 
 void NVCFGFloatingSetting::registItemTouchEvent(NVCFGFloatingItem& icon) {
-    icon.onPan([this, &icon](const Pan& pan) { gestures_.onMoveEvent(icon, pan); });
+    icon.onPan([this, &icon](const Pan& pan) {
+        // A finger that was down already must not lift its icon over a child panel.
+        if (pan.state != PanState::Began || !panels_.isAnyOpen()) {
+            gestures_.onMoveEvent(icon, pan);
+        }
+    });
     icon.onTap([this, &icon] {
         if (gestures_.onItemClickEvent(icon)) {
             properties_.showFramePropertyKey(icon);

@@ -28,6 +28,8 @@ public:
     /// The icon is one of the board's subviews.
     Step follow(View& icon, const Pan& pan);
 
+    bool isUnderWay() const { return static_cast<bool>(lastItemRecord_); }
+
     /// Whether the finger is far enough from where the drag began for a panel to get out of its way.
     bool hasTravelled() const;
 

@@ -73,6 +73,25 @@ TEST_F(Dragging, ASecondFingerMovesNothingEvenAfterTheFirstHasLifted) {
     EXPECT_EQ(stage_.locate(gamepadIcon("start_normal")), (Point{1440, 810}));
 }
 
+TEST_F(Dragging, NeverGoesOnUnderAPropertyEditor) {
+    constexpr Point kStart{1440, 810};
+    open(Gamepad, {.keyList = {clickKey(gamepad::kStart, 0.75F, 0.75F)}});
+    pickUp(kA, {300, 900}, 1);
+    stage_.tap(kStart);
+    stage_.tap(kStart);
+    EXPECT_FALSE(stage_.shows("完成"));
+    stage_.up(1);
+
+    stage_.down(Point{300, 900}, 1);
+    stage_.tap(kStart);
+    stage_.tap(kStart);
+    stage_.move({320, 900}, 1);
+    stage_.move({500, 900}, 1);
+    stage_.up(1);
+    stage_.tap("取消");
+    EXPECT_EQ(placed().front()->center(), (Point{300, 900}));
+}
+
 TEST_F(Dragging, ACancelledPanIsADrop) {
     open(Gamepad);
     const auto touch = std::make_shared<platform::Touch>(stage_.window(), stage_.locate(kA));
