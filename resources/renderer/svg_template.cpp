@@ -51,7 +51,7 @@ SvgTemplate::SvgTemplate(QString path, const QDir& resources)
     : path_(std::move(path)), defaults_(parseValues(readText(resources.filePath("palette.txt")))) {
     static const QRegularExpression include(R"(\{\{>(\w+)\}\})");
     text_ = rewrite(readText(path_), include, [&](const Match& match) {
-        return readText(resources.filePath("parts/" + match.captured(1) + ".svg"));
+        return readText(resources.filePath("fragments/" + match.captured(1) + ".svg"));
     });
     for (const Values& values : instructions("defaults")) {
         defaults_.insert(values);

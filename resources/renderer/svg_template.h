@@ -27,7 +27,7 @@ Values merged(Values base, const Values& overrides);
 /// An SVG file with placeholders. resources/README.md describes the notation.
 class SvgTemplate {
 public:
-    /// Reads the file and the parts that it includes. The palette and the parts lie in `resources`.
+    /// Reads the file and the fragments that it includes. The palette and the fragments lie in `resources`.
     SvgTemplate(QString path, const QDir& resources);
 
     const QString& path() const { return path_; }

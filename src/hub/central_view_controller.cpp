@@ -67,8 +67,10 @@ void NVCentralViewController::linkDidEnd() {
 
 void NVCentralViewController::linkDidReceiveReport(const InputReport& report) {
     decoder_.decode(report);
-    // The engine plays its last report over and over, so what was held when capture began would never be let go.
-    mapping_.setDataCache(preferences().keyEvents().enablePostKeyEvent() ? InputReport::idle(report.kind()) : report);
+    // Captured keys must not play. But the engine repeats its last report, so it has to learn that all is let go.
+    if (!preferences().keyEvents().enablePostKeyEvent() || report.isAtRest()) {
+        mapping_.setDataCache(report);
+    }
 }
 
 void NVCentralViewController::linkDidChangeKind() {

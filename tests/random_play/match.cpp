@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "driver/driver.h"
-#include "hub/start_up.h"
+#include "hub/Quill/start_up.h"
 #include "platform/application/application.h"
 #include "platform/core/environment.h"
 #include "platform/core/text.h"
@@ -154,9 +154,10 @@ std::string Match::failureReport() const {
     std::vector<std::string> log = linesOf(folder_ / kLog);
     std::erase_if(log, [](const std::string& line) { return line.starts_with("[NVKeymappingHelper]"); });
     log.erase(log.begin(), log.end() - std::min(kLinesShown, std::ssize(log)));
-    return fmt::format("{}\nTo replay it:\n    cd {} && rm -rf {home} && cp -r {} {home} && {} --script {} --home {home} {}\n",
-                       fmt::join(log, "\n"), folder_.string(), kFreshHome, platform::helperProgram("nv-sandbox").string(),
-                       kScript, fmt::join(options_, " "), fmt::arg("home", kHome));
+    return fmt::format(
+        "{}\nTo replay it:\n    cd {} && rm -rf {home} && cp -r {} {home} && {} --script {} --home {home} {}\n",
+        fmt::join(log, "\n"), folder_.string(), kFreshHome, platform::helperProgram("nv-sandbox").string(), kScript,
+        fmt::join(options_, " "), fmt::arg("home", kHome));
 }
 
 }  // namespace nv::random_play

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/records.h"
-#include "hub/hosting/key_icons.h"
-#include "hub/hosting/message_host.h"
+#include "hub/overlay/key_icons.h"
+#include "hub/overlay/message_host.h"
 #include "hub/touches/mapping_driver.h"
 #include "platform/core/files.h"
 

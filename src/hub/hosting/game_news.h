@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hub/hosting/message_host.h"
 #include "hub/hosting/strategy_host.h"
+#include "hub/overlay/message_host.h"
 #include "net/services/game_services.h"
 
 namespace nv {

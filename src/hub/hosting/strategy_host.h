@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hub/hosting/key_icons.h"
 #include "hub/hosting/web_host.h"
+#include "hub/overlay/key_icons.h"
 #include "ui/menu/strategy_panel.h"
 
 namespace nv {

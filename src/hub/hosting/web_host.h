@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "hub/hosting/panel_host.h"
+#include "hub/overlay/panel_host.h"
 #include "ui/web/floating_web_view.h"
 #include "ui/web/full_screen_web_view.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "hub/hosting/message_host.h"
 #include "hub/link/link_protocol.h"
+#include "hub/overlay/message_host.h"
 #include "net/stats/usage_reports.h"
 #include "platform/bluetooth/central.h"
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nv {
 namespace {
@@ -15,6 +16,10 @@ constexpr std::array<std::uint8_t, 2> kAddressMarker{0xBA, 0xC0};
 constexpr std::size_t kKindByte = 9;
 constexpr std::uint8_t kKeyboardInHandshake = 0x44;
 constexpr std::uint8_t kKeyboardInReport = 0x80;
+
+constexpr int kStickCentre = 128;
+/// No stick springs back exactly. This much on both axes is still inside the engine's dead zone.
+constexpr int kStickPlay = 14;
 
 ControllerKind kindFrom(std::span<const std::uint8_t> packet, std::uint8_t keyboardBits) {
     return (packet[kKindByte] & keyboardBits) != 0 ? ControllerKind::KeyboardMouse : ControllerKind::Gamepad;
@@ -33,19 +38,19 @@ std::string addressAt(std::span<const std::uint8_t> packet, std::size_t offset) 
 
 }  // namespace
 
-InputReport InputReport::idle(ControllerKind kind) {
-    constexpr std::uint8_t kCentred = 128;
-    InputReport report;
-    if (kind == ControllerKind::KeyboardMouse) {
-        report.bytes[kKindByte] = kKeyboardInReport;
-    } else {
-        report.bytes = {kCentred, kCentred, kCentred, kCentred};
-    }
-    return report;
-}
-
 ControllerKind InputReport::kind() const {
     return kindFrom(bytes, kKeyboardInReport);
+}
+
+bool InputReport::isAtRest() const {
+    const auto areZero = [this](std::initializer_list<std::size_t> places) {
+        return std::ranges::all_of(places, [this](std::size_t place) { return bytes.at(place) == 0; });
+    };
+    if (kind() == ControllerKind::KeyboardMouse) {
+        return bytes[kKindByte] == kKeyboardInReport && areZero({1, 2, 3, 4, 5, 8, 11, 12, 13});
+    }
+    const auto isCentred = [](std::uint8_t axis) { return std::abs(axis - kStickCentre) <= kStickPlay; };
+    return areZero({4, 5, 8, 9}) && std::all_of(bytes.begin(), bytes.begin() + 4, isCentred);
 }
 
 LinkPacket parseLinkPacket(std::span<const std::uint8_t> bytes) {

@@ -27,13 +27,13 @@ struct AddressReply {
 
 /// The state of every key, stick and the mouse.
 struct InputReport {
-    /// Nothing is held, pushed or moved.
-    static InputReport idle(ControllerKind kind);
-
     std::array<std::uint8_t, 14> bytes{};
 
     /// A keypad reports as a gamepad.
     ControllerKind kind() const;
+
+    /// Whether the player has let go of everything.
+    bool isAtRest() const;
 
     bool operator==(const InputReport&) const = default;
 };

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/mapping.h"
-#include "hub/hosting/panel_host.h"
 #include "hub/link/link_packet.h"
+#include "hub/overlay/panel_host.h"
 #include "hub/touches/touch_table.h"
 
 namespace nv {

@@ -110,7 +110,7 @@ QImage ImageSource::pixelsFor(Size size, int frame) {
         return *prepared;
     }
     // Most pictures have one size on screen. One that is wanted at another may be following a slider.
-    const QImage pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+    QImage pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
     keep(wanted, pixels);
     return pixels;
 }
@@ -133,7 +133,7 @@ QImage ImageSource::fullSizePixels() {
     if (const QImage* kept = cache().object(keyOf(id_, pixelSize_))) {
         return *kept;
     }
-    const QImage pixels = decodeAt(pixelSize_);
+    QImage pixels = decodeAt(pixelSize_);
     keep(pixelSize_, pixels);
     return pixels;
 }

@@ -1,7 +1,6 @@
 #include "platform/views/inspection.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "platform/views/screen.h"
 #include "platform/views/window.h"
@@ -28,8 +27,9 @@ void collectSubviews(const View& parent, Rect clip, std::vector<VisibleView>& fo
 }
 
 std::optional<VisibleView> findTopmost(std::vector<std::string> ViewContent::*names, std::string_view name) {
-    const std::vector<VisibleView> views = visibleViews();
-    for (const VisibleView& visible : views | std::views::reverse) {
+    std::vector<VisibleView> views = visibleViews();
+    std::ranges::reverse(views);
+    for (const VisibleView& visible : views) {
         const ViewContent content = visible.view->content();
         if (std::ranges::count(content.*names, name) > 0) {
             return visible;

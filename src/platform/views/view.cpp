@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
 #include <typeinfo>
 
 #include "platform/core/run_loop.h"
@@ -301,8 +300,8 @@ View* View::hitTest(Point point) {
     if (hidden_ || !interactive_ || alpha_ < kLeastVisibleAlpha || !pointInside(point)) {
         return nullptr;
     }
-    for (const std::shared_ptr<View>& subview : subviews_ | std::views::reverse) {
-        if (View* hit = subview->hitTest(subview->pointFromSuperview(point))) {
+    for (auto subview = subviews_.rbegin(); subview != subviews_.rend(); ++subview) {
+        if (View* hit = (*subview)->hitTest((*subview)->pointFromSuperview(point))) {
             return hit;
         }
     }

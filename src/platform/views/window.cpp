@@ -1,7 +1,6 @@
 #include "platform/views/window.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "platform/core/run_loop.h"
 #include "platform/views/keyboard.h"
@@ -49,12 +48,10 @@ std::vector<Window*> Window::all() {
 }
 
 Window* Window::at(Point point) {
-    for (Window* window : windows().stack | std::views::reverse) {
-        if (window->hitTest(point)) {
-            return window;
-        }
-    }
-    return nullptr;
+    const auto& stack = windows().stack;
+    const auto found =
+        std::find_if(stack.rbegin(), stack.rend(), [&](Window* window) { return window->hitTest(point); });
+    return found == stack.rend() ? nullptr : *found;
 }
 
 void Window::dispatch(const TouchEvent& event) {

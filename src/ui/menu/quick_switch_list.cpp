@@ -15,7 +15,7 @@ const NVCFGEntity* QuickSwitchList::at(int row, int page) const {
     if (row < 0 || row >= kRowsPerPage || !hasPage(page)) {
         return nullptr;
     }
-    const auto index = static_cast<std::size_t>(page * kRowsPerPage + row);
+    const auto index = static_cast<std::size_t>(page) * kRowsPerPage + static_cast<std::size_t>(row);
     return index < configurationArray_.size() ? &configurationArray_[index] : nullptr;
 }
 

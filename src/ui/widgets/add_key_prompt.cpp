@@ -2,7 +2,7 @@
 
 #include "config/preferences.h"
 #include "ui/widgets/colors.h"
-#include "ui/widgets/dialog_parts.h"
+#include "ui/widgets/dialog_controls.h"
 
 namespace nv {
 

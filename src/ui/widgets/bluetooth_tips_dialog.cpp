@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/widgets/dialog_parts.h"
+#include "ui/widgets/dialog_controls.h"
 #include "ui/widgets/pictures.h"
 
 namespace nv {

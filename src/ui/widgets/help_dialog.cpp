@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ui/widgets/colors.h"
-#include "ui/widgets/dialog_parts.h"
+#include "ui/widgets/dialog_controls.h"
 
 namespace nv {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "ui/widgets/dialog_parts.h"
+#include "ui/widgets/dialog_controls.h"
 
 namespace nv {
 

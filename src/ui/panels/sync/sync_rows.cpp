@@ -1,7 +1,6 @@
 #include "ui/panels/sync/sync_rows.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "config/key_catalogue.h"
 #include "config/paths.h"
@@ -25,8 +24,9 @@ SyncRows listLocalRows() {
     SyncRows rows;
     if (const NVCFGEntityList* local = preferences().store().cacheLocalCFG()) {
         for (const ControllerKind kind : kControllerKinds) {
-            for (const NVCFGEntity& saved : local->listFor(kind) | std::views::drop(1)) {
-                rows.push_back({.title = saved.title, .version = versionOf(kind)});
+            const auto& list = local->listFor(kind);
+            for (std::size_t saved = 1; saved < list.size(); ++saved) {
+                rows.push_back({.title = list[saved].title, .version = versionOf(kind)});
             }
         }
     }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "hub/hosting/panel_host.h"
+#include "hub/overlay/panel_host.h"
 #include "ui/widgets/bluetooth_tips_dialog.h"
 #include "ui/widgets/message_dialog.h"
 #include "ui/widgets/toast.h"

@@ -1,4 +1,4 @@
-#include "hub/hosting/panel_host.h"
+#include "hub/overlay/panel_host.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "hub/hosting/message_host.h"
+#include "hub/overlay/message_host.h"
 
 #include "net/device/system_settings.h"
 #include "net/stats/usage_reports.h"

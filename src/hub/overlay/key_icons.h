@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/hosting/panel_host.h"
+#include "hub/overlay/panel_host.h"
 #include "ui/widgets/key_icon_overlay.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "hub/hosting/key_icons.h"
+#include "hub/overlay/key_icons.h"
 
 #include "config/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "hub/start_up.h"
+#include "hub/Quill/start_up.h"
 
 #include "hub/Quill/quill_manager.h"
 #include "platform/application/application.h"
