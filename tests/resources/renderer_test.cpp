@@ -14,7 +14,7 @@ using testing::HasSubstr;
 class Renderer : public testing::Test {
 protected:
     Renderer() {
-        for (const char* shared : {"keys", "parts", "palette.txt"}) {
+        for (const char* shared : {"keys", "fragments", "palette.txt"}) {
             std::filesystem::create_symlink(platform::Path(NV_RESOURCES) / shared, folder.path() / shared);
         }
     }
@@ -72,7 +72,7 @@ TEST_F(Renderer, FailsWithTheFileAndItsFault) {
     } cases[] = {
         {"{{typo}}", "bad.svg: no value for {{typo}}"},
         {"<g>", "bad.svg: not a valid SVG"},
-        {"{{>absent}}", "parts/absent.svg"},
+        {"{{>absent}}", "fragments/absent.svg"},
         {"<?defaults a={{a}}?>{{a}}", "{{a}} refers to itself"},
     };
     for (const auto& [body, message] : cases) {
