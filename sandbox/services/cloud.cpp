@@ -16,7 +16,14 @@ using platform::Json;
 using platform::member;
 using platform::textOf;
 
-enum ErrorCode { kNoError = 0, kNoSuchAccount = 1, kWrongPassword = 2, kNotSignedIn = 4, kBadRequest = 5, kNotSaved = 6 };
+enum ErrorCode {
+    kNoError = 0,
+    kNoSuchAccount = 1,
+    kWrongPassword = 2,
+    kNotSignedIn = 4,
+    kBadRequest = 5,
+    kNotSaved = 6
+};
 
 constexpr int kForbidden = 403;
 constexpr int kServerError = 500;
@@ -35,7 +42,7 @@ std::string escapePath(const std::string& path) {
 
 Cloud::Cloud(platform::Path stateFile)
     : stateFile_(std::move(stateFile)),
-      state_({{"token", platform::makeUuid()},
+      state_({{"tokenDigests", Json::array()},
               {"lastFid", 0},
               {"rows", Json::array()},
               {"objects", Json::object()},
@@ -57,11 +64,14 @@ ServiceReply Cloud::logIn(const ServiceRequest& request) {
     if (request.field("password") != kDemoPassword) {
         return ServiceReply::code(kWrongPassword);
     }
+    // A token outlasts the run in the player's keyring. Its digest is enough to know it again.
+    const std::string token = platform::makeUuid();
+    state_["tokenDigests"].push_back(platform::sha256(token));
     const Json account = {{"uid", platform::intValue(kDemoUserId)},
                           {"username", "演示玩家"},
                           {"avatar", ""},
                           {"email", kDemoEmail},
-                          {"sign", state_["token"]}};
+                          {"sign", token}};
     return commit(ServiceReply::json({{"err", kNoError}, {"result", account}}));
 }
 
@@ -171,7 +181,9 @@ ServiceReply Cloud::fetchFile(const ServiceRequest& request) {
 }
 
 bool Cloud::isSignedIn(const ServiceRequest& request) const {
-    return request.field("uid") == kDemoUserId && member(state_, "token") == request.field("sign");
+    const Json& digests = member(state_, "tokenDigests");
+    return request.field("uid") == kDemoUserId &&
+           std::count(digests.begin(), digests.end(), platform::sha256(request.field("sign"))) > 0;
 }
 
 void Cloud::putRow(const std::string& game, int fid, Json row) {

@@ -56,11 +56,15 @@ TEST_F(CloudLibrary, OnlyAGoodLoginStoresTheAccount) {
     EXPECT_EQ(signIn(sandbox::kDemoEmail, "wrong"), LoginResult::WrongPassword);
     stage.reply("/Account/Login", "", R"({"err":3})", 1);
     EXPECT_EQ(signIn(), LoginResult::WrongSecurityAnswer);
-    for (const char* reply : {"junk", R"({"err":4})", R"({"err":0})", R"({"result":{"uid":1}})"}) {
+    for (const char* reply : {"junk", R"({"err":4})", R"({"err":0})", R"({"result":[1]})"}) {
         stage.reply("/Account/Login", "", reply, 1);
         EXPECT_EQ(signIn(), LoginResult::UnusableReply) << reply;
     }
     EXPECT_EQ(preferences().account().getUserId(), std::nullopt);
+
+    stage.reply("/Account/Login", "", R"({"result":{}})", 1);
+    EXPECT_EQ(signIn(), LoginResult::Success);
+    EXPECT_EQ(preferences().account().getUserId(), "0");
 
     EXPECT_EQ(signIn(), LoginResult::Success);
     EXPECT_EQ(preferences().account().getUserId(), sandbox::kDemoUserId);

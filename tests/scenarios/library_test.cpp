@@ -109,31 +109,38 @@ class CloudSync : public Library {
 protected:
     static constexpr const char* kWrongPassword = "p&ss+w%rd";
 
+    static std::string logIn() { return kOpenSync + fillInLogin(); }
+
     /// Gets the password wrong once.
-    static std::string logIn() {
-        return "connect gamepad" + kOpenImport + tap({"云端同步", "请输入您的手机号/邮箱"}) +
-               fmt::format("type \"{}\"", sandbox::kDemoEmail) + tap({"请输入密码"}) +
+    static std::string fillInLogin() {
+        return tap({"请输入您的手机号/邮箱"}) + fmt::format("type \"{}\"", sandbox::kDemoEmail) + tap({"请输入密码"}) +
                fmt::format("type \"{}\"", kWrongPassword) + tap({"登录"}) + "expect \"密码错误\"" +
                tap({"@login_btn_close", "请输入密码"}) + fmt::format("type \"{}\"", sandbox::kDemoPassword) +
                tap({"登录"}) + kIdle;
     }
 
-    /// Whatever the script does, no secret gets into the log or into a file of the home.
+    /// Whatever the script does, no secret gets into the log or into a file of the home or of the services.
     SandboxRun playIn(const Sandbox& home, const std::string& script) {
         SandboxRun played = home.play(script, {"--services", services_.path().string()});
         EXPECT_TRUE(played.succeeded());
 
         std::string seen = played.log;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.home())) {
-            seen += platform::readFile(entry.path()).value_or("");
+        for (const platform::Path& folder : {home.home(), services_.path()}) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                seen += platform::readFile(entry.path()).value_or("");
+            }
         }
-        const std::string token = Json::parse(services_.read("state.json"))["token"];
-        for (const std::string& secret : {token, std::string(kWrongPassword), std::string(sandbox::kDemoPassword)}) {
-            EXPECT_EQ(seen.find(secret), std::string::npos) << secret;
+        for (const LoggedRequest& request : played.requests) {
+            for (const auto& [name, value] : request.fields) {
+                if (name == "password" || name == "sign") {
+                    EXPECT_EQ(seen.find(value), std::string::npos) << name;
+                }
+            }
         }
         return played;
     }
 
+    static inline const std::string kOpenSync = "connect gamepad" + kOpenImport + tap({"云端同步"});
     static inline const std::string kIdle = "\nexpect-no @cloud_sync_loading\n";
     static inline const std::string kLogOut = tap({"@cloud_sync_logout", "退出"});
     TemporaryFolder services_;
@@ -150,6 +157,13 @@ TEST_F(CloudSync, AConfigurationTravelsToASecondHome) {
     // Any write spells the first home's file out as the second's is.
     run(kOpenImport + tap({"确定"}));
     EXPECT_EQ(second.localConfigurations()["gamepad_list"].back(), sandbox_.localConfigurations()["gamepad_list"][1]);
+}
+
+TEST_F(CloudSync, ATokenThatEndedWithItsRunIsAskedForWhenItIsNeeded) {
+    playIn(sandbox_, logIn());
+    playIn(sandbox_, kOpenSync + tap({"mine", "上传"}) + fillInLogin() + tap({"mine", "上传"}) + "expect \"刚刚\"");
+    playIn(sandbox_,
+           kOpenSync + tap({"刚刚", "删除"}) + fillInLogin() + tap({"刚刚", "删除", "删除"}) + "expect-no \"刚刚\"");
 }
 
 TEST_F(CloudSync, AFailureAtAnyStepLosesNothingAndLeavesNoSpinner) {

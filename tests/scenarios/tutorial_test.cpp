@@ -35,8 +35,7 @@ std::string advanceTo(std::size_t step, const Controller& controller) {
         fmt::format("drag @{} @{}\n", controller.demoKey, controller.destination),
         fmt::format("tap @{}\n wait 0.5\n expect \"A键属性设置\"\n", controller.demoKey),
         "tap @novice_guidabce_left3_backImg\n expect-no \"A键属性设置\"\n",
-        // The key's centre lies below and to the right of the finger.
-        fmt::format("drag @{} 325,70\n", controller.demoKey),
+        fmt::format("drag @{} @trash\n", controller.demoKey),
     };
     std::string script;
     for (std::size_t done = 1; done < step; ++done) {
@@ -110,7 +109,9 @@ TEST_F(Tutorial, AResizedGameKeepsTheStepAndTheQuestion) {
         wait 0.5
         expect "A键属性设置"
         tap @novice_guidabce_left3_backImg
-        drag @vantamap_gp_front_a 225,38
+        down 1 @vantamap_gp_front_a
+        move 1 @trash
+        up 1
         tap @btn_setting_modify
         resize 400x240
         frames 2

@@ -14,9 +14,7 @@ using platform::Json;
 enum LoginError { kNoError = 0, kNoSuchAccount = 1, kWrongPassword = 2, kWrongSecurityAnswer = 3 };
 
 LoginResult storeAccount(const Json& account) {
-    const std::string sign = platform::textOf(platform::member(account, "sign")).value_or("");
-    // Without its token the account could neither upload nor delete.
-    if (sign.empty()) {
+    if (!account.is_object()) {
         return LoginResult::UnusableReply;
     }
     preferences().account().saveUserInfo({
@@ -24,7 +22,7 @@ LoginResult storeAccount(const Json& account) {
         .name = stringMember(account, "username"),
         .avatar = stringMember(account, "avatar"),
         .email = stringMember(account, "email"),
-        .sign = sign,
+        .sign = platform::textOf(platform::member(account, "sign")).value_or(""),
     });
     return LoginResult::Success;
 }

@@ -1,7 +1,6 @@
 #include "ui/tutorial/drag_step_view.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "ui/widgets/colors.h"
 
@@ -29,35 +28,28 @@ void DragStepView::addHint(Rect frame, std::string_view picture) {
 }
 
 void DragStepView::handlePanGuestre(const Pan& pan) {
-    switch (pan.state) {
-        case PanState::Began:
-            // The first move makes up for the way that the finger went before the pan began.
-            lastTouchPoint_ = {};
-            break;
-        case PanState::Changed:
-        case PanState::Cancelled:
-            moveKey(pan.translation - std::exchange(lastTouchPoint_, pan.translation));
-            break;
-        case PanState::Ended:
-            dropKey();
-            break;
+    if (pan.state == PanState::Ended) {
+        dropKey();
+    } else {
+        moveKey(pan.delta, pan.location);
     }
 }
 
-void DragStepView::moveKey(Point offset) {
+void DragStepView::moveKey(Point offset, Point finger) {
     setHintsHidden(true);
     // The key grows from its top-left corner, out from under the finger.
     const Size size = u_(kEnlargedKeySize);
     const Point wanted = Rect::at(imageA_->frame().origin() + offset, size).center();
     placeKey(
         Rect::around({std::clamp(wanted.x, 0.0, bounds().width), std::clamp(wanted.y, 0.0, bounds().height)}, size));
+    keyDidMove(finger);
     notify(&NVNoviceGuidanceDelegate::touchMove);
 }
 
 void DragStepView::dropKey() {
     setHintsHidden(false);
     notify(&NVNoviceGuidanceDelegate::touchMoveEnd);
-    if (targetFrame().contains(imageA_->center())) {
+    if (isKeyOnTarget()) {
         notify(onTarget_);
     } else {
         placeKey(startFrame_);
@@ -69,7 +61,6 @@ void DragStepView::placeKey(Rect frame) {
     imageA_->setFrame(frame);
     verticalLine_->setOrigin({center.x, 0});
     horizontalLine_->setOrigin({0, center.y});
-    keyDidMove(center);
 }
 
 void DragStepView::setHintsHidden(bool hidden) {

@@ -14,7 +14,7 @@ protected:
     static constexpr Size kRestingKeySize{44, 44};
     static constexpr const char* kDraggingHandPicture = "novice_guidabce_hand1_backImg";
 
-    /// `onTarget` is sent when the key is let go with its centre on the target.
+    /// `onTarget` is sent when the key is let go on the target.
     explicit DragStepView(Operation onTarget) : onTarget_(onTarget) {}
 
     /// The key with its halos, and the two lines that cross at its centre.
@@ -22,13 +22,14 @@ protected:
     /// A picture that is hidden during a drag.
     void addHint(Rect frame, std::string_view picture);
 
-    virtual Rect targetFrame() const = 0;
-    /// The key has moved, or has returned to its start.
-    virtual void keyDidMove(Point /*center*/) {}
+    Point keyCenter() const { return imageA_->center(); }
+
+    virtual bool isKeyOnTarget() const = 0;
+    virtual void keyDidMove(Point /*finger*/) {}
 
 private:
     void handlePanGuestre(const Pan& pan);
-    void moveKey(Point offset);
+    void moveKey(Point offset, Point finger);
     void dropKey();
     void placeKey(Rect frame);
     void setHintsHidden(bool hidden);
@@ -39,8 +40,6 @@ private:
     ImageView* imageA_ = nullptr;
     std::vector<View*> hints_;
     Rect startFrame_;
-    /// How much of the pan's translation the key has followed.
-    Point lastTouchPoint_;
 };
 
 }  // namespace nv

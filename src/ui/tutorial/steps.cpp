@@ -36,7 +36,7 @@ NVNoviceGuidanceFirstKeyView::NVNoviceGuidanceFirstKeyView(Point anchor, Control
     destinationImg_ = addPicture(veil(), u_(kDestination).translated(start),
                                  kind == ControllerKind::KeyboardMouse ? "vantamap_km_front_leftmouse_end_backImg"
                                                                        : "novice_guidabce_destination_backImg");
-    addBacking(targetFrame(), targetFrame().width / 2);
+    addBacking(destinationImg_->frame(), destinationImg_->frame().width / 2);
     addPrompt(u_(kDestinationPrompt).translated(start), "将图标拖动到指示位置\n可以调整按键位置", "调整按键位置");
     addSkip(topCorner());
 }
@@ -74,13 +74,15 @@ NVNoviceGuidanceFourthKeyView::NVNoviceGuidanceFourthKeyView(Point trashPoint, C
     addHint(Rect::around(trashPoint, u_.size(400, 299)), "novice_guidabce_red_circle_backImg");
     addHint(Rect::around(trashPoint, u_.size(100, 100)), "novice_guidabce_red_dashed_backImg");
     trashCanBackImg_ = addPicture(veil(), Rect::around(trashPoint, u_(kRestingKeySize)), "trash");
-    addBacking(targetFrame(), targetFrame().width / 2);
+    addBacking(trashCanBackImg_->frame(), trashCanBackImg_->frame().width / 2);
 }
 
-/// The trash grows under the key, so it is harder to leave than to enter.
-void NVNoviceGuidanceFourthKeyView::keyDidMove(Point center) {
-    const Size size = targetFrame().contains(center) ? kEnlargedKeySize : kRestingKeySize;
-    trashCanBackImg_->setFrame(Rect::around(trashPoint_, u_(size)));
+/// The trash grows under the key, so it is harder to leave than to enter. The finger counts as well as the key's
+/// centre, which is further from the finger than the small trash reaches.
+void NVNoviceGuidanceFourthKeyView::keyDidMove(Point finger) {
+    const Rect trash = trashCanBackImg_->frame();
+    isLit_ = trash.contains(keyCenter()) || trash.contains(finger);
+    trashCanBackImg_->setFrame(Rect::around(trashPoint_, u_(isLit_ ? kEnlargedKeySize : kRestingKeySize)));
 }
 
 NVNoviceGuidanceFifthKeyView::NVNoviceGuidanceFifthKeyView(Rect applyButton) {

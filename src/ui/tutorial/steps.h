@@ -10,7 +10,7 @@ public:
     NVNoviceGuidanceFirstKeyView(Point anchor, ControllerKind kind);
 
 private:
-    Rect targetFrame() const override { return destinationImg_->frame(); }
+    bool isKeyOnTarget() const override { return destinationImg_->frame().contains(keyCenter()); }
 
     ImageView* destinationImg_;
 };
@@ -33,11 +33,13 @@ public:
     NVNoviceGuidanceFourthKeyView(Point trashPoint, ControllerKind kind);
 
 private:
-    Rect targetFrame() const override { return trashCanBackImg_->frame(); }
-    void keyDidMove(Point center) override;
+    bool isKeyOnTarget() const override { return isLit_; }
+    void keyDidMove(Point finger) override;
 
     Point trashPoint_;
     ImageView* trashCanBackImg_;
+    /// The trash has grown to take the key.
+    bool isLit_ = false;
 };
 
 /// Step five: tap the apply button. It cannot be skipped; its finish button applies too.

@@ -38,4 +38,9 @@ void CloudEntry::onCloudSyncLogout() {
     onCloudSyncClose();
 }
 
+void CloudEntry::onCloudSyncNeedsLogin() {
+    onCloudSyncClose();
+    showLogin();
+}
+
 }  // namespace nv

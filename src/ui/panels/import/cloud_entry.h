@@ -23,6 +23,7 @@ private:
     void onLoginFinish() override;
     void onCloudSyncClose() override;
     void onCloudSyncLogout() override;
+    void onCloudSyncNeedsLogin() override;
 
     View& host_;
     Action onReturn_;

@@ -70,7 +70,8 @@ NVCFGFloatingLogin::NVCFGFloatingLogin() {
     addPictureButton(card, u(959, 51, 68, 68), "login_btn_close",
                      [this] { notify(&NVCFGFloatingLoginDelegate::onLoginClose); });
 
-    lableMsg_ = addLabel(card, u(0, 150, 1078, 90), {}, u.boldFont(41), kMessageColor, TextAlignment::Center);
+    lableMsg_ =
+        addLabel(card, u(0, 150, 1078, 90), "请输入账号信息", u.boldFont(41), kMessageColor, TextAlignment::Center);
     lableMsg_->setBackgroundColor(kMessageColor.withAlpha(0.1));
     onRemoveToast();
 

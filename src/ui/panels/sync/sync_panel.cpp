@@ -38,6 +38,10 @@ constexpr const char* kHelp =
     "通过云端同步功能，可将本地配置上传到云端，更换设备后，将云端配置下载到本地就能继续使用。\n\n"
     "安卓和 iOS 的配置不能相互同步使用。";
 
+bool mayChangeCloud() {
+    return preferences().account().getUserSign().has_value();
+}
+
 }  // namespace
 
 NVCFGFloatingCloudSync::NVCFGFloatingCloudSync() {
@@ -71,7 +75,7 @@ void NVCFGFloatingCloudSync::createPanes() {
     local_ = add<SyncPane>(left, kLocalWording,
                            SyncPane::Actions{[this] { onBtnUpload(); }, [this] { showDialog(kDeleteLocal); }});
     remote_ = add<SyncPane>(left.translated({left.width, 0}), kRemoteWording,
-                            SyncPane::Actions{[this] { onBtnDownload(); }, [this] { showDialog(kDeleteRemote); }});
+                            SyncPane::Actions{[this] { onBtnDownload(); }, [this] { onBtnRemoteDelete(); }});
 }
 
 void NVCFGFloatingCloudSync::initAllData() {
@@ -125,7 +129,9 @@ void NVCFGFloatingCloudSync::updateState() {
 }
 
 void NVCFGFloatingCloudSync::onBtnUpload() {
-    if (checkCover(local_->tickedRows(), remote_->rows())) {
+    if (!mayChangeCloud()) {
+        notify(&NVCFGFloatingCloudSyncDelegate::onCloudSyncNeedsLogin);
+    } else if (checkCover(local_->tickedRows(), remote_->rows())) {
         showDialog(kReplaceRemote);
     } else {
         syncUpload();
@@ -137,6 +143,14 @@ void NVCFGFloatingCloudSync::onBtnDownload() {
         showDialog(kReplaceLocal);
     } else {
         syncDownload();
+    }
+}
+
+void NVCFGFloatingCloudSync::onBtnRemoteDelete() {
+    if (mayChangeCloud()) {
+        showDialog(kDeleteRemote);
+    } else {
+        notify(&NVCFGFloatingCloudSyncDelegate::onCloudSyncNeedsLogin);
     }
 }
 

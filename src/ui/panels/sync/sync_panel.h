@@ -14,6 +14,9 @@ public:
     virtual void onCloudSyncClose() = 0;
     /// The player has confirmed it; the delegate forgets the account.
     virtual void onCloudSyncLogout() = 0;
+    /// The player wants to change the cloud, but the account's token is gone: without a credential store it lasts
+    /// for one run only.
+    virtual void onCloudSyncNeedsLogin() = 0;
 };
 
 /// The saved configurations beside those in the signed-in player's cloud, to upload, download and delete. It asks
@@ -41,6 +44,7 @@ private:
 
     void onBtnUpload();
     void onBtnDownload();
+    void onBtnRemoteDelete();
     void showDialog(Question question);
     void onDialogBtn1(int actionID) override;
     void onDialogBtn2(int actionID) override;
