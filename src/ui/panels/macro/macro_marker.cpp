@@ -11,8 +11,9 @@ namespace nv {
 namespace {
 
 constexpr Size kSize{68, 68};
-/// A dark badge on the bottom edge, since the key's label and rim are as white as the number.
 constexpr Rect kNumberFrame{9, 40, 50, 28};
+/// The key's label and rim are as white as the number, so it gets a dark badge, just large enough for two digits.
+constexpr Rect kBadgeFrame{17, 45, 34, 23};
 constexpr double kNumberFontSize = 23;
 
 }  // namespace
@@ -23,8 +24,9 @@ NVCFGFloatingMacroItem::NVCFGFloatingMacroItem(int index, int keyId, std::string
       key_id(keyId),
       propertyKey(action),
       index_(index),
+      badge_(addBox(*this, {}, colors::kDeepSurface)),
       labelNum_(addLabel(*this, {}, std::to_string(number()), {}, Color::white(), TextAlignment::Center)) {
-    labelNum_->setBackgroundColor(colors::kDeepSurface);
+    badge_->setInteractive(false);
     setInteractive(true);
     setCenter(screenPosition({action.x, action.y}));
     setScale(1);
@@ -33,9 +35,9 @@ NVCFGFloatingMacroItem::NVCFGFloatingMacroItem(int index, int keyId, std::string
 void NVCFGFloatingMacroItem::setScale(double factor) {
     const Scale u = Scale::editor();
     setFrame(Rect::around(center(), u(kSize * factor)));
+    badge_->setFrame(u(kBadgeFrame * factor));
+    badge_->setCornerRadius(badge_->frame().height / 2);
     labelNum_->setFrame(u(kNumberFrame * factor));
-    labelNum_->setCornerRadius(labelNum_->frame().height / 2);
-    labelNum_->setBorder(u(factor), colors::kAccent);
     labelNum_->setFont(u.font(kNumberFontSize * factor));
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     int index_;
+    View* badge_;
     Label* labelNum_;
 };
 
