@@ -5,6 +5,6 @@ namespace nv::sandbox {
 
 inline constexpr const char* kDemoUserId = "1024";
 inline constexpr const char* kDemoEmail = "player@example.com";
-inline constexpr const char* kDemoPassword = "demo1234";
+inline constexpr const char* kDemoPassword = "demo&+%1234";
 
 }  // namespace nv::sandbox
