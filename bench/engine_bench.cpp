@@ -1,10 +1,12 @@
 // The mapping engine on its own: a tick at rest, a tick with every slot busy, and a load.
 
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 
 #include <cstdlib>
 
 #include "engine/mapping.h"
+#include "figures.h"
 
 namespace {
 
@@ -71,9 +73,27 @@ void load(benchmark::State& state) {
     }
 }
 
-BENCHMARK_CAPTURE(tick, idle, std::array{report(0, 128), report(0, 128)});
-BENCHMARK_CAPTURE(tick, busy, std::array{report(0xFF, 255), report(0xFF, 0)});
-BENCHMARK(load);
+BENCHMARK_CAPTURE(tick, idle, std::array{report(0, 128), report(0, 128)})->Name("Idle tick");
+BENCHMARK_CAPTURE(tick, busy, std::array{report(0xFF, 255), report(0xFF, 0)})->Name("Busy tick");
+BENCHMARK(load)->Name("Loading the configuration");
+
+class FigureReporter final : public benchmark::BenchmarkReporter {
+    bool ReportContext(const Context& /*context*/) override {
+        bench::printHeading("The engine, with 100 keys mapped");
+        return true;
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            bench::printFigure(run.benchmark_name(), fmt::format("{:.0f} ns", run.GetAdjustedCPUTime()));
+            if (const auto touches = run.counters.find("touches"); touches != run.counters.end() && touches->second > 0) {
+                const double allocated = run.counters.at("allocations");
+                bench::printFigure(fmt::format("  allocations, with {} touches down", touches->second.value),
+                                   fmt::format("{}", allocated), "none", allocated == 0);
+            }
+        }
+    }
+};
 
 }  // namespace
 
@@ -90,4 +110,8 @@ BENCHMARK(load);
     std::free(memory);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}

@@ -1,38 +1,73 @@
-// What the overlay costs the game's main thread at 1920x1080: opening a screen with its first paint, and one frame
-// of a drag, beside one translucent fill of the whole screen.
+// What the overlay costs the game's main thread at 1920x1080. A player with a controller and the local services opens
+// and closes every screen: once from cold, a few times for the time that it takes, and 200 times for the memory.
 
-#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
-#include "config/preferences.h"
+#include "driver/virtual_controller.h"
+#include "figures.h"
+#include "hub/start_up.h"
+#include "platform/application/application.h"
+#include "platform/core/run_loop.h"
 #include "platform/views/rendering.h"
-#include "support/stage.h"
-#include "ui/editor/mapping_editor.h"
-#include "ui/menu/floating_menu.h"
-#include "ui/tutorial/first_run.h"
+#include "screens.h"
+#include "support/online_stage.h"
 
+namespace nv::bench {
 namespace {
 
-using namespace nv;
-
 constexpr QSize kScreen(1920, 1080);
+constexpr double kFrameSeconds = 1.0 / platform::kFramesPerSecond;
+/// Longer than any panel takes to fade or to slide.
+constexpr int kAnimationFrames = 30;
+constexpr int kTimedRounds = 5;
+constexpr int kMemoryRounds = 200;
+constexpr int kDragFrames = 200;
+/// Less than the smallest block that the heap hands out, lost on each opening of any three screens.
+constexpr double kHeapNoiseBytes = 96 * kMemoryRounds;
 
-/// A stage whose damage is painted as the overlay's surface paints it.
-class PaintedStage : public test::Stage {
+std::string milliseconds(double seconds) {
+    return fmt::format("{:.1f} ms", seconds * 1000);
+}
+
+/// The whole library on a stage, whose damage is painted as the overlay's surface paints it.
+class Overlay : public test::OnlineStage {
 public:
-    PaintedStage() : Stage({kScreen.width(), kScreen.height()}) {
+    Overlay() : OnlineStage({kScreen.width(), kScreen.height()}) {
+        home().write("Library/Preferences/defaults.json", R"({"isUpdateDown": "0", "isFirstDown": "0"})");
         pixels_.fill(Qt::transparent);
-        platform::setDamageHandler([this](Rect damage) { platform::addDamage(dirty_, damage); });
+        platform::setDamageHandler([this](platform::Rect damage) { platform::addDamage(dirty_, damage); });
+        platform::overrideRadio(controller_);
     }
-    ~PaintedStage() { platform::setDamageHandler({}); }
+    ~Overlay() { platform::setDamageHandler({}); }
 
-    void paint() {
+    /// Returns when the toasts have gone.
+    void connect(ControllerKind kind) {
+        controller_->switchOn(kind);
+        platform::runTurn([] { platform::kApplicationDidBecomeActive.post(); });
+        wait(3);
+        paint();
+        settle();
+        wait(4);
+        settle();
+        paint();
+    }
+
+    /// False when nothing has changed.
+    bool paint() {
         const QRegion region = std::exchange(dirty_, {});
+        if (region.isEmpty()) {
+            return false;
+        }
         QPainter painter(&pixels_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& area : region) {
@@ -40,93 +75,166 @@ public:
         }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         platform::paintWindows(painter, region);
+        return true;
     }
 
-    void clear() {
-        window().removeAllSubviews();
-        frames(0);
-        paint();
+    void tapAll(std::span<const test::Target> targets) {
+        for (const test::Target& target : targets) {
+            tap(target);
+            frames(kAnimationFrames);
+        }
     }
 
 private:
+    std::shared_ptr<sandbox::VirtualController> controller_ = std::make_shared<sandbox::VirtualController>();
+    NRKMManager manager_;
     QImage pixels_{kScreen, QImage::Format_ARGB32_Premultiplied};
     QRegion dirty_;
 };
 
-PaintedStage* stage = nullptr;
-
-void fill(View& window) {
-    addBox(window, window.bounds(), Color::black(0.6));
-}
-
-void menu(View& window) {
-    window.add<NVFloatingMenu>()->triggerMenu();
-}
-
-void editor(View& window) {
-    window.add<NVCFGFloatingSetting>(preferences().library().getCurrentNVC());
-}
-
-template <typename Editor, int kKey>
-void propertyEditor(View& window) {
-    const auto icon = std::make_shared<NVCFGFloatingItem>(Rect{}, kKey, "");
-    window.add<Editor>(*icon);
-}
-
-void opening(benchmark::State& state, void (*open)(View& window)) {
-    for ([[maybe_unused]] const auto iteration : state) {
-        open(stage->window());
-        stage->paint();
-        state.PauseTiming();
-        stage->clear();
-        state.ResumeTiming();
-    }
-}
-
-/// The finger circles over the screen, about 20 points a frame, and reports `moves` times between two frames.
-void dragFrame(benchmark::State& state, const char* picture, int moves) {
-    editor(stage->window());
-    double angle = 0;
-    const auto step = [&] {
-        for (int move = 0; move < moves; ++move) {
-            angle += 0.05 / moves;
-            stage->move({1100 + 400 * std::cos(angle), 600 + 400 * std::sin(angle)});
+/// Opens each screen with `open`, which does the last tap, visits those within it and closes it again.
+template <typename Open>
+void visit(Overlay& overlay, const std::vector<Screen>& screens, Open open) {
+    for (const Screen& screen : screens) {
+        overlay.tapAll(std::span(screen.opening).first(screen.opening.size() - 1));
+        open(screen);
+        visit(overlay, screen.within, open);
+        overlay.tapAll(screen.closing);
+        if (testing::Test::HasFailure()) {
+            throw std::runtime_error(fmt::format("the way through \"{}\" is lost", screen.name));
         }
-        stage->paint();
-    };
-    stage->down(test::Picture{picture});
-    step();
-    step();
-    for ([[maybe_unused]] const auto iteration : state) {
-        step();
     }
-    stage->up();
-    stage->clear();
 }
 
-// A first opening also decodes the screen's pictures. The menu, which always comes before, pays for loading the font.
-BENCHMARK_CAPTURE(opening, menu_first_time, menu)->Iterations(1);
-BENCHMARK_CAPTURE(opening, editor_first_time, editor)->Iterations(1);
-BENCHMARK_CAPTURE(opening, translucent_fill, fill);
-BENCHMARK_CAPTURE(opening, editor, editor);
-BENCHMARK_CAPTURE(opening, key_editor, propertyEditor<NVCFGFloatingKeyProperty, gamepad::kA>);
-BENCHMARK_CAPTURE(opening, stick_editor, propertyEditor<NVCFGFloatingJSProperty, gamepad::kLeftStick>);
-BENCHMARK_CAPTURE(dragFrame, key, "vantamap_gp_front_a", 1);
-BENCHMARK_CAPTURE(dragFrame, key_with_fast_mouse, "vantamap_gp_front_a", 8);
-BENCHMARK_CAPTURE(dragFrame, stick, "vantamap_gp_front_leftstick", 1);
+template <typename Open>
+void visitAll(Overlay& overlay, Open open) {
+    for (const auto& [kind, screens] : everyScreen()) {
+        overlay.connect(kind);
+        visit(overlay, screens, open);
+    }
+}
+
+/// The slowest frame from the finger's lifting to the end of the animation. The first one also builds the screen.
+double timeOpening(Overlay& overlay, const test::Target& target) {
+    overlay.down(target);
+    overlay.frames(2);
+    overlay.paint();
+    double slowest = 0;
+    for (int frame = 0; frame < kAnimationFrames; ++frame) {
+        slowest = std::max(slowest, secondsFor([&] {
+                               if (frame == 0) {
+                                   overlay.up();
+                               }
+                               overlay.frames(1);
+                               overlay.paint();
+                           }));
+    }
+    return slowest;
+}
+
+void measureOpenings(Overlay& overlay) {
+    std::vector<std::string_view> names;
+    std::map<std::string_view, std::vector<double>> times;
+    for (int round = 0; round <= kTimedRounds; ++round) {
+        visitAll(overlay, [&](const Screen& screen) {
+            if (!times.contains(screen.name)) {
+                names.push_back(screen.name);
+            }
+            times[screen.name].push_back(timeOpening(overlay, screen.opening.back()));
+        });
+    }
+    printHeading("Opening a screen at 1920x1080, its slowest frame with the paint: the first time / later");
+    for (const std::string_view name : names) {
+        const double first = times[name].front();
+        const double later = median({times[name].begin() + 1, times[name].end()});
+        printFigure(name, fmt::format("{:.1f} / {:>7}", first * 1000, milliseconds(later)), milliseconds(kFrameSeconds),
+                    std::max(first, later) <= kFrameSeconds);
+    }
+}
+
+double timeTranslucentFill(Overlay& overlay) {
+    platform::View* veil = overlay.add(overlay.window().bounds());
+    std::vector<double> times;
+    for (int frame = 0; frame < kDragFrames; ++frame) {
+        veil->setBackgroundColor(platform::Color::black(frame % 2 == 0 ? 0.5 : 0.6));
+        times.push_back(secondsFor([&] { overlay.paint(); }));
+    }
+    veil->removeFromSuperview();
+    return median(times);
+}
+
+/// The finger circles over the screen, about 20 points a frame.
+double timeDragFrame(Overlay& overlay, const char* picture) {
+    overlay.down(test::Picture{picture});
+    std::vector<double> times;
+    for (int frame = 0; frame < kDragFrames; ++frame) {
+        times.push_back(secondsFor([&] {
+            overlay.move({1100 + 400 * std::cos(frame * 0.05), 600 + 400 * std::sin(frame * 0.05)});
+            overlay.frames(1);
+            overlay.paint();
+        }));
+    }
+    overlay.up();
+    return median(times);
+}
+
+void measureFrames(Overlay& overlay) {
+    printHeading("A frame of the overlay at 1920x1080");
+    overlay.connect(ControllerKind::Gamepad);
+    int repaints = 0;
+    for (int frame = 0; frame < 60 * platform::kFramesPerSecond; ++frame) {
+        overlay.frames(1);
+        repaints += overlay.paint() ? 1 : 0;
+    }
+    printFigure("Repaints in an idle minute", std::to_string(repaints), "none", repaints == 0);
+
+    const double fill = timeTranslucentFill(overlay);
+    printFigure("One translucent fill of the screen", fmt::format("{:.2f} ms", fill * 1000));
+    overlay.tapAll(editor().opening);
+    for (const auto& [name, picture] : {std::pair{"Dragging a key in the editor", "vantamap_gp_front_a"},
+                                        {"Dragging a stick in the editor", "vantamap_gp_front_leftstick"}}) {
+        const double drag = timeDragFrame(overlay, picture);
+        printFigure(name, fmt::format("{:.2f} ms", drag * 1000), "less than the fill", drag < fill);
+    }
+    overlay.tapAll(editor().closing);
+}
+
+/// What is allocated and not freed, in all threads.
+double heapBytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
+
+void measureGrowth(Overlay& overlay) {
+    const auto heapAfter = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            visitAll(overlay, [&](const Screen& screen) {
+                overlay.tapAll({&screen.opening.back(), 1});
+                overlay.paint();
+            });
+            overlay.settle();
+            overlay.services().takeRequests();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return heapBytes();
+    };
+    printHeading("Opening and closing every screen");
+    const double before = heapAfter(kTimedRounds);
+    printFigure("Heap in use once every screen has been open", fmt::format("{:.1f} MB", before / 1e6));
+    const double growth = heapAfter(kMemoryRounds) - before;
+    printFigure(fmt::format("  after {} more rounds", kMemoryRounds), fmt::format("{:+.3f} MB", growth / 1e6),
+                "no growth", growth < kHeapNoiseBytes);
+}
 
 }  // namespace
+}  // namespace nv::bench
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     const QGuiApplication application(argc, argv);
-    PaintedStage paintedStage;
-    stage = &paintedStage;
-    // As in a game, the configurations have been read long before the editor opens.
-    preferences();
-    dismissTutorial();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    nv::bench::Overlay overlay;
+    nv::bench::measureOpenings(overlay);
+    nv::bench::measureFrames(overlay);
+    nv::bench::measureGrowth(overlay);
 }

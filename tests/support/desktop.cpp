@@ -97,21 +97,19 @@ std::uint32_t Desktop::pixel(Point point) const {
     return pixels(Rect::at(point, {1, 1})).front();
 }
 
-Pentobi::Pentobi(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup) : desktop_(desktop) {
-    launcher.emplace_back("/usr/games/pentobi");
+DesktopGame::DesktopGame(const Desktop& desktop, const std::string& program, const std::string& title,
+                         std::vector<std::string> launcher, Process::Setup setup)
+    : desktop_(desktop) {
+    launcher.push_back(program);
     process_ = desktop.start(launcher, std::move(setup));
-    const auto isDrawn = [&] {
-        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--name", "^Pentobi$"});
-        if (window_.empty()) {
-            return false;
-        }
-        const auto button = desktop.pixels(Rect::around(frame().origin() + menuButton(frame().size()), {16, 16}));
-        return std::ranges::min(button) != std::ranges::max(button);
+    const auto isShown = [&] {
+        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--name", '^' + title + '$'});
+        return !window_.empty();
     };
-    EXPECT_TRUE(eventually(isDrawn)) << process_->log();
+    EXPECT_TRUE(eventually(isShown)) << process_->log();
 }
 
-Rect Pentobi::frame() const {
+Rect DesktopGame::frame() const {
     const auto query = desktop_.start({"xwininfo", "-id", window_});
     query->wait();
     const auto value = [answer = query->output()](const std::string& label) {
@@ -120,13 +118,22 @@ Rect Pentobi::frame() const {
     return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
 }
 
-void Pentobi::setFrame(Rect frame) const {
+void DesktopGame::setFrame(Rect frame) const {
     desktop_.xdotool({"windowmove", window_, whole(frame.x), whole(frame.y), "windowsize", window_, whole(frame.width),
                       whole(frame.height)});
 }
 
-void Pentobi::setMinimized(bool minimized) const {
+void DesktopGame::setMinimized(bool minimized) const {
     desktop_.xdotool({minimized ? "windowminimize" : "windowactivate", window_});
+}
+
+Pentobi::Pentobi(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup)
+    : DesktopGame(desktop, kProgram, "Pentobi", std::move(launcher), std::move(setup)) {
+    const auto isDrawn = [&] {
+        const auto button = desktop.pixels(Rect::around(frame().origin() + menuButton(frame().size()), {16, 16}));
+        return std::ranges::min(button) != std::ranges::max(button);
+    };
+    EXPECT_TRUE(eventually(isDrawn)) << process_->log();
 }
 
 bool Pentobi::isMenuOpen() const {
@@ -138,6 +145,14 @@ bool Pentobi::isMenuOpen() const {
 
 int Pentobi::quit() {
     desktop_.xdotool({"windowfocus", "--sync", window_, "key", "Escape", "sleep", "0.5", "key", "ctrl+q"});
+    return process_->wait();
+}
+
+ExplosiveC4::ExplosiveC4(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup)
+    : DesktopGame(desktop, "/usr/games/explosive-c4", "explosive-c4", std::move(launcher), std::move(setup)) {}
+
+int ExplosiveC4::quit() {
+    desktop_.xdotool({"windowactivate", "--sync", window_, "key", "alt+F4"});
     return process_->wait();
 }
 

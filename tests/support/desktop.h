@@ -41,11 +41,12 @@ private:
     std::unique_ptr<Process> windowManager_;
 };
 
-/// Debian's pentobi, a Qt Quick game that knows nothing of us, running on a desktop.
-class Pentobi {
+/// A game that knows nothing of us, running on a desktop.
+class DesktopGame {
 public:
-    /// `launcher` stands before the game in its command, such as {nv-keymap}. Returns when the game has been drawn.
-    explicit Pentobi(const Desktop& desktop, std::vector<std::string> launcher = {}, Process::Setup setup = {});
+    /// `launcher` stands before the game in its command, such as {nv-keymap}. Returns when the window is there.
+    DesktopGame(const Desktop& desktop, const std::string& program, const std::string& title,
+                std::vector<std::string> launcher, Process::Setup setup = {});
 
     Process& process() { return *process_; }
 
@@ -55,17 +56,35 @@ public:
     /// Needs a window manager.
     void setMinimized(bool minimized) const;
 
+protected:
+    const Desktop& desktop_;
+    std::unique_ptr<Process> process_;
+    std::string window_;
+};
+
+/// Debian's pentobi, a Qt Quick game, which takes touches.
+class Pentobi : public DesktopGame {
+public:
+    static constexpr const char* kProgram = "/usr/games/pentobi";
+
+    /// Returns when the game has been drawn.
+    explicit Pentobi(const Desktop& desktop, std::vector<std::string> launcher = {}, Process::Setup setup = {});
+
     /// Where the button of the game's menu is in a window of that size.
     static constexpr platform::Point menuButton(platform::Size window) { return {window.width - 20, 20}; }
     bool isMenuOpen() const;
 
     /// As a player does it. Returns the exit status.
     int quit();
+};
 
-private:
-    const Desktop& desktop_;
-    std::unique_ptr<Process> process_;
-    std::string window_;
+/// Debian's explosive-c4, a Qt Widgets game of four in a row, which knows only the mouse.
+class ExplosiveC4 : public DesktopGame {
+public:
+    explicit ExplosiveC4(const Desktop& desktop, std::vector<std::string> launcher = {}, Process::Setup setup = {});
+
+    /// Closes the window, which needs a window manager. Returns the exit status.
+    int quit();
 };
 
 }  // namespace nv::test

@@ -46,6 +46,10 @@ Process::~Process() {
     process_->waitForFinished(kTerminationMilliseconds);
 }
 
+int Process::id() const {
+    return static_cast<int>(process_->processId());
+}
+
 int Process::wait() {
     if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(kExitTimeoutMilliseconds)) {
         ADD_FAILURE() << process_->program().toStdString() << " does not end";

@@ -26,6 +26,8 @@ public:
     explicit Process(const std::vector<std::string>& command, const Setup& setup = {});
     ~Process();
 
+    int id() const;
+
     /// The exit status, or 128 and the signal's number. A program that does not end fails the test.
     int wait();
 

@@ -12,7 +12,7 @@
 namespace nv::platform {
 namespace {
 
-Attachment* current = nullptr;
+Attachment* instance = nullptr;
 
 /// Dialogs, splash screens and menus may well come first.
 bool canBeMainWindow(const QWindow& window) {
@@ -40,12 +40,16 @@ void Attachment::create() {
         return;
     }
     stopPreloadingChildren();
-    current = new Attachment;
-    qAddPostRoutine([] { delete std::exchange(current, nullptr); });
+    instance = new Attachment;
+    qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
+}
+
+Attachment* Attachment::current() {
+    return instance;
 }
 
 QWindow* Attachment::mainWindow() {
-    return current ? current->mainWindow_.data() : nullptr;
+    return instance ? instance->mainWindow_.data() : nullptr;
 }
 
 Attachment::Attachment() {

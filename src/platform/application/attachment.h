@@ -18,6 +18,9 @@ public:
     /// For a Qt application that is starting. Does nothing unless it has a GUI. The attachment ends with it.
     static void create();
 
+    /// Null in a process without a GUI.
+    static Attachment* current();
+
     /// Null until the game has shown it.
     static QWindow* mainWindow();
 

@@ -1,0 +1,93 @@
+// What the library adds to an unmodified game while a controller is connected and nobody plays. Two copies of pentobi
+// run at the same time, each on an X server of its own: one under nv-keymap, one with a bare 60 Hz timer.
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <ctime>
+#include <fstream>
+
+#include "figures.h"
+#include "support/desktop.h"
+#include "support/mock_bluez.h"
+
+namespace nv::bench {
+namespace {
+
+/// Long enough for the toasts to go and for the start-up requests to give up.
+constexpr double kSettlingSeconds = 8;
+constexpr double kIdleSeconds = 10;
+constexpr double kMostTimeRatio = 1.5;
+constexpr double kMostAddedMegabytes = 20;
+
+void letPass(double seconds) {
+    const double end = wallTime() + seconds;
+    test::eventually([end] { return wallTime() >= end; });
+}
+
+/// Of all its threads.
+double processorSeconds(const test::Process& process) {
+    clockid_t clock{};
+    timespec time{};
+    clock_getcpuclockid(process.id(), &clock);
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+/// A field of the kernel's status file, such as "VmRSS:".
+double megabytes(const test::Process& process, std::string_view field) {
+    std::ifstream status(fmt::format("/proc/{}/status", process.id()));
+    for (std::string word; status >> word && word != field;) {
+    }
+    double kibibytes = 0;
+    status >> kibibytes;
+    return kibibytes * 1024 / 1e6;
+}
+
+void measure() {
+    const test::PrivateBus bus;
+    test::MockBluez bluez(bus);
+    bluez.connectController();
+    bluez.resolveServices();
+
+    const test::Desktop bareDesktop;
+    const test::Desktop desktop;
+    test::Pentobi bare(bareDesktop, {}, {.environment = {{"LD_PRELOAD", NV_BARE_TIMER_LIBRARY}}});
+    test::Pentobi game(desktop, {platform::helperProgram("nv-keymap")},
+                       {.environment = {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}}});
+    ASSERT_TRUE(test::eventually([&] { return !bluez.writes().empty(); })) << game.process().log();
+    bluez.notify({128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    letPass(kSettlingSeconds);
+
+    const double bareStart = processorSeconds(bare.process());
+    const double start = processorSeconds(game.process());
+    letPass(kIdleSeconds);
+    const double bareLoad = (processorSeconds(bare.process()) - bareStart) / kIdleSeconds;
+    const double load = (processorSeconds(game.process()) - start) / kIdleSeconds;
+
+    const platform::Rect window = game.frame();
+    printHeading(fmt::format("In pentobi at {}x{}, connected and idle", window.width, window.height));
+    printFigure("Processor time with a bare 60 Hz timer", fmt::format("{:.2f} ms/s", bareLoad * 1000));
+    printFigure("Processor time with the library", fmt::format("{:.2f} ms/s", load * 1000));
+    printFigure("  against the bare timer", fmt::format("{:.2f} x", load / bareLoad),
+                fmt::format("at most {} x", kMostTimeRatio), load <= kMostTimeRatio * bareLoad);
+
+    const auto added = [&](std::string_view field) {
+        return megabytes(game.process(), field) - megabytes(bare.process(), field);
+    };
+    printFigure("Resident memory added", fmt::format("{:.1f} MB", added("VmRSS:")),
+                fmt::format("at most {} MB", kMostAddedMegabytes), added("VmRSS:") <= kMostAddedMegabytes);
+    printFigure("  of it code and fonts, mapped from files", fmt::format("{:.1f} MB", added("RssFile:")));
+}
+
+}  // namespace
+}  // namespace nv::bench
+
+int main(int argc, char** argv) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent");
+    const QCoreApplication application(argc, argv);
+    nv::bench::measure();
+    return testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS;
+}

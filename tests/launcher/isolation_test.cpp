@@ -1,0 +1,43 @@
+#include <gmock/gmock.h>
+
+#include "platform/core/text.h"
+#include "support/process.h"
+#include "support/temporary_home.h"
+
+namespace nv::test {
+namespace {
+
+using testing::IsEmpty;
+
+/// The names, demangled, that a library of ours offers to the process.
+std::vector<std::string> exportsOf(const char* library) {
+    Process nm({"nm", "--dynamic", "--defined-only", "--demangle", "--format=just-symbols",
+                platform::resourceBundleDirectory().parent_path() / library});
+    EXPECT_EQ(nm.wait(), 0) << nm.log();
+    std::vector<std::string> names = platform::split(nm.output(), "\n");
+    std::erase(names, "");
+    return names;
+}
+
+TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
+    EXPECT_THAT(exportsOf("libNVKeymappingHelper.so"), IsEmpty());
+
+    const auto isOurs = testing::MatchesRegex("([a-zA-Z -]+ (for|to) )?nv::platform::.*");
+    EXPECT_THAT(exportsOf("libnvplatform.so"), testing::AllOf(Not(IsEmpty()), Each(isOurs)));
+}
+
+TEST(Isolation, AQtProgramWithoutAGuiRunsAsIfTheLibraryWereNotThere) {
+    const TemporaryFolder home;
+    const Process::Setup setup{.environment = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}}};
+    Process alone({NV_CONSOLE_PROGRAM}, setup);
+    Process joined({platform::helperProgram("nv-keymap"), NV_CONSOLE_PROGRAM}, setup);
+
+    EXPECT_EQ(alone.wait(), 5);
+    EXPECT_EQ(joined.wait(), 5);
+    EXPECT_EQ(joined.output(), alone.output());
+    EXPECT_EQ(joined.log(), "");
+    EXPECT_THAT(platform::listDirectory(home.path()), IsEmpty());
+}
+
+}  // namespace
+}  // namespace nv::test
