@@ -12,7 +12,7 @@ const Target kAbandon = Picture{"btn_setting_abandon"};
 /// Where the shipped configurations have their icons. One tap selects an icon and the next opens it.
 const Target kKey{0.66 * 1920, 0.88 * 1080};
 const Target kStick{0.16 * 1920, 0.72 * 1080};
-const Target kView{0.62 * 1920, 0.4 * 1080};
+const Target kView{0.56 * 1920, 0.77 * 1080};
 
 }  // namespace
 

@@ -73,16 +73,18 @@ void TouchTable::sendTouchEvent() {
     if (touchPoints_.empty()) {
         return;
     }
-    TouchEvent event;
-    event.touches.reserve(touchPoints_.size());
+    TouchEvent event = std::move(lastEvent_);
+    event.touches.resize(touchPoints_.size());
+    auto next = event.touches.begin();
     for (Entry& entry : touchPoints_) {
         if (!entry.waiting) {
-            entry.touch->updateTimestamp();
             entry.sentPhase = entry.touch->phase();
-            event.touches.push_back(entry.touch);
+            *next++ = entry.touch;
         }
     }
+    event.touches.erase(next, event.touches.end());
     Application::sendEventOriginal(event);
+    lastEvent_ = std::move(event);
 }
 
 bool TouchTable::advancePhases() {

@@ -55,6 +55,8 @@ private:
     TouchMarkers& markers_;
     /// In the order in which the touches began.
     std::vector<Entry> touchPoints_;
+    /// Written over by the next send, which costs next to nothing while the same touches are down.
+    platform::TouchEvent lastEvent_;
     Observation hook_;
 };
 

@@ -37,15 +37,15 @@ void TouchDispatcher::noteChanges(const TouchEvent& event) {
 }
 
 void TouchDispatcher::queueNews() {
-    std::vector<const Window*> served;
+    const auto alreadyQueued = std::ssize(queue_);
+    const auto isServed = [&](const Window* window) {
+        return std::any_of(queue_.begin() + alreadyQueued, queue_.end(),
+                                               [window](const Delivery& other) { return other.window.get() == window; });
+    };
     for (const LiveTouch& live : live_) {
         Window* window = live.touch->window();
-        if (window && live.news != TouchPhase::Stationary && std::ranges::find(served, window) == served.end()) {
-            served.push_back(window);
-            std::vector<LiveTouch>& touches = queue_.emplace_back(Delivery{window}).touches;
-            touches.reserve(live_.size());
-            std::ranges::copy_if(live_, std::back_inserter(touches),
-                                 [window](const LiveTouch& other) { return other.touch->window() == window; });
+        if (window && live.news != TouchPhase::Stationary && !isServed(window)) {
+            queueDelivery(*window);
         }
     }
     std::erase_if(live_, [](const LiveTouch& live) {
@@ -53,21 +53,30 @@ void TouchDispatcher::queueNews() {
     });
 }
 
+void TouchDispatcher::queueDelivery(Window& window) {
+    Delivery& delivery = queue_.emplace_back(std::move(spare_));
+    delivery.window = &window;
+    delivery.touches.resize(live_.size());
+    delivery.changes.clear();
+    for (const LiveTouch& live : live_) {
+        if (live.touch->window() == &window) {
+            delivery.touches[delivery.changes.size()] = live.touch;
+            delivery.changes.push_back({live.touch.get(), live.news});
+        }
+    }
+}
+
 void TouchDispatcher::deliverQueued() {
     const auto isDue = [](const Delivery& delivery) { return !delivery.window || !delivery.window->isRouting_; };
     for (auto next = std::ranges::find_if(queue_, isDue); next != queue_.end();
          next = std::ranges::find_if(queue_, isDue)) {
-        const Delivery delivery = std::move(*next);
+        Delivery delivery = std::move(*next);
         queue_.erase(next);
-        std::vector<Window::TouchChange> changes;
-        changes.reserve(delivery.touches.size());
-        for (const LiveTouch& live : delivery.touches) {
-            changes.push_back({live.touch.get(), live.news});
-        }
         if (Window* window = delivery.window.get()) {
             const std::shared_ptr<View> keptAlive = window->weak_from_this().lock();
-            runTurn([&] { window->deliver(changes); });
+            runTurn([&] { window->deliver(delivery.changes); });
         }
+        spare_ = std::move(delivery);
     }
 }
 
