@@ -86,7 +86,8 @@ class FigureReporter final : public benchmark::BenchmarkReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             bench::printFigure(run.benchmark_name(), fmt::format("{:.0f} ns", run.GetAdjustedCPUTime()));
-            if (const auto touches = run.counters.find("touches"); touches != run.counters.end() && touches->second > 0) {
+            if (const auto touches = run.counters.find("touches");
+                touches != run.counters.end() && touches->second > 0) {
                 const double allocated = run.counters.at("allocations");
                 bench::printFigure(fmt::format("  allocations, with {} touches down", touches->second.value),
                                    fmt::format("{}", allocated), "none", allocated == 0);

@@ -18,6 +18,7 @@
 #include "hub/start_up.h"
 #include "platform/application/application.h"
 #include "platform/core/run_loop.h"
+#include "platform/http/http_client.h"
 #include "platform/views/rendering.h"
 #include "screens.h"
 #include "support/online_stage.h"
@@ -78,10 +79,21 @@ public:
         return true;
     }
 
-    void tapAll(std::span<const test::Target> targets) {
-        for (const test::Target& target : targets) {
-            tap(target);
+    void take(std::span<const Step> steps) {
+        for (const Step& step : steps) {
+            tap(step.target);
+            if (step.typed) {
+                type(step.typed);
+            }
+            awaitReplies();
             frames(kAnimationFrames);
+        }
+    }
+
+    /// Not for web pages, which are another process's work.
+    void awaitReplies() {
+        for (frames(0); platform::hasHttpRequestsUnderWay(); frames(0)) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
 
@@ -96,10 +108,11 @@ private:
 template <typename Open>
 void visit(Overlay& overlay, const std::vector<Screen>& screens, Open open) {
     for (const Screen& screen : screens) {
-        overlay.tapAll(std::span(screen.opening).first(screen.opening.size() - 1));
+        overlay.take(std::span(screen.opening).first(screen.opening.size() - 1));
+        overlay.paint();
         open(screen);
         visit(overlay, screen.within, open);
-        overlay.tapAll(screen.closing);
+        overlay.take(screen.closing);
         if (testing::Test::HasFailure()) {
             throw std::runtime_error(fmt::format("the way through \"{}\" is lost", screen.name));
         }
@@ -128,6 +141,7 @@ double timeOpening(Overlay& overlay, const test::Target& target) {
                                overlay.frames(1);
                                overlay.paint();
                            }));
+        overlay.awaitReplies();
     }
     return slowest;
 }
@@ -140,7 +154,7 @@ void measureOpenings(Overlay& overlay) {
             if (!times.contains(screen.name)) {
                 names.push_back(screen.name);
             }
-            times[screen.name].push_back(timeOpening(overlay, screen.opening.back()));
+            times[screen.name].push_back(timeOpening(overlay, screen.opening.back().target));
         });
     }
     printHeading("Opening a screen at 1920x1080, its slowest frame with the paint: the first time / later");
@@ -190,13 +204,13 @@ void measureFrames(Overlay& overlay) {
 
     const double fill = timeTranslucentFill(overlay);
     printFigure("One translucent fill of the screen", fmt::format("{:.2f} ms", fill * 1000));
-    overlay.tapAll(editor().opening);
+    overlay.take(editor().opening);
     for (const auto& [name, picture] : {std::pair{"Dragging a key in the editor", "vantamap_gp_front_a"},
                                         {"Dragging a stick in the editor", "vantamap_gp_front_leftstick"}}) {
         const double drag = timeDragFrame(overlay, picture);
         printFigure(name, fmt::format("{:.2f} ms", drag * 1000), "less than the fill", drag < fill);
     }
-    overlay.tapAll(editor().closing);
+    overlay.take(editor().closing);
 }
 
 /// What is allocated and not freed, in all threads.
@@ -209,7 +223,7 @@ void measureGrowth(Overlay& overlay) {
     const auto heapAfter = [&](int rounds) {
         for (int round = 0; round < rounds; ++round) {
             visitAll(overlay, [&](const Screen& screen) {
-                overlay.tapAll({&screen.opening.back(), 1});
+                overlay.take({&screen.opening.back(), 1});
                 overlay.paint();
             });
             overlay.settle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <utility>
 #include <vector>
 
@@ -8,12 +9,21 @@
 
 namespace nv::bench {
 
+/// A tap, and what is typed after it.
+struct Step {
+    // NOLINTNEXTLINE(google-explicit-constructor): most steps are written as their target
+    Step(std::convertible_to<test::Target> auto tapped, const char* text = nullptr) : target(tapped), typed(text) {}
+
+    test::Target target;
+    const char* typed;
+};
+
 /// One screen of the overlay, and the taps that lead there and back at 1920x1080 with the shipped configurations.
 struct Screen {
     const char* name;
     /// The last of these opens it.
-    std::vector<test::Target> opening;
-    std::vector<test::Target> closing;
+    std::vector<Step> opening;
+    std::vector<Step> closing;
     /// The screens that open from this one.
     std::vector<Screen> within;
 };

@@ -1,5 +1,5 @@
-// The road from a controller's report to the game's window: how many frames it takes on the real clock, and what a frame
-// with ten moving touches costs beside Qt's own synchronous delivery of the same touches to the same window.
+// The road from a controller's report to the game's window: how many frames it takes on the real clock, and what a
+// frame with ten moving touches costs beside Qt's own synchronous delivery of the same touches to the same window.
 
 #include <fmt/core.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -131,8 +131,13 @@ private:
     }
 
     Game& game_;
-    QPointingDevice device_{"screen", 1, QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                            QInputDevice::Capability::Position, kTouches, 0};
+    QPointingDevice device_{"screen",
+                            1,
+                            QInputDevice::DeviceType::TouchScreen,
+                            QPointingDevice::PointerType::Finger,
+                            QInputDevice::Capability::Position,
+                            kTouches,
+                            0};
     QList<Qpa::TouchPoint> points_{kTouches};
 };
 
