@@ -51,9 +51,12 @@ public:
     }
     ~Overlay() { platform::setDamageHandler({}); }
 
-    /// Returns when the toasts have gone.
-    void connect(ControllerKind kind) {
-        controller_->switchOn(kind);
+    /// Without a kind, switches Bluetooth off. Returns when the toasts have gone.
+    void connect(std::optional<ControllerKind> kind) {
+        controller_->setBluetoothOn(kind.has_value());
+        if (kind) {
+            controller_->switchOn(*kind);
+        }
         platform::runTurn([] { platform::kApplicationDidBecomeActive.post(); });
         wait(3);
         paint();
@@ -129,6 +132,7 @@ void visitAll(Overlay& overlay, Open open) {
 
 /// The slowest frame from the finger's lifting to the end of the animation. The first one also builds the screen.
 double timeOpening(Overlay& overlay, const test::Target& target) {
+    const std::vector<std::string> textsBefore = overlay.texts();
     overlay.down(target);
     overlay.frames(2);
     overlay.paint();
@@ -143,6 +147,7 @@ double timeOpening(Overlay& overlay, const test::Target& target) {
                            }));
         overlay.awaitReplies();
     }
+    EXPECT_NE(overlay.texts(), textsBefore) << "nothing has opened";
     return slowest;
 }
 

@@ -50,8 +50,8 @@ const Screen& editor() {
             {"Key editor", {kKey, kKey}, {"取消"}},
             {"Macro editor",
              {kOtherKey, kOtherKey, "宏定义", "编辑宏"},
-             {"取消"},
-             {{"Macro action editor", {Picture{"vantamap_btn_increase"}, kFirstAction}, {"取消"}}}},
+             {"取消", "取消"},
+             {{"Macro action editor", {kFirstAction, kFirstAction}, {"取消"}}}},
             {"Stick editor", {kStick, kStick}, {"取消"}},
             {"Function settings", {Picture{"vantamap_setting"}}, {"取消"}, {{"Key prompt", {"添加"}, {kCorner}}}},
             {"Save-as dialog", {Picture{"btn_setting_save_as"}}, {"取消"}},
@@ -59,15 +59,15 @@ const Screen& editor() {
     return screen;
 }
 
-const std::vector<std::pair<ControllerKind, std::vector<Screen>>>& everyScreen() {
-    static const std::vector<std::pair<ControllerKind, std::vector<Screen>>> screens{
+const std::vector<Tour>& everyScreen() {
+    static const std::vector<Tour> screens{
         {ControllerKind::Gamepad,
          {
              {"Menu", {kLogo}, {kLogo}},
              {"Message dialog", {kLogo, "连接手柄"}, {"确定"}},
              {"Strategy panel", {kLogo, "游戏攻略"}, {Picture{"nv_close"}}},
              {"Icon switch", {kLogo, "图标\n开/关"}, {"返  回"}},
-             {"Web view", {kLogo, "游戏攻略", "技能连招", "连招教学"}, {Picture{"nv_webview_close"}}},
+             {"Web view", {kLogo, "游戏攻略", "技能连招", "连招教学"}, {Picture{"nv_webview_close_n"}}},
              editor(),
              {"Tutorial",
               {kLogo, "调整配置", "按住并拖动图标可以调整映射位置|使用引导"},
@@ -84,6 +84,7 @@ const std::vector<std::pair<ControllerKind, std::vector<Screen>>>& everyScreen()
                   {"Mouse-view editor", {kView, kView}, {"取消"}},
               }},
          }},
+        {std::nullopt, {{"Bluetooth tips", {Picture{"nv_km_logo_off"}, "连接手柄"}, {Picture{"icon_btn_close"}}}}},
         {ControllerKind::Keypad, {{"Editor for the keypad", {kLogo, "调整配置"}, {kAbandon}}}},
     };
     return screens;

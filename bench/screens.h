@@ -1,7 +1,7 @@
 #pragma once
 
 #include <concepts>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "config/controller_kind.h"
@@ -28,10 +28,15 @@ struct Screen {
     std::vector<Screen> within;
 };
 
+/// The screens for one kind of controller, or for none with Bluetooth off.
+struct Tour {
+    std::optional<ControllerKind> kind;
+    std::vector<Screen> screens;
+};
+
 /// The gamepad's.
 const Screen& editor();
 
-/// By the controller that has to be connected.
-const std::vector<std::pair<ControllerKind, std::vector<Screen>>>& everyScreen();
+const std::vector<Tour>& everyScreen();
 
 }  // namespace nv::bench

@@ -9,9 +9,9 @@ namespace {
 
 using testing::IsEmpty;
 
-/// The names, demangled, that a library of ours offers to the process.
+/// The mangled names that a library of ours offers to the process.
 std::vector<std::string> exportsOf(const char* library) {
-    Process nm({"nm", "--dynamic", "--defined-only", "--demangle", "--format=just-symbols",
+    Process nm({"nm", "--dynamic", "--defined-only", "--format=just-symbols",
                 platform::resourceBundleDirectory().parent_path() / library});
     EXPECT_EQ(nm.wait(), 0) << nm.log();
     std::vector<std::string> names = platform::split(nm.output(), "\n");
@@ -22,7 +22,8 @@ std::vector<std::string> exportsOf(const char* library) {
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf("libNVKeymappingHelper.so"), IsEmpty());
 
-    const auto isOurs = testing::MatchesRegex("([a-zA-Z -]+ (for|to) )?nv::platform::.*");
+    // Members of nv::platform, with their tables and thunks.
+    const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
     EXPECT_THAT(exportsOf("libnvplatform.so"), testing::AllOf(Not(IsEmpty()), Each(isOurs)));
 }
 

@@ -3,6 +3,7 @@
 
 #include "scenarios/scenario.h"
 #include "support/desktop.h"
+#include "support/mock_bluez.h"
 #include "support/test_site.h"
 
 namespace nv::test {
@@ -35,17 +36,20 @@ TEST(Installation, AMovedTreeHasItsOwnLibrariesPicturesAndWebHelper) {
     const Path root = folder.path() / "my games";
     std::filesystem::rename(folder.path() / "installed", root);
 
+    const Point entry = strategyEntry();
+    const PrivateBus bus;
+    const MockBluez bluez(bus);
     TestSite site;
     site.servePage("/class.php", "<script>fetch('/drawn')</script>");
     const Desktop desktop;
     const Path home = "NVKeymappingHelper/com.norvik.demo";
     desktop.home().write(home / "deployment.json", platform::Json{{"services", {{"page", site.url()}}}}.dump());
     desktop.home().write(home / "Library/Preferences/defaults.json", R"({"isUpdateDown": "0"})");
-    DesktopGame game(desktop, platform::helperProgram("nv-demo-game"), "Prism Arena", {root / "bin/nv-keymap"});
+    DesktopGame game(desktop, platform::helperProgram("nv-demo-game"), "Prism Arena", {root / "bin/nv-keymap"},
+                     {.environment = {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}}});
     const Point origin = game.frame().origin();
 
     // A click that comes too early for the overlay only closes the menu or reaches the game.
-    const Point entry = strategyEntry();
     const auto startsWebHelper = [&] {
         desktop.click(origin + kLogo);
         desktop.xdotool({"sleep", "1"});

@@ -66,7 +66,7 @@ TEST_F(RealController, PlaysAQuickGameWhichThenExitsCleanly) {
 TEST_F(RealController, PlaysAWidgetsGameWhichThenExitsCleanly) {
     // First the button for two players is there, and then a column of the board.
     desktop_.startWindowManager();
-    auto game = start<ExplosiveC4>("explosive-c4", {450, 270});
+    auto game = start<ExplosiveC4>("explosive-c4.explosive-c4", {450, 270});
 
     const auto hasRedPiece = [&] {
         constexpr std::uint32_t kRed = 0xFF0000;

@@ -104,7 +104,11 @@ double ImageSource::frameDuration(int frame) {
 QImage ImageSource::pixelsFor(Size size, int frame) {
     const QSize wanted = preparedSize(size);
     if (frameCount_ > 1) {
-        return scaled(seek(frame).pixels, wanted);
+        Decoder& playback = seek(frame);
+        if (playback.shown.size() != wanted) {
+            playback.shown = scaled(playback.pixels, wanted);
+        }
+        return playback.shown;
     }
     if (const QImage* prepared = cache().object(keyOf(id_, wanted))) {
         return *prepared;
@@ -144,6 +148,7 @@ ImageSource::Decoder& ImageSource::seek(int frame) {
     }
     for (; playback_->frame < frame; ++playback_->frame) {
         playback_->pixels = premultiplied(playback_->reader.read());
+        playback_->shown = {};
     }
     return *playback_;
 }

@@ -32,6 +32,7 @@ public:
 
     /// The steps of pixelsFor for a picture's first drawing. decodeAt may run on any thread.
     bool isUndrawnStill() const { return !wasDrawn_ && frameCount_ == 1; }
+    qint64 pixelCount() const { return qint64{pixelSize_.width()} * pixelSize_.height(); }
     QSize preparedSize(Size size) const;
     QImage decodeAt(QSize size) const;
     void keep(QSize size, const QImage& pixels);
@@ -45,6 +46,8 @@ private:
         QImageReader reader;
         int frame = -1;
         QImage pixels;
+        /// The frame at the size at which it was last drawn.
+        QImage shown;
     };
 
     QImage fullSizePixels();

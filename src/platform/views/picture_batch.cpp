@@ -11,8 +11,8 @@ namespace nv::platform {
 namespace {
 
 constexpr std::size_t kMostThreads = 8;
-/// Fewer are not worth starting a thread for.
-constexpr std::size_t kLeastJobsPerThread = 4;
+/// Less is not worth starting a thread for.
+constexpr qint64 kLeastPixelsPerThread = 50'000;
 
 }  // namespace
 
@@ -26,14 +26,20 @@ void PictureBatch::prepare() {
     if (jobs_.empty()) {
         return;
     }
+    // The largest first, so that the threads finish together.
+    std::ranges::sort(jobs_, std::greater{}, [](const Job& job) { return job.source->pixelCount(); });
+    qint64 pixels = 0;
+    for (const Job& job : jobs_) {
+        pixels += job.source->pixelCount();
+    }
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
         for (std::size_t index = next++; index < jobs_.size(); index = next++) {
             jobs_[index].pixels = jobs_[index].source->decodeAt(jobs_[index].size);
         }
     };
-    const std::size_t threads =
-        std::min({kMostThreads, std::size_t{std::thread::hardware_concurrency()}, jobs_.size() / kLeastJobsPerThread});
+    const std::size_t threads = std::min({kMostThreads, std::size_t{std::thread::hardware_concurrency()}, jobs_.size(),
+                                          static_cast<std::size_t>(pixels / kLeastPixelsPerThread)});
     std::vector<std::future<void>> helpers;
     while (helpers.size() + 1 < threads) {
         helpers.push_back(std::async(work));

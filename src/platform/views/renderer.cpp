@@ -51,6 +51,24 @@ bool isDrawn(const std::shared_ptr<View>& view) {
     return !view->isHidden();
 }
 
+/// Large damage is painted a band at a time. A band and the layers of its fading views stay in the processor's cache,
+/// and it has too few rows for Qt to make us wait for the game's thread pool.
+std::vector<QRect> bandsOf(const QRegion& dirty) {
+    constexpr int kBandHeight = 90;
+    constexpr qint64 kLeastBandedPixels = 200'000;
+    qint64 pixels = 0;
+    for (const QRect& area : dirty) {
+        pixels += qint64{area.width()} * area.height();
+    }
+    const QRect whole = dirty.boundingRect();
+    const int height = pixels < kLeastBandedPixels ? whole.height() : kBandHeight;
+    std::vector<QRect> bands;
+    for (int top = whole.top(); top <= whole.bottom(); top += height) {
+        bands.push_back(whole & QRect(whole.left(), top, whole.width(), height));
+    }
+    return bands;
+}
+
 }  // namespace
 
 void paintWindows(QPainter& painter, const QRegion& region) {
@@ -59,15 +77,21 @@ void paintWindows(QPainter& painter, const QRegion& region) {
     painter.setRenderHints(kRenderHints);
     const QTransform toPixels = painter.deviceTransform();
     painter.setWorldTransform(toPixels.inverted(), true);
-    Renderer renderer(painter, toPixels.map(region));
+    const QRegion dirty = toPixels.map(region);
     const Renderer::Placement screen{toPixels, toPixels.m11()};
     PictureBatch pictures;
     for (const Window* window : Window::all()) {
-        renderer.listPictures(*window, screen, pictures);
+        Renderer(painter, dirty).listPictures(*window, screen, pictures);
     }
     pictures.prepare();
-    for (const Window* window : Window::all()) {
-        renderer.paint(*window, screen);
+    for (const QRect& band : bandsOf(dirty)) {
+        painter.save();
+        painter.setClipRect(band, Qt::IntersectClip);
+        Renderer renderer(painter, dirty & band);
+        for (const Window* window : Window::all()) {
+            renderer.paint(*window, screen);
+        }
+        painter.restore();
     }
     painter.restore();
 }

@@ -40,7 +40,7 @@ void TouchDispatcher::queueNews() {
     const auto alreadyQueued = std::ssize(queue_);
     const auto isServed = [&](const Window* window) {
         return std::any_of(queue_.begin() + alreadyQueued, queue_.end(),
-                                               [window](const Delivery& other) { return other.window.get() == window; });
+                           [window](const Delivery& other) { return other.window.get() == window; });
     };
     for (const LiveTouch& live : live_) {
         Window* window = live.touch->window();
