@@ -15,7 +15,7 @@
 
 #include "driver/virtual_controller.h"
 #include "figures.h"
-#include "hub/start_up.h"
+#include "hub/Quill/start_up.h"
 #include "platform/application/application.h"
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"

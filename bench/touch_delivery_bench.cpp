@@ -16,7 +16,7 @@
 #include "config/preferences.h"
 #include "driver/virtual_controller.h"
 #include "figures.h"
-#include "hub/start_up.h"
+#include "hub/Quill/start_up.h"
 #include "platform/application/application.h"
 #include "platform/application/attachment.h"
 #include "platform/core/environment.h"
