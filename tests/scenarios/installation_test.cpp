@@ -45,7 +45,7 @@ TEST(Installation, AMovedTreeHasItsOwnLibrariesPicturesAndWebHelper) {
     const Path home = "NVKeymappingHelper/com.norvik.demo";
     desktop.home().write(home / "deployment.json", platform::Json{{"services", {{"page", site.url()}}}}.dump());
     desktop.home().write(home / "Library/Preferences/defaults.json", R"({"isUpdateDown": "0"})");
-    DesktopGame game(desktop, platform::helperProgram("nv-demo-game"), "Prism Arena", {root / "bin/nv-keymap"},
+    DesktopGame game(desktop, platform::helperProgram("nv-demo-game"), {root / "bin/nv-keymap"},
                      {.environment = {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}}});
     const Point origin = game.frame().origin();
 

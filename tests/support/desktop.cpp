@@ -97,13 +97,14 @@ std::uint32_t Desktop::pixel(Point point) const {
     return pixels(Rect::at(point, {1, 1})).front();
 }
 
-DesktopGame::DesktopGame(const Desktop& desktop, const std::string& program, const std::string& title,
-                         std::vector<std::string> launcher, Process::Setup setup)
+DesktopGame::DesktopGame(const Desktop& desktop, const platform::Path& program, std::vector<std::string> launcher,
+                         Process::Setup setup)
     : desktop_(desktop) {
     launcher.push_back(program);
     process_ = desktop.start(launcher, std::move(setup));
+    // The overlay's window has the same class, but lies above the game's and so comes later.
     const auto isShown = [&] {
-        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--name", '^' + title + '$'});
+        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--classname", program.filename()});
         return !window_.empty();
     };
     EXPECT_TRUE(eventually(isShown)) << process_->log();
@@ -128,7 +129,7 @@ void DesktopGame::setMinimized(bool minimized) const {
 }
 
 Pentobi::Pentobi(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup)
-    : DesktopGame(desktop, kProgram, "Pentobi", std::move(launcher), std::move(setup)) {
+    : DesktopGame(desktop, kProgram, std::move(launcher), std::move(setup)) {
     const auto isDrawn = [&] {
         const auto button = desktop.pixels(Rect::around(frame().origin() + menuButton(frame().size()), {16, 16}));
         return std::ranges::min(button) != std::ranges::max(button);
@@ -149,7 +150,7 @@ int Pentobi::quit() {
 }
 
 ExplosiveC4::ExplosiveC4(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup)
-    : DesktopGame(desktop, "/usr/games/explosive-c4", "explosive-c4", std::move(launcher), std::move(setup)) {}
+    : DesktopGame(desktop, "/usr/games/explosive-c4", std::move(launcher), std::move(setup)) {}
 
 int ExplosiveC4::quit() {
     desktop_.xdotool({"windowactivate", "--sync", window_, "key", "alt+F4"});

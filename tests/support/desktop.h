@@ -45,8 +45,8 @@ private:
 class DesktopGame {
 public:
     /// `launcher` stands before the game in its command, such as {nv-keymap}. Returns when the window is there.
-    DesktopGame(const Desktop& desktop, const std::string& program, const std::string& title,
-                std::vector<std::string> launcher, Process::Setup setup = {});
+    DesktopGame(const Desktop& desktop, const platform::Path& program, std::vector<std::string> launcher,
+                Process::Setup setup = {});
 
     Process& process() { return *process_; }
 

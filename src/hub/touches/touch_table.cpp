@@ -84,7 +84,9 @@ void TouchTable::sendTouchEvent() {
     }
     event.touches.erase(next, event.touches.end());
     Application::sendEventOriginal(event);
-    lastEvent_ = std::move(event);
+    if (std::ranges::none_of(event.touches, &Touch::isOver)) {
+        lastEvent_ = std::move(event);
+    }
 }
 
 bool TouchTable::advancePhases() {

@@ -64,6 +64,7 @@ void TouchDispatcher::queueDelivery(Window& window) {
             delivery.changes.push_back({live.touch.get(), live.news});
         }
     }
+    delivery.touches.resize(delivery.changes.size());
 }
 
 void TouchDispatcher::deliverQueued() {
@@ -76,7 +77,9 @@ void TouchDispatcher::deliverQueued() {
             const std::shared_ptr<View> keptAlive = window->weak_from_this().lock();
             runTurn([&] { window->deliver(delivery.changes); });
         }
-        spare_ = std::move(delivery);
+        if (std::ranges::none_of(delivery.touches, &Touch::isOver)) {
+            spare_ = std::move(delivery);
+        }
     }
 }
 
