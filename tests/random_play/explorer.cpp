@@ -10,7 +10,6 @@
 #include "platform/views/text_field.h"
 #include "platform/views/window.h"
 #include "platform/web/web_view.h"
-#include "ui/widgets/key_icon.h"
 
 namespace nv::random_play {
 namespace {
@@ -36,17 +35,15 @@ bool isWorthTouching(const View& view) {
     return !content.texts.empty() || !content.pictures.empty();
 }
 
-/// The view that takes a finger aimed at this one: itself, a part of it or what it is a part of. Else null.
-const View* receiverOf(const VisibleView& visible) {
+/// A finger aimed at the view lands on it, on a part of it or on what it is a part of.
+bool isUncovered(const VisibleView& visible) {
     platform::Window* window = platform::Window::at(visible.target());
     const View* hit = window ? window->hitTest(visible.target()) : nullptr;
-    return hit && (hit == visible.view || hit->isDescendantOf(*visible.view) || visible.view->isDescendantOf(*hit))
-               ? hit
-               : nullptr;
+    return hit && (hit == visible.view || hit->isDescendantOf(*visible.view) || visible.view->isDescendantOf(*hit));
 }
 
-/// What makes a control the same one on a later visit: its place in the hierarchy and its caption. Numbers change,
-/// and so does typed text; the many key icons are told apart only by what kind of key they are.
+/// What makes a control the same one on a later visit: its place in the hierarchy and its caption. Numbers and
+/// typed text change, so they do not count.
 std::string identityOf(const View& view) {
     std::string identity;
     for (const View* part = &view; part; part = part->superview()) {
@@ -75,18 +72,19 @@ const std::string& classOf(const View& view) {
 
 std::vector<VisibleView> Explorer::reachableControls() {
     std::vector<VisibleView> views = platform::visibleViews();
-    std::erase_if(views, [](const VisibleView& visible) { return !receiverOf(visible) || !isWorthTouching(*visible.view); });
+    std::erase_if(views,
+                  [](const VisibleView& visible) { return !isUncovered(visible) || !isWorthTouching(*visible.view); });
     return views;
 }
 
-std::optional<VisibleView> Explorer::chooseControl() {
+std::optional<VisibleView> Explorer::chooseAmong(const std::vector<VisibleView>& controls) {
     struct Candidate {
         VisibleView control;
         int* timesChosen;
         double weight;
     };
-    const std::vector<VisibleView> controls = reachableControls();
-    const bool showsPage = std::ranges::any_of(controls, [](const VisibleView& control) { return isPage(*control.view); });
+    const bool showsPage =
+        std::ranges::any_of(controls, [](const VisibleView& control) { return isPage(*control.view); });
     if (!std::exchange(showedPage_, showsPage) && showsPage && lastChosen_) {
         *lastChosen_ += kPriceOfPage;
     }

@@ -16,8 +16,8 @@ class Explorer {
 public:
     explicit Explorer(Dice& dice) : dice_(dice) {}
 
-    /// Nothing when the overlay shows no control.
-    std::optional<platform::VisibleView> chooseControl();
+    /// Nothing when there is none.
+    std::optional<platform::VisibleView> chooseAmong(const std::vector<platform::VisibleView>& controls);
 
     /// The visible views that nothing covers and that show or take something, back to front.
     static std::vector<platform::VisibleView> reachableControls();

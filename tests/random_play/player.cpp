@@ -11,6 +11,7 @@
 #include "platform/views/text_field.h"
 #include "random_play/circumstances.h"
 #include "services/demo_account.h"
+#include "ui/tutorial/drag_step_view.h"
 #include "ui/widgets/key_icon.h"
 
 namespace nv::random_play {
@@ -20,7 +21,7 @@ using platform::Point;
 using platform::VisibleView;
 
 constexpr int kFingers = 4;
-/// Longer than any swipe or macro runs on by itself.
+/// For swipes and macros, which run on by themselves.
 constexpr int kSecondsToRest = 5;
 
 struct Model {
@@ -40,7 +41,16 @@ constexpr Model kModels[] = {
 
 /// As they stand between a script's quotes.
 constexpr const char* kTexts[] = {
-    "a", "配置一", "My 2nd", " ", "😀é", "../x", R"(\"\\{})", R"(\n)", R"(\b)", R"(\b\b\b\b\b\b\b\b)",
+    "a",
+    "配置一",
+    "My 2nd",
+    " ",
+    "😀é",
+    "../x",
+    R"(\"\\{})",
+    R"(\n)",
+    R"(\b)",
+    R"(\b\b\b\b\b\b\b\b)",
     "一二三四五六七八九十 and then a great deal more than fits",
 };
 
@@ -95,18 +105,12 @@ void Player::makeMove() {
     };
     // What closes every panel is rare, or the deep screens would never be reached.
     static constexpr Move kMoves[] = {
-        {&Player::useControl, 450},
-        {&Player::tapAnywhere, 30},
-        {&Player::stepFinger, 80},
-        {&Player::typeText, 10},
-        {&Player::passTime, 120},
-        {&Player::strokeKey, 60, true},
-        {&Player::toggleKey, 80, true},
-        {&Player::moveStickOrMouse, 80, true},
-        {&Player::sendJunk, 15, true},
-        {&Player::releaseAll, 3},
-        {&Player::resize, 1.5},
-        {&Player::loseLink, 1, true},
+        {&Player::useControl, 450},     {&Player::tapAnywhere, 30},
+        {&Player::stepFinger, 80},      {&Player::typeText, 10},
+        {&Player::passTime, 120},       {&Player::strokeKey, 60, true},
+        {&Player::toggleKey, 80, true}, {&Player::moveStickOrMouse, 80, true},
+        {&Player::sendJunk, 15, true},  {&Player::releaseAll, 3},
+        {&Player::resize, 1.5},         {&Player::loseLink, 1, true},
         {&Player::connect, 1},
     };
     const Move& move = dice_.pickByWeight(kMoves);
@@ -121,7 +125,11 @@ void Player::makeMove() {
 }
 
 void Player::useControl() {
-    const std::optional<VisibleView> control = explorer_.chooseControl();
+    const std::vector<VisibleView> controls = Explorer::reachableControls();
+    if (dice_.oneIn(2) && dragAsTheTutorialAsks(controls)) {
+        return;
+    }
+    const std::optional<VisibleView> control = explorer_.chooseAmong(controls);
     if (!control) {
         return;
     }
@@ -140,6 +148,25 @@ void Player::useControl() {
             typeText();
         }
     }
+}
+
+/// False when no step of the tutorial waits for a drag.
+bool Player::dragAsTheTutorialAsks(const std::vector<VisibleView>& controls) {
+    const auto key = std::ranges::find_if(controls, [](const VisibleView& control) {
+        return control.view->isInteractive() &&
+               dynamic_cast<const DragStepView*>(control.view->superview()->superview());
+    });
+    if (key == controls.end()) {
+        return false;
+    }
+    for (const char* picture :
+         {"novice_guidabce_destination_backImg", "vantamap_km_front_leftmouse_end_backImg", "trash"}) {
+        if (const auto goal = platform::findVisiblePicture(picture)) {
+            say("drag {} {}", target(key->target()), target(goal->target()));
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Two fields are the login's, which chance would never get right.
@@ -172,7 +199,8 @@ void Player::stepFinger() {
     const int finger = dice_.between(1, kFingers);
     if (fingersDown_.insert(finger).second) {
         const std::vector<VisibleView> controls = Explorer::reachableControls();
-        say("down {} {}", finger, target(controls.empty() || dice_.oneIn(2) ? anywhere() : dice_.pick(controls).target()));
+        say("down {} {}", finger,
+            target(controls.empty() || dice_.oneIn(2) ? anywhere() : dice_.pick(controls).target()));
     } else if (dice_.oneIn(3)) {
         say("move {} {}", finger, target(anywhere()));
     } else {
@@ -225,7 +253,8 @@ void Player::sendJunk() {
             std::ranges::copy(std::array{isHandshake ? 0xAC : 0xBA, 0xC0}, bytes.begin() + (isHandshake ? 0 : 6));
         } else if (!dice_.oneIn(20)) {
             // Mostly of the controller's own kind.
-            bytes[kKindByte] = (bytes[kKindByte] & ~kKeyboardBit) | (kind_ == ControllerKind::KeyboardMouse ? kKeyboardBit : 0);
+            bytes[kKindByte] =
+                (bytes[kKindByte] & ~kKeyboardBit) | (kind_ == ControllerKind::KeyboardMouse ? kKeyboardBit : 0);
         }
     }
     std::string digits;

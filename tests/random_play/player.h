@@ -32,6 +32,7 @@ private:
     void makeMove();
 
     void useControl();
+    bool dragAsTheTutorialAsks(const std::vector<platform::VisibleView>& controls);
     void fillInFields();
     void tapAnywhere();
     void stepFinger();
