@@ -87,9 +87,12 @@ std::string rollScreenSize(Dice& dice) {
 
 std::vector<std::string> rollOptions(Dice& dice) {
     std::vector<std::string> options{
-        "--screen",         dice.pick({"1334x750", "812x375", "667x375"}),
-        "--bundle-id",      dice.pick({"com.norvik.sandbox", "com.norvik.sandbox", "com.example.moba", "com.example.shooter"}),
-        "--system-version", dice.pick({"12.0", "12.0", "12.0", "10.3", "8.4"})};
+        "--screen",
+        dice.pick({"1334x750", "812x375", "667x375"}),
+        "--bundle-id",
+        dice.pick({"com.norvik.sandbox", "com.norvik.sandbox", "com.example.moba", "com.example.shooter"}),
+        "--system-version",
+        dice.pick({"12.0", "12.0", "12.0", "10.3", "8.4"})};
     if (dice.oneIn(10)) {
         options.emplace_back("--offline");
     }

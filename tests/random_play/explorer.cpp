@@ -21,6 +21,9 @@ using platform::VisibleView;
 constexpr double kCuriosity = 3;
 /// A web page takes real time to open, so the control that has opened one counts as chosen this many times more.
 constexpr int kPriceOfPage = 1000;
+/// The tutorial's last screen comes only on a first run that is not skipped.
+constexpr std::string_view kSkipPicture = "novice_guidabce_skip_backImg";
+constexpr int kPriceOfSkip = 8;
 
 bool isPage(const View& view) {
     return dynamic_cast<const platform::WebView*>(&view) != nullptr;
@@ -90,7 +93,9 @@ std::optional<VisibleView> Explorer::chooseAmong(const std::vector<VisibleView>&
     }
     std::vector<Candidate> candidates;
     for (const VisibleView& control : controls) {
-        int& times = timesChosen_[identityOf(*control.view)];
+        const std::string identity = identityOf(*control.view);
+        int& times =
+            timesChosen_.try_emplace(identity, identity.ends_with(kSkipPicture) ? kPriceOfSkip : 0).first->second;
         candidates.push_back({control, &times, std::pow(1 + times, -kCuriosity)});
     }
     if (candidates.empty()) {

@@ -27,8 +27,9 @@ bool isTakenByNothing(Point point) {
     const platform::Window* window = platform::Window::at(point);
     return window && window->level() != platform::Window::kNormalLevel &&
            std::ranges::none_of(platform::visibleViews(), [&](const platform::VisibleView& visible) {
-               return dynamic_cast<const OverlayPanel*>(visible.view) ? typeid(*visible.view) != typeid(NVFloatingKeyMapping)
-                                                                      : visible.frame.contains(point) && dynamic_cast<const Button*>(visible.view);
+               return dynamic_cast<const OverlayPanel*>(visible.view)
+                          ? typeid(*visible.view) != typeid(NVFloatingKeyMapping)
+                          : visible.frame.contains(point) && dynamic_cast<const Button*>(visible.view);
            });
 }
 
@@ -71,7 +72,8 @@ void Referee::checkAtRest() const {
 void Referee::checkLog() {
     log_.clear();
     for (std::string line; std::getline(log_, line);) {
-        if (line.find("unexpected exception") != std::string::npos || line.find("missing picture") != std::string::npos) {
+        if (line.find("unexpected exception") != std::string::npos ||
+            line.find("missing picture") != std::string::npos) {
             throw failed("the log says " + line);
         }
     }
@@ -81,7 +83,8 @@ void Referee::checkViews() {
     bool waitsForKey = false;
     for (const platform::VisibleView& visible : platform::visibleViews()) {
         classesSeen_.insert(classOf(*visible.view));
-        waitsForKey |= typeid(*visible.view) == typeid(NVFloatingMenu) || typeid(*visible.view) == typeid(NVCFGDialogAddKey);
+        waitsForKey |=
+            typeid(*visible.view) == typeid(NVFloatingMenu) || typeid(*visible.view) == typeid(NVCFGDialogAddKey);
     }
     if (preferences().keyEvents().enablePostKeyEvent() && !waitsForKey) {
         throw failed("key capture is on, but neither the menu nor a prompt is shown");
@@ -96,7 +99,8 @@ void Referee::checkLocalFile() {
         return;
     }
     const platform::Json root = platform::parseJson(platform::readFile(file).value_or("")).value_or(platform::Json());
-    if (std::ranges::none_of(kListMembers, [&](const auto& list) { return platform::member(root, list.second).is_array(); })) {
+    if (std::ranges::none_of(kListMembers,
+                             [&](const auto& list) { return platform::member(root, list.second).is_array(); })) {
         throw failed("local.nvc does not parse");
     }
 }
