@@ -194,7 +194,6 @@ void PointerRouter::change(FingerId id, TouchPhase phase, Point location) {
     if (phase != TouchPhase::Moved || location != finger.location()) {
         finger.setLocation(location);
         finger.setPhase(phase);
-        finger.updateTimestamp();
     }
 }
 

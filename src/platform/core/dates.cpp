@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 
@@ -19,14 +18,6 @@ std::string formatLocalTime(double unixSeconds, std::string_view pattern) {
     const double seconds = std::isnan(unixSeconds) ? 0 : std::clamp(unixSeconds, 0.0, kEndOfYear9999);
     const auto time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000));
     return QLocale::c().toString(time, toQString(pattern)).toStdString();
-}
-
-std::string timeZoneName() {
-    return QTimeZone::systemTimeZoneId().toStdString();
-}
-
-int secondsFromUtc() {
-    return QDateTime::currentDateTime().offsetFromUtc();
 }
 
 }  // namespace nv::platform

@@ -11,8 +11,4 @@ double unixTime();
 /// Local time in a pattern such as "yyyy-MM-dd HH:mm:ss".
 std::string formatLocalTime(double unixSeconds, std::string_view pattern);
 
-/// Such as "Asia/Shanghai".
-std::string timeZoneName();
-int secondsFromUtc();
-
 }  // namespace nv::platform

@@ -22,16 +22,6 @@ double leadingNumber(std::string_view text) {
     return std::isfinite(value) ? value : 0;
 }
 
-std::string shiftLetters(std::string_view text, char from, char to) {
-    std::string result(text);
-    for (char& character : result) {
-        if (character >= from && character <= from + ('z' - 'a')) {
-            character = static_cast<char>(character - from + to);
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 bool isUtf8(std::string_view bytes) {
@@ -81,11 +71,13 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
-    return shiftLetters(text, 'A', 'a');
-}
-
-std::string uppercased(std::string_view text) {
-    return shiftLetters(text, 'a', 'A');
+    std::string result(text);
+    for (char& character : result) {
+        if (character >= 'A' && character <= 'Z') {
+            character = static_cast<char>(character - 'A' + 'a');
+        }
+    }
+    return result;
 }
 
 }  // namespace nv::platform

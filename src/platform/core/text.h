@@ -29,8 +29,7 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 std::string replaceAll(std::string_view text, std::string_view what, std::string_view with);
 std::string_view trimmed(std::string_view text);
 
-/// These change ASCII letters only.
+/// Changes ASCII letters only.
 std::string lowercased(std::string_view text);
-std::string uppercased(std::string_view text);
 
 }  // namespace nv::platform

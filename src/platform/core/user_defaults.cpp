@@ -59,14 +59,6 @@ std::optional<std::string> UserDefaults::text(std::string_view key) {
     return textOf(member(values(), key));
 }
 
-void UserDefaults::setBoolean(std::string_view key, bool value) {
-    set(key, value);
-}
-
-void UserDefaults::setInteger(std::string_view key, int value) {
-    set(key, value);
-}
-
 void UserDefaults::setNumber(std::string_view key, double value) {
     set(key, value);
 }

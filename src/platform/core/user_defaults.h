@@ -17,8 +17,6 @@ public:
     static double number(std::string_view key);
     static std::optional<std::string> text(std::string_view key);
 
-    static void setBoolean(std::string_view key, bool value);
-    static void setInteger(std::string_view key, int value);
     static void setNumber(std::string_view key, double value);
     static void setText(std::string_view key, std::string_view value);
     static void remove(std::string_view key);

@@ -63,10 +63,6 @@ void Label::setNumberOfLines(int lines) {
     }
 }
 
-Size Label::sizeThatFits(double maxWidth) const {
-    return TextLayout({text_, font_, maxWidth, lineLimit(numberOfLines_)}).size();
-}
-
 bool Label::isTruncated() const {
     return textLayout().isTruncated();
 }

@@ -33,9 +33,6 @@ public:
     /// Text beyond the last line, or beyond the frame, is cut with an ellipsis.
     void setNumberOfLines(int lines);
 
-    /// The size that the text needs within the width.
-    Size sizeThatFits(double maxWidth) const;
-
     /// Whether some of the text is cut off.
     bool isTruncated() const;
 

@@ -39,7 +39,6 @@ public:
     TextAlignment alignment = TextAlignment::Left;
     bool masked = false;
     std::function<void()> returnHandler;
-    std::function<void(bool)> focusHandler;
 
     void keyEvent(const QKeyEvent& event) override;
     void inputMethodEvent(const QInputMethodEvent& event) override;
@@ -110,7 +109,6 @@ QVariant TextField::Input::inputMethodQuery(Qt::InputMethodQuery query) const {
 void TextField::Input::focusChanged(bool focused) {
     editor.discardPreedit();
     refresh();
-    callHandler(focusHandler, focused);
 }
 
 void TextField::Input::refresh() {
@@ -245,10 +243,6 @@ void TextField::onChange(std::function<void()> handler) {
 
 void TextField::onReturn(std::function<void()> handler) {
     input_->returnHandler = std::move(handler);
-}
-
-void TextField::onFocusChange(std::function<void(bool)> handler) {
-    input_->focusHandler = std::move(handler);
 }
 
 void TextField::focus() {

@@ -38,7 +38,6 @@ public:
     void setFilter(std::function<bool(const Edit&)> filter);
     void onChange(std::function<void()> handler);
     void onReturn(std::function<void()> handler);
-    void onFocusChange(std::function<void(bool focused)> handler);
 
     void focus();
     void resignFocus();

@@ -1,6 +1,5 @@
 #include "platform/views/touch.h"
 
-#include "platform/core/run_loop.h"
 #include "platform/views/window.h"
 
 namespace nv::platform {
@@ -11,11 +10,7 @@ int lastTouchId = 0;
 }  // namespace
 
 Touch::Touch(Window& window, Point location)
-    : id_(++lastTouchId),
-      window_(&window),
-      view_(window.hitTest(location)),
-      location_(location),
-      timestamp_(uptime()) {}
+    : id_(++lastTouchId), window_(&window), view_(window.hitTest(location)), location_(location) {}
 
 Window* Touch::window() const {
     return window_.get();
@@ -23,10 +18,6 @@ Window* Touch::window() const {
 
 View* Touch::view() const {
     return view_.get();
-}
-
-void Touch::updateTimestamp() {
-    timestamp_ = uptime();
 }
 
 }  // namespace nv::platform

@@ -32,10 +32,6 @@ public:
     void setPhase(TouchPhase phase) { phase_ = phase; }
     bool isOver() const { return phase_ == TouchPhase::Ended || phase_ == TouchPhase::Cancelled; }
 
-    /// The uptime of the latest updateTimestamp.
-    double timestamp() const { return timestamp_; }
-    void updateTimestamp();
-
 private:
     friend class TouchDispatcher;
 
@@ -44,7 +40,6 @@ private:
     Weak<View> view_;
     Point location_;
     TouchPhase phase_ = TouchPhase::Began;
-    double timestamp_ = 0;
     bool wasDispatched_ = false;
 };
 

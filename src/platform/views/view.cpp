@@ -277,13 +277,6 @@ void View::startRotating(double secondsPerTurn) {
     }
 }
 
-void View::stopRotating() {
-    if (motion_) {
-        const Repaint repaint(*this);
-        motion_->rotation.reset();
-    }
-}
-
 void View::onTap(std::function<void()> handler) {
     tapHandler_ = std::move(handler);
 }

@@ -135,12 +135,10 @@ public:
     /// Shows the view at each of the scales in turn, evenly spread over the duration.
     void playScaleKeyframes(std::vector<double> scales, double duration);
     void startRotating(double secondsPerTurn);
-    void stopRotating();
 
     // Touches
 
     /// A view that is not interactive passes touches on, and so do its subviews.
-    bool isInteractive() const { return interactive_; }
     void setInteractive(bool interactive) { interactive_ = interactive; }
 
     /// The view's tap and pan recognizers; an empty handler removes one.

@@ -125,8 +125,8 @@ TEST(UserDefaults, StoredValuesAreReadLooselyAndKeptByAWrite) {
     EXPECT_TRUE(UserDefaults::boolean("word"));
     EXPECT_TRUE(UserDefaults::boolean("number"));
     EXPECT_FALSE(UserDefaults::boolean("absent"));
-    UserDefaults::setBoolean("flag", true);
-    EXPECT_EQ(Json::parse(home.read(file)), (Json{{"word", "YES"}, {"number", 2}, {"flag", true}}));
+    UserDefaults::setText("flag", "1");
+    EXPECT_EQ(Json::parse(home.read(file)), (Json{{"word", "YES"}, {"number", 2}, {"flag", "1"}}));
 }
 
 TEST(Text, NumbersAreReadFromTheStartOfAText) {
