@@ -106,7 +106,7 @@ QVariant TextField::Input::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-void TextField::Input::focusChanged(bool focused) {
+void TextField::Input::focusChanged(bool /*focused*/) {
     editor.discardPreedit();
     refresh();
 }

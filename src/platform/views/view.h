@@ -139,6 +139,7 @@ public:
     // Touches
 
     /// A view that is not interactive passes touches on, and so do its subviews.
+    bool isInteractive() const { return interactive_; }
     void setInteractive(bool interactive) { interactive_ = interactive; }
 
     /// The view's tap and pan recognizers; an empty handler removes one.
