@@ -98,7 +98,7 @@ void Driver::playScript() {
                                     .log = log_,
                                     .folder = workingFolder_,
                                     .gamePause = options_.program.empty() ? 0ms : kPauseForOtherPrograms,
- .settled = [this] { services_->logRequests(); }};
+                                    .settled = [this] { services_->logRequests(); }};
     player_ = std::make_unique<ScriptPlayer>(setup, std::move(source_),
                                              [this](const std::optional<Failure>& failure) { finish(failure); });
 }

@@ -61,8 +61,8 @@ std::string toPem(X509* certificate) {
 
 ServerIdentity ServerIdentity::make(const std::string& hostName) {
     const ServerIdentity root =
-        issue("Sandbox root", 1,
-              {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign"}}, nullptr);
+        issue("Sandbox root", 1, {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign"}},
+              nullptr);
     ServerIdentity server =
         issue(hostName, 2, {{NID_subject_alt_name, "DNS:" + hostName}, {NID_ext_key_usage, "serverAuth"}}, &root);
     server.trustRoot = toPem(root.certificate.get());

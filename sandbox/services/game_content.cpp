@@ -38,7 +38,9 @@ struct Variation {
 
 constexpr Variation kVariations[] = {
     {"连点开火", "按住开火键即可每秒连点 8 次，其余按键与默认配置相同。",
-     [](Json& keys) { keys[kFire].update({{"sub_type", 1}, {"click_times", 8}}); }},
+     [](Json& keys) {
+         keys[kFire].update({{"sub_type", 1}, {"click_times", 8}});
+     }},
     {"护盾优先", "护盾与冲刺互换按键，被包围时更快举盾。",
      [](Json& keys) { keys[kShield]["key"].swap(keys[kDash]["key"]); }},
     {"清爽界面", "按键与默认配置相同，但不在画面上显示按键图标。",

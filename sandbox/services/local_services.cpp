@@ -120,7 +120,9 @@ Json LocalServices::deploymentSettings() const {
 }
 
 platform::NetworkOverrides LocalServices::networkOverrides() const {
-    return {.trustRoot = identity_.trustRoot, .hostAliases = {{Cloud::bucketHost(), fileHost_.address()}}, .sequenceHeader = kSequenceHeader};
+    return {.trustRoot = identity_.trustRoot,
+            .hostAliases = {{Cloud::bucketHost(), fileHost_.address()}},
+            .sequenceHeader = kSequenceHeader};
 }
 
 void LocalServices::addReply(CannedReply reply) {

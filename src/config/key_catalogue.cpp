@@ -103,12 +103,12 @@ constexpr std::pair<int, int> kKeyboardCounterparts[] = {
 
 std::span<const KeyRow> keysOf(ControllerKind kind) {
     switch (kind) {
-    case ControllerKind::Gamepad:
-        return gamepadKeys();
-    case ControllerKind::KeyboardMouse:
-        return keyboardKeys();
-    case ControllerKind::Keypad:
-        break;
+        case ControllerKind::Gamepad:
+            return gamepadKeys();
+        case ControllerKind::KeyboardMouse:
+            return keyboardKeys();
+        case ControllerKind::Keypad:
+            break;
     }
     return keypadKeys();
 }

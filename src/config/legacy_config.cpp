@@ -94,22 +94,22 @@ std::optional<NVCFGPropertyJS> getJSFromOld(const NVConfig& line) {
                           .type = StickMode::Joystick,
                           .radius = std::min(truncateToInt(line.radius * kStickRadiusScale), kMaxStickRadius)};
     switch (static_cast<LegacyStickType>(line.type)) {
-    case LegacyStickType::Joystick:
-        stick.ban = 0;
-        return stick;
-    case LegacyStickType::Key:
-        stick.type = StickMode::Key;
-        return stick;
-    case LegacyStickType::Reset:
-    case LegacyStickType::ResetVariant:
-    case LegacyStickType::ResetVariant2:
-        stick.ban = truncateToInt(static_cast<float>(stick.radius) * kResetRadiusShare);
-        return stick;
-    case LegacyStickType::View:
-        stick.type = StickMode::View;
-        stick.senty_x = line.data1;
-        stick.senty_y = line.data2 < 1 ? line.data1 : line.data2;
-        return stick;
+        case LegacyStickType::Joystick:
+            stick.ban = 0;
+            return stick;
+        case LegacyStickType::Key:
+            stick.type = StickMode::Key;
+            return stick;
+        case LegacyStickType::Reset:
+        case LegacyStickType::ResetVariant:
+        case LegacyStickType::ResetVariant2:
+            stick.ban = truncateToInt(static_cast<float>(stick.radius) * kResetRadiusShare);
+            return stick;
+        case LegacyStickType::View:
+            stick.type = StickMode::View;
+            stick.senty_x = line.data1;
+            stick.senty_y = line.data2 < 1 ? line.data1 : line.data2;
+            return stick;
     }
     return std::nullopt;
 }
@@ -158,26 +158,27 @@ NVCFGPropertyKey mapViewKey(const NVConfig& line) {
 std::optional<NVCFGPropertyKey> getKeyFromOld(const NVConfig& line) {
     using namespace click_sub_type;
     switch (static_cast<LegacyKeyType>(line.type & 0xFF)) {
-    case LegacyKeyType::Click:
-        return clickKey(line, line.key == gamepad::kA && HostGame::isTencentSmoba() ? kAttack : kNormal);
-    case LegacyKeyType::ContinuousClick:
-        return clickKey(line, HostGame::isTencentHubghd() ? kNormal : kContinuous, line.data1);
-    case LegacyKeyType::CancelSkill:
-        return clickKey(line, kCancelSkill);
-    case LegacyKeyType::PressClick:
-        return clickKey(line, kPress, kNotSet, kDefaultDuration);
-    case LegacyKeyType::SwipeRight:
-        return swipeKey(line, kRightwards, line.data1);
-    case LegacyKeyType::Swipe:
-        return swipeKey(line, line.data1, kDefaultDuration);
-    case LegacyKeyType::MotionShoot:
-        return motionKey(line, KeyType::MotionShoot);
-    case LegacyKeyType::MotionView:
-        return motionKey(line, KeyType::MotionView);
-    case LegacyKeyType::LeftStickLink:
-        return linkKey(line, line.data2 & stick_link::kSmartBase ? KeyType::SmartStickLink : KeyType::LeftStickLink);
-    case LegacyKeyType::RightStickLink:
-        return line.data2 & stick_link::kMapViewBase ? mapViewKey(line) : linkKey(line, KeyType::RightStickLink);
+        case LegacyKeyType::Click:
+            return clickKey(line, line.key == gamepad::kA && HostGame::isTencentSmoba() ? kAttack : kNormal);
+        case LegacyKeyType::ContinuousClick:
+            return clickKey(line, HostGame::isTencentHubghd() ? kNormal : kContinuous, line.data1);
+        case LegacyKeyType::CancelSkill:
+            return clickKey(line, kCancelSkill);
+        case LegacyKeyType::PressClick:
+            return clickKey(line, kPress, kNotSet, kDefaultDuration);
+        case LegacyKeyType::SwipeRight:
+            return swipeKey(line, kRightwards, line.data1);
+        case LegacyKeyType::Swipe:
+            return swipeKey(line, line.data1, kDefaultDuration);
+        case LegacyKeyType::MotionShoot:
+            return motionKey(line, KeyType::MotionShoot);
+        case LegacyKeyType::MotionView:
+            return motionKey(line, KeyType::MotionView);
+        case LegacyKeyType::LeftStickLink:
+            return linkKey(line,
+                           line.data2 & stick_link::kSmartBase ? KeyType::SmartStickLink : KeyType::LeftStickLink);
+        case LegacyKeyType::RightStickLink:
+            return line.data2 & stick_link::kMapViewBase ? mapViewKey(line) : linkKey(line, KeyType::RightStickLink);
     }
     return std::nullopt;
 }

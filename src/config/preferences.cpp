@@ -36,9 +36,9 @@ NVPreferRecordTool::NVPreferRecordTool(NVCFGIOCenter& store)
 
 void NVPreferRecordTool::seedLocalNVC() {
     const auto defaults = NVCFGIOCenter::readNVCByPath(platform::resourceBundleDirectory() / "default_config.nvc");
-    const bool written =
-        defaults ? store_.writeNVC(ConfigFile::Local, *defaults)
-                 : NVCFGIOCenter::writeNVCByPath(NVCFGIOCenter::pathOf(ConfigFile::Local), {.modify = ModifyState::Saved});
+    const bool written = defaults ? store_.writeNVC(ConfigFile::Local, *defaults)
+                                  : NVCFGIOCenter::writeNVCByPath(NVCFGIOCenter::pathOf(ConfigFile::Local),
+                                                                  {.modify = ModifyState::Saved});
     if (!written && defaults) {
         // A home that cannot be written should still let the player play.
         store_.setCacheLocalCFG(*defaults);

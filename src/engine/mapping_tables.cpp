@@ -240,8 +240,8 @@ private:
         const int first = steps.empty() ? kNoStep : static_cast<int>(stepCount_);
         const auto trigger = static_cast<MacroTrigger>(byte(static_cast<int>(macro.type)));
         kx_set_keytable({.type = EventType::Macro,
-                       .macro = {.nextStep = first, .trigger = trigger, .stopKey = byte(macro.key_id_cancel)}},
-                      macro.key_id);
+                         .macro = {.nextStep = first, .trigger = trigger, .stopKey = byte(macro.key_id_cancel)}},
+                        macro.key_id);
 
         for (const auto& step : steps) {
             KeyEventRecord& entry = tables_.MacroKey[stepCount_++];

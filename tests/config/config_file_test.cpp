@@ -42,10 +42,25 @@ NVCFGEntity fullEntity() {
             .desc = "两行\n说明",
             .screen_edge_reset = EdgeReset::TopBottom,
             .keyList = {{"LTA", 21, 0.25F, 1, KeyType::MotionShoot, 1, 0, 2, 3, 5, 6, 7, 8, 9, 10, 11}},
-            .jsList = {{241, "JSRIGHT", 0.5F, 0.75F, StickMode::Joystick, 12, 13, 14, 15, 6,
-                        NVCFGSubPropertyKey{5, "B"}, {{7, "X", 16}}, {{8, "Y", 3}}}},
+            .jsList = {{241,
+                        "JSRIGHT",
+                        0.5F,
+                        0.75F,
+                        StickMode::Joystick,
+                        12,
+                        13,
+                        14,
+                        15,
+                        6,
+                        NVCFGSubPropertyKey{5, "B"},
+                        {{7, "X", 16}},
+                        {{8, "Y", 3}}}},
             .mouseSetting = NVCFGPropertyMouse{17, {{37, "C"}}, {{38, "Z"}}, {{39, "M1"}}},
-            .macroList = {{13, "RT", MacroTrigger::HoldLoop, 12, "LT",
+            .macroList = {{13,
+                           "RT",
+                           MacroTrigger::HoldLoop,
+                           12,
+                           "LT",
                            {{0.125F, 0.375F, MacroActionType::LeftStickLink, 18, 19, 20, 21, 22, 23}}}}};
 }
 
@@ -92,8 +107,9 @@ TEST_F(ConfigFileFormat, SkipsWhatHasTheWrongTypeAndReadsTheRest) {
 TEST_F(ConfigFileFormat, SurvivesWildNumbersAndDeepNesting) {
     const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
     const NVCFGPropertyKey key =
-        readGamepad(R"({"keys": [{"key": "A", "x": 1e300, "y": "nan", "range": 1e30, "angle": "-99999999999", "show": )" +
-                    deep + "}]}")
+        readGamepad(
+            R"({"keys": [{"key": "A", "x": 1e300, "y": "nan", "range": 1e30, "angle": "-99999999999", "show": )" +
+            deep + "}]}")
             .keyList.at(0);
 
     EXPECT_TRUE(std::isfinite(key.x));

@@ -51,7 +51,10 @@ TEST_F(Library, OperationsChangeTheFileAndTheCacheAlike) {
         {[](ConfigLibrary& l) { return l.doSaveToLocal(named("work"), Gamepad); }, "work a b a work:new", NotSet},
         {[](ConfigLibrary& l) { return l.doSaveToLocal(named("c"), Keypad); }, "work a b a", NotSet, "c:new"},
         {[](ConfigLibrary& l) { return l.doSaveToLocal(named("c"), ConfigVersion{9}); }, "work a b a", NotSet},
-        {[](ConfigLibrary& l) { return l.doDeleteLocal({{.title = "a"}, {.title = "work"}}); }, "work b a", NotSet},
+        {[](ConfigLibrary& l) {
+             return l.doDeleteLocal({{.title = "a"}, {.title = "work"}});
+         },
+         "work b a", NotSet},
     };
     for (const auto& [operation, gamepadList, modify, keypadList] : cases) {
         SCOPED_TRACE(gamepadList);

@@ -26,8 +26,8 @@ TEST(KeyCatalogue, EachKindHasItsOwnIds) {
         const char* name;
         std::array<int, 3> ids;
     } cases[] = {
-        {"A", {4, 4, 4}},         {"a", {-1, -1, -1}},        {"", {-1, -1, -1}},        {"HOME", {19, 74, -1}},
-        {"MOUSE", {43, 116, -1}}, {"JSLEFT", {240, -1, 240}}, {"WASD", {-1, 240, -1}},   {"Z", {38, 29, -1}},
+        {"A", {4, 4, 4}},         {"a", {-1, -1, -1}},        {"", {-1, -1, -1}},         {"HOME", {19, 74, -1}},
+        {"MOUSE", {43, 116, -1}}, {"JSLEFT", {240, -1, 240}}, {"WASD", {-1, 240, -1}},    {"Z", {38, 29, -1}},
         {"M2Y", {51, -1, -1}},    {"NUM_DEL", {-1, 99, -1}},  {"CAPSLOCK", {-1, 57, -1}}, {"ALT", {-1, 111, -1}},
     };
     for (const auto& [name, ids] : cases) {
@@ -105,7 +105,8 @@ TEST(KeyCatalogue, KnowsWhichKeysAModelLacks) {
 
     auto greyed = pimo;
     greyed.insert(greyed.begin(), gamepad::kL3);
-    EXPECT_EQ(idsWhere([](int id) { return NVCFGCenter::getDefResNameByKey(id, false).ends_with("_disable"); }), greyed);
+    EXPECT_EQ(idsWhere([](int id) { return NVCFGCenter::getDefResNameByKey(id, false).ends_with("_disable"); }),
+              greyed);
 }
 
 TEST(KeyCatalogue, ListsEveryPictureThatItCanNameOnce) {

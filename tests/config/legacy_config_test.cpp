@@ -11,7 +11,8 @@ class LegacyConfig : public test::ConfigTest {
 protected:
     void writeLegacy(const std::string& path, const std::string& line) const {
         home_.write(path, R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>info</key><array>)"
-                          "<string>" + line + "</string></array></dict></plist>");
+                          "<string>" +
+                              line + "</string></array></dict></plist>");
     }
 
     NVCFGEntity convert(const std::string& line) const {

@@ -235,9 +235,16 @@ TEST_F(Bridge, NoPathLeadsOutOfTheFolder) {
     for (const char* file : {"Documents/x", "Documents/cfg2/x", "Documents/cfg/x"}) {
         stage.home().write(file, "secret");
     }
-    const Names paths{"~/Documents/x",    "~/Documents/cfg2/x", "~/Documents/cfg/../x", "~/Documents/cfg/../cfg/x",
-                      "~/Documents/cfg/", "Documents/cfg/x",    "~other/Documents/cfg/x", "/etc/passwd",
-                      "",                 std::string("~/Documents/cfg/x\0y", 19)};
+    const Names paths{"~/Documents/x",
+                      "~/Documents/cfg2/x",
+                      "~/Documents/cfg/../x",
+                      "~/Documents/cfg/../cfg/x",
+                      "~/Documents/cfg/",
+                      "Documents/cfg/x",
+                      "~other/Documents/cfg/x",
+                      "/etc/passwd",
+                      "",
+                      std::string("~/Documents/cfg/x\0y", 19)};
     for (const std::string& path : paths) {
         browsing.browseLocalFile(path);
         downloads.downloadNewNVC(url, path);

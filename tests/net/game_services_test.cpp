@@ -60,7 +60,8 @@ TEST_F(StartUpRequests, TheConfigurationIsAskedForByScreenShape) {
 
 TEST_F(StartUpRequests, TheConfigurationIsAskedForAgainOnlyAfterAFailureOrAnError) {
     const std::pair<ServiceReply, std::size_t> cases[] = {
-        {{.body = R"({"err":0})"}, 1}, {{.body = R"({"err":"3"})"}, 1}, {{.body = "[]"}, 1}, {{.body = "junk"}, 1},
+        {{.body = R"({"err":0})"}, 1}, {{.body = R"({"err":"3"})"}, 1},
+        {{.body = "[]"}, 1},           {{.body = "junk"}, 1},
         {{.body = R"({"err":1})"}, 2}, {{.delivery = ServiceReply::Delivery::Broken}, 2},
     };
     for (const auto& [reply, count] : cases) {

@@ -81,8 +81,8 @@ TEST_F(Requests, EachKindHasItsOwnTimeout) {
     NVHttpTool::postWithPath(url, {}, {}, [&](const std::string&) { failed += "post "; });
     NVHttpManager::queryDataWithRequest({.requestURLString = url}, [&](const auto&) { failed += "file "; });
 
-    const std::pair<double, std::string> steps[] = {
-        {9.5, ""}, {1, "post "}, {19, "post "}, {1, "post file "}, {29, "post file "}, {1, "post file get "}};
+    const std::pair<double, std::string> steps[] = {{9.5, ""},         {1, "post "},       {19, "post "},
+                                                    {1, "post file "}, {29, "post file "}, {1, "post file get "}};
     for (const auto& [seconds, expected] : steps) {
         stage.wait(seconds);
         EXPECT_EQ(failed, expected);

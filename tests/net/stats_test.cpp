@@ -14,8 +14,8 @@ using Fields = std::map<std::string, std::string>;
 
 TEST(DeviceModel, EachServiceHasItsOwnNames) {
     const std::array<const char*, 3> cases[] = {
-        {"iPhone10,6", "iPhone X", "iPhone X"},      {"iPhone9,3", "iPhone9,3", "iPhone 7 (GSM)"},
-        {"iPad6,7", "iPad Pro 12.9", "iPad6,7"},     {"x86_64", "iPhone Simulator", "Simulator"},
+        {"iPhone10,6", "iPhone X", "iPhone X"},  {"iPhone9,3", "iPhone9,3", "iPhone 7 (GSM)"},
+        {"iPad6,7", "iPad Pro 12.9", "iPad6,7"}, {"x86_64", "iPhone Simulator", "Simulator"},
         {"aarch64", "aarch64", "aarch64"},
     };
     for (const auto& [machine, behaviour, usage] : cases) {

@@ -100,8 +100,8 @@ TEST_F(Editing, TheLogoKeyIsAnotherOnEachKeypadModel) {
                     {1440, 810});
     EXPECT_THAT(stored("v1_list"), ElementsAre("SELECT 0.2500 0.7500", "M1 0.7500 0.7500"));
 
-    expectOnlyTapAt(play("connect keypad \"Norvik Tarsel\"\n" + kOpenEditor + "expect-no @vantamap_gp_front_m_normal\n" +
-                         placeLogoKey + kApply + stroke("L3")),
+    expectOnlyTapAt(play("connect keypad \"Norvik Tarsel\"\n" + kOpenEditor +
+                         "expect-no @vantamap_gp_front_m_normal\n" + placeLogoKey + kApply + stroke("L3")),
                     {480, 810});
     EXPECT_THAT(stored("v1_list"), ElementsAre("L3 0.2500 0.7500"));
 }

@@ -120,8 +120,8 @@ TEST_F(MacroEditor, CancellingLeavesTheMacroAsItWas) {
 }
 
 TEST_F(MacroEditor, UnconfirmedActionsSurviveAResizeAndCanStillBeCancelled) {
-    const std::string editAndResize = kEditMacro + kAddAction + placeAction(1, {667, 600}) + "tap \"划屏\"" + kConfirm +
-                                      "resize 800x400\nwait 0.5\n";
+    const std::string editAndResize =
+        kEditMacro + kAddAction + placeAction(1, {667, 600}) + "tap \"划屏\"" + kConfirm + "resize 800x400\nwait 0.5\n";
     const auto storedActions = [this] {
         return Json(sandbox_.localConfigurations()["gamepad_list"][0]["macros"][0]["macro_keys"]);
     };

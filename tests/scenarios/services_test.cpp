@@ -147,10 +147,12 @@ TEST_F(Services, WithoutThePagesProgramTheGamePlaysOnAndBothWebViewsClose) {
     setenv("LD_LIBRARY_PATH", lib.c_str(), 1);
 
     for (const char* entry : {"游戏攻略", "英雄配置"}) {
-        const SandboxRun run = play("connect gamepad" + stroke("SELECT") + "tap \"" + entry + "\"\n wait 0.5\n" + kPressA + R"(
+        const SandboxRun run =
+            play("connect gamepad" + stroke("SELECT") + "tap \"" + entry + "\"\n wait 0.5\n" + kPressA + R"(
             tap @nv_webview_refresh_n
             tap @nv_webview_close_n
-            tap 300,300)", {"--bundle-id", "com.example.moba"});
+            tap 300,300)",
+                 {"--bundle-id", "com.example.moba"});
         EXPECT_TRUE(run.logged("nv-web, is missing")) << entry;
         EXPECT_EQ(phasesOf(run.touches), "began ended began ended") << entry;
     }

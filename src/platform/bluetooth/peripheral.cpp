@@ -10,11 +10,11 @@ void Peripheral::discoverServices() {
         return;
     }
     radio_->discoverServices(identifier(), deferred([](Peripheral& self, const std::vector<Service>& services) {
-        self.services_ = services;
-        if (self.delegate_) {
-            self.delegate_->didDiscoverServices(self);
-        }
-    }));
+                                 self.services_ = services;
+                                 if (self.delegate_) {
+                                     self.delegate_->didDiscoverServices(self);
+                                 }
+                             }));
 }
 
 void Peripheral::discoverCharacteristics(const Service& service) {
@@ -31,10 +31,10 @@ void Peripheral::writeValue(ByteSpan value, const Characteristic& characteristic
         return;
     }
     radio_->write(identifier(), characteristic, value, deferred([characteristic](Peripheral& self, bool succeeded) {
-        if (self.delegate_) {
-            self.delegate_->didWriteValue(self, characteristic, succeeded);
-        }
-    }));
+                      if (self.delegate_) {
+                          self.delegate_->didWriteValue(self, characteristic, succeeded);
+                      }
+                  }));
 }
 
 void Peripheral::readValue(const Characteristic& characteristic) {

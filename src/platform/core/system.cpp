@@ -95,7 +95,8 @@ void overrideUrlOpener(std::function<bool(const std::string& url)> opener) {
 
 void disableIdleTimer() {
     static bool requested = false;
-    if (std::exchange(requested, true) || overriddenOpener() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+    if (std::exchange(requested, true) || overriddenOpener() ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         return;
     }
     auto inhibit = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",

@@ -43,7 +43,8 @@ void fillWholePixels(QPainter& painter, const Rect& rect, const QColor& color) {
     constexpr double kSliceHeight = 24;
     const bool isScattered = rect.height > kSliceHeight && painter.clipRegion().rectCount() > 1;
     const double step = isScattered ? kSliceHeight : rect.height;
-    const Rect visible = isScattered ? rect.intersection(fromQt(QRectF(painter.clipBoundingRect().toAlignedRect()))) : rect;
+    const Rect visible =
+        isScattered ? rect.intersection(fromQt(QRectF(painter.clipBoundingRect().toAlignedRect()))) : rect;
     for (double top = visible.y; top < visible.bottom(); top += step) {
         painter.fillRect(QRectF(visible.x, top, visible.width, std::min(step, visible.bottom() - top)), color);
     }

@@ -118,9 +118,9 @@ bool PageProcess::start() {
     // Whether the program is missing, crashes or quits, its end of the socket closes.
     process_ = launchHelper(sockets[1], pixels_.handle());
     close(sockets[1]);
-    channel_ = new PageChannel(sockets[0],
-                               guard([this](const PageMessage& message) { runTurn([&] { receive(message); }); }),
-                               guard([this] { runTurn([this] { reportEnd(); }); }));
+    channel_ =
+        new PageChannel(sockets[0], guard([this](const PageMessage& message) { runTurn([&] { receive(message); }); }),
+                        guard([this] { runTurn([this] { reportEnd(); }); }));
     channel_->setParent(QCoreApplication::instance());
     return true;
 }

@@ -12,8 +12,9 @@ constexpr int kUsageError = 2;
 
 /// The engine draws in software, off screen, and makes no request of its own accord.
 void configureEngine(const QStringList& hostAliases) {
-    QStringList flags{"--disable-gpu",     "--disable-background-networking", "--disable-component-update",
-                      "--disable-logging", "--touch-events=enabled",          "--disable-features=DnsOverHttps,PaintHolding"};
+    QStringList flags{
+        "--disable-gpu",     "--disable-background-networking", "--disable-component-update",
+        "--disable-logging", "--touch-events=enabled",          "--disable-features=DnsOverHttps,PaintHolding"};
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";

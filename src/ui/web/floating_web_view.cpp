@@ -15,9 +15,9 @@ double pageWidth() {
 }  // namespace
 
 NVFloatingWebView::NVFloatingWebView()
-    : webView_(addWebPage(*this, pageWidth())),
-      bottomBar_(add<WebBar>(pageWidth(), kBarLayout, *webView_,
-                             [this] { notify(&NVFloatingWebViewDelegate::onWebViewClose); })) {
+    : webView_(addWebPage(*this, pageWidth())), bottomBar_(add<WebBar>(pageWidth(), kBarLayout, *webView_, [this] {
+          notify(&NVFloatingWebViewDelegate::onWebViewClose);
+      })) {
     webView_->setDelegate(static_cast<platform::WebViewDelegate*>(this));
     webView_->setScalesPageToFit(true);
     // Tells our pages to leave out their own navigation bar.

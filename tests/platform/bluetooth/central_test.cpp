@@ -206,10 +206,10 @@ TEST_F(CentralTest, IgnoresReportsThatDoNotComeFromBluez) {
     const auto listNames = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/", "", "ListNames");
     for (const QString& name : stranger.call(listNames).arguments().value(0).toStringList()) {
         if (name.startsWith(':')) {
-            stranger.send(QDBusMessage::createTargetedSignal(
-                              name, "/org/bluez/hci0/dev_A1_B2_C3_D4_E5_F6/service000a/char000d",
-                              "org.freedesktop.DBus.Properties", "PropertiesChanged")
-                          << "org.bluez.GattCharacteristic1" << QVariantMap{{"Value", QByteArray("x")}} << QStringList());
+            stranger.send(
+                QDBusMessage::createTargetedSignal(name, "/org/bluez/hci0/dev_A1_B2_C3_D4_E5_F6/service000a/char000d",
+                                                   "org.freedesktop.DBus.Properties", "PropertiesChanged")
+                << "org.bluez.GattCharacteristic1" << QVariantMap{{"Value", QByteArray("x")}} << QStringList());
         }
     }
     // Its answer comes after the signals have been passed on.

@@ -49,9 +49,10 @@ protected:
 
     /// A page that runs the script at once. What it passes to report() comes back through reported().
     std::string script(const std::string& path, const std::string& source) {
-        return page(path, "<script>const report = (text) => "
-"fetch('/report?text=' + encodeURIComponent(text)).then((reply) => reply.text());" +
-                              source + "</script>");
+        return page(path,
+                    "<script>const report = (text) => "
+                    "fetch('/report?text=' + encodeURIComponent(text)).then((reply) => reply.text());" +
+                        source + "</script>");
     }
 
     std::string reported() {
@@ -205,9 +206,12 @@ TEST_F(WebViews, APageHidesTheBarAndClosesTheViewButALostPageLeavesAWayOut) {
     EXPECT_TRUE(stage.eventually([&] { return stage.shows(Picture{"nv_webview_close_n"}); }));
 
     const std::string elsewhere = platform::replaceAll(page("/other", "other"), "127.0.0.1", "localhost");
-    view->show(script("/link", "nvobject.syncHideBottom(); nvobject.browseLocalDirectory();"
-                               "window.render = () => { location = '" + elsewhere + "'; };"));
-    EXPECT_TRUE(stage.eventually([&] { return webView().url() == elsewhere && stage.shows(Picture{"nv_webview_close_n"}); }));
+    view->show(script("/link",
+                      "nvobject.syncHideBottom(); nvobject.browseLocalDirectory();"
+                      "window.render = () => { location = '" +
+                          elsewhere + "'; };"));
+    EXPECT_TRUE(
+        stage.eventually([&] { return webView().url() == elsewhere && stage.shows(Picture{"nv_webview_close_n"}); }));
 
     view->show(script("/close", "nvobject.syncClose()"));
     stage.settle();

@@ -10,8 +10,8 @@ namespace nv {
 DisplayToggle::DisplayToggle() : View(Scale::editor()(32, 30, 163, 78)) {
     const Scale u = Scale::editor();
     picture_ = add<ImageView>(u(0, 0, 78, 78));
-    button_ =
-        addTextButton(*this, u(0, 5, 163, 70), {}, u.font(37), colors::kHelpText, [this] { updateTopBtnDisplay(!keyShown_); });
+    button_ = addTextButton(*this, u(0, 5, 163, 70), {}, u.font(37), colors::kHelpText,
+                            [this] { updateTopBtnDisplay(!keyShown_); });
     button_->setTitleAlignment(TextAlignment::Right);
     button_->setTitleColor(colors::kAccent, ButtonState::Highlighted);
     updateTopBtnDisplay(keyShown_);

@@ -29,8 +29,9 @@ MacroSheet::MacroSheet(Size paneSize, KeyNaming naming, KeyCapture& capture, Act
 
     addHeading(*this, {80, 180, 170, 37}, "终止键：")->setTextColor(colors::kHelpText);
     stopKeyButton_ = add<RemovableKey>(Point{280, 165}, [this] { cleanMacroStopKey(); });
-    addStopKeyButton_ = addAddKeyButton(
-        *this, {450, 170}, [this, &capture] { capture.showDialogAddKey([this](int keyId) { addMacroStopKey(keyId); }); });
+    addStopKeyButton_ = addAddKeyButton(*this, {450, 170}, [this, &capture] {
+        capture.showDialogAddKey([this](int keyId) { addMacroStopKey(keyId); });
+    });
     cleanMacroStopKey();
 
     addHelp({289, 349, 434}, kHelpText);
