@@ -40,7 +40,8 @@ void useAccount() {
         return [&unanswered](const auto&) { --unanswered; };
     };
     logIn("player@example.com", "password", answer());
-    getUserConfigList([&](const std::vector<NVCFGCloudSync>& rows) { syncUserConfig(rows, answer()); });
+    getUserConfigList(
+        [&](const auto& rows) { syncUserConfig(rows.value_or(std::vector<NVCFGCloudSync>()), answer()); });
     delUserConfig({1}, answer());
     uploadToCloudStorage("{}", "/1/file.nvc", answer());
     platform::ManualClock::drain();
