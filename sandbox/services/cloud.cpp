@@ -16,6 +16,9 @@ using platform::Json;
 using platform::member;
 using platform::textOf;
 
+/// A further sign-in ends the oldest one.
+constexpr std::size_t kMostSignIns = 5;
+
 enum ErrorCode {
     kNoError = 0,
     kNoSuchAccount = 1,
@@ -66,7 +69,11 @@ ServiceReply Cloud::logIn(const ServiceRequest& request) {
     }
     // A token outlasts the run in the player's keyring. Its digest is enough to know it again.
     const std::string token = platform::makeUuid();
-    state_["tokenDigests"].push_back(platform::sha256(token));
+    Json& digests = state_["tokenDigests"];
+    digests.push_back(platform::sha256(token));
+    if (digests.size() > kMostSignIns) {
+        digests.erase(digests.begin());
+    }
     const Json account = {{"uid", platform::intValue(kDemoUserId)},
                           {"username", "演示玩家"},
                           {"avatar", ""},
