@@ -225,6 +225,8 @@ TEST(Mapping, TheCameraTouchIsHandedOver) {
          {{.tick = 0, .keys = {kA}, .mouse = {360, 0}}}, "b0@512,256 m0@768,256 e1 b4@512,256", 5},
         {"without edge reset it runs on", keys({view}),
          {{.tick = 0, .keys = {kA}, .mouse = {720, 0}}}, "b0@512,256 m0@1024,256 m1@1536,256", 2},
+        {"an unknown edge mode resets nowhere", {.screen_edge_reset = EdgeReset{5}, .keyList = {view}},
+         {{.tick = 0, .keys = {kA}, .mouse = {720, 0}}}, "b0@512,256 m0@1024,256 m1@1536,256", 2},
         {"shooting takes the camera, pulls down and gives it back", keys({view, shoot}),
          {{0, {kA}}, {2, {kA, kB}}, {6, {kA}}}, "b0@512,256 e2 b4@768,256 m5@768,260 e6 b9@512,256"},
         {"a second view key keeps the touch", keys({view, motion(kX, KeyType::MotionView, 0.75F, 32)}),
@@ -251,6 +253,8 @@ TEST(Mapping, SticksDriveTheirTouchByMode) {
         {"of two keyboard keys the later wins", with({}),
          {{0, {keyboard::kW}}, {3, {keyboard::kW, keyboard::kS}}, {4, {keyboard::kW, keyboard::kD}}},
          "b0@256,256 m1@256,255 m2@256,248 m3@256,316 m4@301,241", 5, true},
+        {"a direction key replaces only its own default", with({.mapping_keys = {{.key_id = keyboard::kI, .sub_type = direction::kUp}}}),
+         {{0, {keyboard::kW}}, {2, {keyboard::kI}}, {4, {keyboard::kS}}}, "b2@256,256 m3@256,255 m4@256,263", 5, true},
     });
     check(Detail::Times, {
         {"direction mode casts when the stick springs back", {.jsList = {stick(StickMode::Direction)}},
@@ -273,6 +277,12 @@ TEST(Mapping, TheCursorIsSwitchedMovedAndClicked) {
         {"a hold key shows it while held, and it stops at the edge", {.mouseSetting = {{.senty = 32, .hold = key}}},
          {{0, {keyboard::kQ}}, {.tick = 1, .keys = {keyboard::kQ}, .mouse = {2000, 0}}, {2}},
          "c0@512,256 c1@1014,256 h2@1014,256", 10, true},
+        {"on a keyboard the J key clicks like the left button",
+         {.keyList = {click(keyboard::kJ)}, .mouseSetting = {{.senty = 32, .turn_on = key}}},
+         {{0, {keyboard::kQ}}, {1, {keyboard::kJ}}, {2}}, "c0@512,256 b1@512,256 c1@512,256 e2 c2@512,256", 4, true},
+        {"on a gamepad it moves only while a button is held", {.mouseSetting = {{.senty = 32, .turn_on = {{.key_id = kSelect}}}}},
+         {{0, {kSelect}}, {.tick = 1, .mouse = {-144, -72}}, {.tick = 2, .keys = {kY}, .mouse = {-144, -72}}, {3}},
+         "c0@512,256 c2@410,205", 4},
     });
 }
 
