@@ -7,6 +7,11 @@ constexpr double kViewModePages = 1.3;
 constexpr double kDirectionModePages = 1.7;
 constexpr int kDefaultDirectionRadius = 50;
 
+/// A view stick without a sensitivity plays at the default speed, so it shows that, and keeps it through a confirm.
+int playedViewSensitivity(int stored) {
+    return stored < 0 ? kDefaultSensitivity : stored;
+}
+
 }  // namespace
 
 ViewModeSheet::ViewModeSheet(Size paneSize, EditorFrame& editor, const KeyNaming& naming)
@@ -21,7 +26,7 @@ ViewModeSheet::ViewModeSheet(Size paneSize, EditorFrame& editor, const KeyNaming
 }
 
 void ViewModeSheet::load(const NVCFGPropertyJS& stick) {
-    sensitivity_->load({stick.senty_x, stick.senty_y});
+    sensitivity_->load({playedViewSensitivity(stick.senty_x), playedViewSensitivity(stick.senty_y)});
     // Here the lock follows the values as the rows show them.
     const Sensitivity shown = sensitivity_->value();
     sensitivity_->setLocked(shown.horizontal == shown.vertical);
