@@ -6,6 +6,7 @@
 #include "config/preferences.h"
 #include "host/deployment.h"
 #include "platform/core/environment.h"
+#include "ui/forms/key_naming.h"
 #include "ui/property/editor_fixture.h"
 
 namespace nv {
@@ -239,16 +240,26 @@ TEST_F(KeyEditor, TheKeyboardSkipsItsHiddenRows) {
     EXPECT_FALSE(stage_.shows("体感视角"));
 }
 
-TEST_F(KeyEditor, AStoredMacroSurvivesConfirmOnEveryController) {
+TEST_F(KeyEditor, AStoredMacroSurvivesConfirmAndCancelOnEveryController) {
     const char* const triggers[]{"按下触发", "松开触发", "按住循环"};
     for (int index = 0; index < 3; ++index) {
         use(kControllerKinds[index]);
-        const Macro macro = macroOf(MacroTrigger{index}, 12);
+        Macro macro = macroOf(MacroTrigger{index}, 12);
+        // Key 0 is a stop key like any other.
+        macro.key_id_cancel = 0;
+        macro.key_cancel = KeyNaming::current().storedName(0);
         open(macro);
         EXPECT_THAT(marked(), ElementsAre("宏定义", triggers[index]));
         EXPECT_TRUE(stage_.shows("12"));
+        EXPECT_FALSE(stage_.shows("添加"));
         EXPECT_FALSE(stage_.shows("显示"));
         stage_.tap("完成");
+        EXPECT_EQ(icon_->propertyMacro, macro);
+
+        open(macro);
+        tap({Picture{"floatingsetting_delete_key"}, "点击", "取消"});
+        EXPECT_EQ(icon_->key_type, NVCFGFloatingItem::Record::Macro);
+        EXPECT_EQ(icon_->propertyKey, std::nullopt);
         EXPECT_EQ(icon_->propertyMacro, macro);
     }
 
@@ -319,6 +330,16 @@ TEST_F(KeyEditor, FairPlayBlocksMacrosContinuousClicksAndAssistedShooting) {
         tap({"划屏", "往下"});
         EXPECT_THAT(marked(), ElementsAre("划屏", "往下"));
     }
+
+    // The covers stop only fingers: what is stored opens on its own rows.
+    const Key continuous{.type = Click, .sub_type = 1, .click_times = 9};
+    open(continuous);
+    EXPECT_THAT(marked(), ElementsAre("点击", "连续点击"));
+    stage_.tap("完成");
+    EXPECT_EQ(icon_->propertyKey, placed(continuous));
+    open(macroOf(MacroTrigger::Release, 3));
+    EXPECT_THAT(marked(), ElementsAre("宏定义", "松开触发"));
+    EXPECT_TRUE(stage_.shows("编辑宏"));
 
     use(Gamepad);
     open(Key{.type = MotionShoot, .senty_x = 2, .senty_y = 3, .speedy_gua = 30});
