@@ -120,6 +120,19 @@ TEST_F(Dragging, AnIconReleasedBeforeItHasMovedReturnsToItsSlot) {
     EXPECT_FALSE(preferences().keyEvents().enablePostKeyEvent());
 }
 
+TEST_F(Dragging, TheTipLineLeadsToTheTutorialOnlyUntilAnIconHasMoved) {
+    const Picture skip{"novice_guidabce_skip_backImg"};
+    open(Gamepad);
+    stage_.tap(kGuideTip);
+    ASSERT_TRUE(stage_.shows(skip));
+    stage_.tap(skip);
+
+    stage_.drag(kA, {300, 900});
+    stage_.tap(kTapToEditHint);
+    EXPECT_FALSE(stage_.shows(skip));
+    EXPECT_TRUE(stage_.shows(kTapToEditHint));
+}
+
 TEST_F(Dragging, TheKeypadShowsItsTipLineOnlyMeanwhile) {
     open(Keypad);
     EXPECT_FALSE(stage_.shows(kGuideTip));
