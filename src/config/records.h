@@ -20,6 +20,9 @@ inline constexpr int kNotSet = -1;
 /// How fast the view and the cursor move when their sensitivity is not set.
 inline constexpr int kDefaultSensitivity = 32;
 
+/// How far a stick's radius-switch key reaches when its radius is not set.
+inline constexpr int kDefaultSwitchRadius = 40;
+
 /// What a motion key's stored sensitivity means in play.
 constexpr int playedSensitivity(int stored) {
     return stored < 1 ? kDefaultSensitivity : stored;

@@ -14,7 +14,6 @@ namespace {
 using platform::truncateToInt;
 
 constexpr int kDefaultHoldTime = 2;
-constexpr int kDefaultSwitchRadius = 40;
 constexpr int kShortestSwipe = 10;
 constexpr double kTicksPerSecond = 62.5;
 

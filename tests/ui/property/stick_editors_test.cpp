@@ -204,7 +204,7 @@ TEST_F(TallStickEditors, EverySwitchSensitivitySurvivesAConfirm) {
     }
     EXPECT_EQ(confirmed(63), std::pair(100, 63));
     EXPECT_EQ(confirmed(94), std::pair(149, 94));
-    EXPECT_EQ(confirmed(kNotSet), std::pair(10, 6));
+    EXPECT_EQ(confirmed(kNotSet), std::pair(63, kDefaultSwitchRadius));
     EXPECT_EQ(confirmed(INT_MAX), std::pair(200, 126));
 }
 
@@ -245,6 +245,14 @@ TEST_F(StickEditors, ConfirmWritesTheChosenModeWithinItsRanges) {
          Stick{.type = StickMode::View, .senty_x = kNotSet, .senty_y = 0},
          {},
          {.type = StickMode::View, .senty_x = kDefaultSensitivity, .senty_y = 1}},
+        {"an unset switch radius plays, and stays, at the default",
+         Stick{.type = StickMode::Joystick, .radius = 63, .r_link_keys = {{gamepad::kA, "A", kNotSet}}},
+         {},
+         {.type = StickMode::Joystick,
+          .radius = 63,
+          .ban = 0,
+          .start_delay = 0,
+          .r_link_keys = {{gamepad::kA, "A", kDefaultSwitchRadius}}}},
         {"the lock follows the clamped values",
          Stick{.type = StickMode::View, .senty_x = 130, .senty_y = 140},
          {kMinus},
