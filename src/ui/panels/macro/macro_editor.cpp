@@ -65,12 +65,18 @@ void NVCFGFloatingMacroSetting::onFinish() {
 
 void NVCFGFloatingMacroSetting::AddMacroItem() {
     if (actionCount() >= kMacroActionsPerKey) {
-        lableMsg_.showToast("单个按键宏动作最多设置30个");
+        showToast("单个按键宏动作最多设置30个");
     } else if (actionCount() + curSize_ >= kMacroActionsInAll) {
-        lableMsg_.showToast(kTooManyMacroActions);
+        showToast(kTooManyMacroActions);
     } else {
         addMarker(newMacroAction(actionCount()));
     }
+}
+
+void NVCFGFloatingMacroSetting::showToast(std::string text) {
+    lableMsg_.showToast(std::move(text));
+    // On a short screen the third row of markers reaches down into the toast, and their numbers must stay readable.
+    lableMsg_.sendToBack();
 }
 
 void NVCFGFloatingMacroSetting::deleteMacroItem() {

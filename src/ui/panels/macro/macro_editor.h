@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/forms/toast_label.h"
@@ -44,6 +45,7 @@ private:
 
     int actionCount() const { return static_cast<int>(macroItemList_.size()); }
     void AddMacroItem();
+    void showToast(std::string text);
     void deleteMacroItem();
     void addMarker(const NVCFGSubPropertyMacro& action);
 

@@ -152,10 +152,25 @@ TEST_F(MacroEditor, TheNumberOfActionsStaysWithinItsLimits) {
         stage_.tap(button);
         stage_.wait(kFadeDuration);
         EXPECT_EQ(markers().size(), result);
-        EXPECT_EQ(stage_.texts().at(0), std::to_string(result));
+        // The toast lies behind everything, and the count is the first text of the panel.
+        EXPECT_EQ(stage_.texts().at(toast.empty() ? 0 : 1), std::to_string(result));
         EXPECT_EQ(stage_.shows(kKeyLimit), toast == kKeyLimit);
         EXPECT_EQ(stage_.shows(kTotalLimit), toast == kTotalLimit);
     }
+}
+
+TEST_F(MacroEditor, ALimitsToastLeavesTheMarkersAboveItInSight) {
+    // There the third row of markers reaches down into the toast.
+    stage_.resize({812, 375});
+    open({});
+    tap(std::vector<Target>(30, kPlus));
+    const Rect slot = marker(25)->frameInWindow();
+    const Point overlap{slot.center().x, slot.bottom() - 1};
+    const platform::Color before = stage_.colorAt(overlap);
+    stage_.tap(kPlus);
+    stage_.wait(kFadeDuration);
+    ASSERT_TRUE(stage_.find(kKeyLimit)->frameInWindow().contains(overlap));
+    EXPECT_EQ(stage_.colorAt(overlap), before);
 }
 
 TEST_F(MacroEditor, ATapSelectsAndATapOnTheSelectedMarkerOpensIt) {
