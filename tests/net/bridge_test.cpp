@@ -288,6 +288,13 @@ TEST_F(Bridge, APropertyListIsShownAsJsonAndWhatIsNoTextOrListNotAtAll) {
     EXPECT_THAT(heard(), ElementsAre("showFileContent"));
     EXPECT_EQ(Json::parse(shown), Json::array({"a"}));
 
+    // A configuration file is JSON, and the page gets its text as it is stored.
+    const std::string stored = "{\"gamepad_list\" :[ ],\n  \"name\":\"配置\"}";
+    write("local.nvc", stored);
+    browsing.browseLocalFile("~/Documents/cfg/local.nvc");
+    EXPECT_THAT(heard(), ElementsAre("showFileContent"));
+    EXPECT_EQ(shown, stored);
+
     browsing.browseLocalFile("~/Documents/cfg/binary");
     browsing.browseLocalFile("~/Documents/cfg/missing");
     for (const char* reply : {"[1]", "junk", R"({"res":5})"}) {
