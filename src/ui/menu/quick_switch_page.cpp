@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -27,6 +28,8 @@ constexpr double kTop = 58;
 constexpr Size kPagedSize{301, 462};
 constexpr double kCornerRadius = 8;
 constexpr double kFontSize = 26;
+/// Enough for a title of twelve ideographs, the longest that can be typed.
+constexpr double kLeastTitleScale = 0.6;
 constexpr Rect kTitle{40, 25, 200, 37};
 constexpr Rect kUpperDivider{0, 77, 301, 3};
 constexpr Rect kEmptyText{40, 95, 241, 150};
@@ -49,6 +52,15 @@ std::string arrowPicture(PageTurn turn, bool possible) {
                              : fmt::format("import_configuration_{}_btn_{}", side, state);
 }
 
+/// A title that is too long for its row gives up some of its size before it is cut short.
+Font titleFont(const std::string& title) {
+    const Scale u = Scale::tutorial();
+    const Font font = u.font(kFontSize);
+    const double width = platform::measureText(title, font).width;
+    const double room = u(kRowTitle.width);
+    return width <= room ? font : u.font(kFontSize * std::max(kLeastTitleScale, room / width));
+}
+
 /// A row without a configuration is blank, but still keeps a tap from closing the menu.
 class NVMenuImportConfigurationCell : public Button {
 public:
@@ -56,7 +68,7 @@ public:
         const Scale u = Scale::tutorial();
         setFrame(u(kFirstRow.translated({0, row * kFirstRow.height})));
         if (configuration) {
-            add<Label>(u(kRowTitle), configuration->title, u.font(kFontSize), kRowTextColor);
+            add<Label>(u(kRowTitle), configuration->title, titleFont(configuration->title), kRowTextColor);
             addPicture(*this, u(kRowKeyHint), (isKeyboardMouse() ? kKeyboardHints : kGamepadHints)[row]);
         }
     }

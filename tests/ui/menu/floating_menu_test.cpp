@@ -224,6 +224,20 @@ TEST_F(FloatingMenu, ThePageFollowsAShorterListAndAChangeOfKind) {
     EXPECT_TRUE(stage_.shows("暂无配置，点击左侧\n调整设置，另存为我的配置"));
 }
 
+TEST_F(FloatingMenu, ALongTitleShrinksToItsRowAndAShortOneKeepsItsSize) {
+    save(Gamepad, 1);
+    for (const char* title : {"十二个字的配置名称能看全", "排位赛专用连点配置", "ABCDEFGHIJKL"}) {
+        preferences().store().cacheLocalCFG()->listFor(Gamepad).push_back({.title = title});
+    }
+    open();
+    for (const Size screen : {Size{1334, 750}, {812, 375}, {568, 320}}) {
+        stage_.resize(screen);
+        EXPECT_THAT(stage_.truncatedTexts(), IsEmpty()) << screen.width;
+    }
+    stage_.resize({1334, 750});
+    EXPECT_EQ(dynamic_cast<Label*>(stage_.find("c0"))->font().size, 26);
+}
+
 TEST_F(FloatingMenu, FitsEveryScreenThatTheGameIsResizedTo) {
     platform::UserDefaults::remove("isUpdateDown");
     save(Gamepad, 0);
