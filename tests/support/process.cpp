@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kExitTimeoutMilliseconds = 240'000;
 constexpr int kTerminationMilliseconds = 5'000;
-constexpr int kPatienceMilliseconds = 60'000;
 constexpr int kPollMilliseconds = 10;
 constexpr int kKilledBySignal = 128;
 
@@ -69,8 +68,8 @@ const std::string& Process::log() {
     return log_ += process_->readAllStandardError().toStdString();
 }
 
-bool eventually(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(kPatienceMilliseconds);
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
+    const QDeadlineTimer deadline(patience);
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;

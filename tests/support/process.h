@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,6 @@ private:
 };
 
 /// For what happens in other processes, on real time: asks until the answer is yes, and gives up after a long while.
-bool eventually(const std::function<bool()>& condition);
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::minutes(1));
 
 }  // namespace nv::test
