@@ -65,10 +65,11 @@ void GameWindow::deliver(const std::vector<TouchChange>& changes) {
 
     const QPointF origin = QHighDpi::toNativePixels(window_->mapToGlobal(QPointF()), window_.data());
     const double scale = QHighDpiScaling::factor(window_.data());
-    QList<Qpa::TouchPoint> points;
-    points.reserve(std::ssize(changes));
+    points_.resize(std::ssize(changes));
+    Qpa::TouchPoint* next = points_.data();
     for (const auto& [touch, phase] : changes) {
-        Qpa::TouchPoint& point = points.emplace_back();
+        // The fields that are not set here keep their defaults from frame to frame.
+        Qpa::TouchPoint& point = *next++;
         point.id = touch->id();
         point.state = stateOf(phase);
         point.pressure = point.state == QEventPoint::Released ? 0 : 1;
@@ -78,9 +79,9 @@ void GameWindow::deliver(const std::vector<TouchChange>& changes) {
         return change.phase == TouchPhase::Moved || change.phase == TouchPhase::Stationary;
     };
     if (std::ranges::all_of(changes, isMovement) && Qpa::windowSystemEventsQueued() == 0) {
-        Qpa::handleTouchEvent<Qpa::SynchronousDelivery>(window_, device_, points, modifiers);
+        Qpa::handleTouchEvent<Qpa::SynchronousDelivery>(window_, device_, points_, modifiers);
     } else {
-        Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points, modifiers);
+        Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points_, modifiers);
     }
 }
 

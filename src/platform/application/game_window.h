@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QPointer>
 #include <QPointerEvent>
 #include <QPointingDevice>
@@ -31,6 +33,8 @@ private:
 
     QPointer<QWindow> window_;
     QPointer<QPointingDevice> device_;
+    /// Kept from frame to frame, so that a busy frame allocates nothing.
+    QList<QWindowSystemInterface::TouchPoint> points_;
 };
 
 }  // namespace nv::platform
