@@ -28,6 +28,16 @@ constexpr int playedSensitivity(int stored) {
     return stored < 1 ? kDefaultSensitivity : stored;
 }
 
+/// What a view stick's stored sensitivity means in play.
+constexpr int playedStickSensitivity(int stored) {
+    return stored < 0 ? kDefaultSensitivity : stored;
+}
+
+/// What a radius-switch key's stored radius means in play.
+constexpr int playedSwitchRadius(int stored) {
+    return stored < 0 ? kDefaultSwitchRadius : stored;
+}
+
 enum class KeyType {
     None = 0,
     Click = 1,

@@ -173,8 +173,7 @@ private:
                 loadJSMappingKeys(unit, stick.mapping_keys);
                 break;
             case StickMode::View:
-                unit.speed = gain(stick.senty_x < 0 ? kDefaultSensitivity : stick.senty_x,
-                                  stick.senty_y < 0 ? kDefaultSensitivity : stick.senty_y, 1280);
+                unit.speed = gain(playedStickSensitivity(stick.senty_x), playedStickSensitivity(stick.senty_y), 1280);
                 loadJSRadiusLinks(unit, stick.r_link_keys);
                 break;
             case StickMode::Direction:
@@ -191,7 +190,7 @@ private:
     void loadJSRadiusLinks(JoystickUnit& unit, const std::vector<NVCFGSubPropertyJSLinkKey>& list) {
         auto* place = unit.switches.begin();
         for (const auto& entry : firstOf(list, unit.switches.size())) {
-            *place++ = {useKey(entry.key_id), byteValue(entry.radius < 0 ? kDefaultSwitchRadius : entry.radius) / 256};
+            *place++ = {useKey(entry.key_id), byteValue(playedSwitchRadius(entry.radius)) / 256};
         }
     }
 

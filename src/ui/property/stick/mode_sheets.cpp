@@ -7,11 +7,6 @@ constexpr double kViewModePages = 1.3;
 constexpr double kDirectionModePages = 1.7;
 constexpr int kDefaultDirectionRadius = 50;
 
-/// A view stick without a sensitivity plays at the default speed, so it shows that, and keeps it through a confirm.
-int playedViewSensitivity(int stored) {
-    return stored < 0 ? kDefaultSensitivity : stored;
-}
-
 }  // namespace
 
 ViewModeSheet::ViewModeSheet(Size paneSize, EditorFrame& editor, const KeyNaming& naming)
@@ -26,7 +21,8 @@ ViewModeSheet::ViewModeSheet(Size paneSize, EditorFrame& editor, const KeyNaming
 }
 
 void ViewModeSheet::load(const NVCFGPropertyJS& stick) {
-    sensitivity_->load({playedViewSensitivity(stick.senty_x), playedViewSensitivity(stick.senty_y)});
+    // A stick without a sensitivity shows the speed that it plays at, and keeps it through a confirm.
+    sensitivity_->load({playedStickSensitivity(stick.senty_x), playedStickSensitivity(stick.senty_y)});
     // Here the lock follows the values as the rows show them.
     const Sensitivity shown = sensitivity_->value();
     sensitivity_->setLocked(shown.horizontal == shown.vertical);

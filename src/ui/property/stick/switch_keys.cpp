@@ -92,9 +92,8 @@ SwitchKeys::SwitchKeys(View& block, const Quantity& quantity, EditorFrame& edito
 void SwitchKeys::load(const std::vector<NVCFGSubPropertyJSLinkKey>& keys) {
     for (std::size_t index = 0; index < std::min(keys.size(), rows_.size()); ++index) {
         rows_[index].slot->setKey(keys[index].key_id);
-        // An unset radius plays as the default, so it shows that, and keeps it through a confirm.
-        const int radius = keys[index].radius < 0 ? kDefaultSwitchRadius : keys[index].radius;
-        rows_[index].value->setValue(quantity_.fromRadius(radius));
+        // An unset radius shows the one that it plays with, and keeps it through a confirm.
+        rows_[index].value->setValue(quantity_.fromRadius(playedSwitchRadius(keys[index].radius)));
     }
 }
 
