@@ -30,6 +30,8 @@ constexpr double kCornerRadius = 8;
 constexpr double kFontSize = 26;
 /// Enough for a title of twelve ideographs, the longest that can be typed.
 constexpr double kLeastTitleScale = 0.6;
+/// Keeps a long title off the key hint beside it.
+constexpr double kTitleGap = 10;
 constexpr Rect kTitle{40, 25, 200, 37};
 constexpr Rect kUpperDivider{0, 77, 301, 3};
 constexpr Rect kEmptyText{40, 95, 241, 150};
@@ -57,7 +59,7 @@ Font titleFont(const std::string& title) {
     const Scale u = Scale::tutorial();
     const Font font = u.font(kFontSize);
     const double width = platform::measureText(title, font).width;
-    const double room = u(kRowTitle.width);
+    const double room = u(kRowTitle.width - kTitleGap);
     return width <= room ? font : u.font(kFontSize * std::max(kLeastTitleScale, room / width));
 }
 
