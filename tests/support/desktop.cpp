@@ -120,8 +120,13 @@ Rect DesktopGame::frame() const {
 }
 
 void DesktopGame::setFrame(Rect frame) const {
-    desktop_.xdotool({"windowmove", window_, whole(frame.x), whole(frame.y), "windowsize", window_, whole(frame.width),
-                      whole(frame.height)});
+    // A window manager that is still placing a new window may undo the request, so it is made until the size holds.
+    // The place is the frame's, which a window manager's border moves the window away from.
+    EXPECT_TRUE(eventually([&] {
+        desktop_.xdotool({"windowmove", window_, whole(frame.x), whole(frame.y), "windowsize", window_,
+                          whole(frame.width), whole(frame.height)});
+        return eventually([&] { return this->frame().size() == frame.size(); }, std::chrono::seconds(2));
+    })) << process_->log();
 }
 
 void DesktopGame::setMinimized(bool minimized) const {
