@@ -48,7 +48,15 @@ Desktop::Desktop(Compositor compositor)
 
 void Desktop::startWindowManager() {
     windowManager_ = start({"openbox", "--startup", "echo managing"});
-    EXPECT_TRUE(eventually([&] { return !windowManager_->output().empty(); })) << windowManager_->log();
+    // It says so on the root window once it manages every window that comes.
+    EXPECT_TRUE(eventually([&] {
+        if (windowManager_->output().empty()) {
+            return false;
+        }
+        const auto query = start({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        query->wait();
+        return query->output().find("window id") != std::string::npos;
+    })) << windowManager_->log();
 }
 
 std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command, Process::Setup setup) const {
