@@ -56,8 +56,9 @@ TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough)
     Desktop desktop;
     desktop.startWindowManager();
     Pentobi game(desktop, {}, withProbe());
-    const Point square = squareOn(game.frame());
-    const auto showsSquare = [&] { return desktop.pixel(square) == kProbeSquareColor; };
+    // Wherever the window manager puts the game back.
+    const auto square = [&] { return squareOn(game.frame()); };
+    const auto showsSquare = [&] { return desktop.pixel(square()) == kProbeSquareColor; };
     ASSERT_TRUE(eventually(showsSquare));
 
     // A busy window manager may still be minimising the game when it is asked to bring it back, or not be ready for
@@ -71,7 +72,7 @@ TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough)
     game.setMinimized(true);
     ASSERT_TRUE(eventually([&] { return !showsSquare(); }));
     ASSERT_TRUE(patiently([&] { game.setMinimized(false); }, showsSquare));
-    EXPECT_TRUE(patiently([&] { desktop.click(square); }, [&] { return game.isMenuOpen(); }));
+    EXPECT_TRUE(patiently([&] { desktop.click(square()); }, [&] { return game.isMenuOpen(); }));
 }
 
 TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
