@@ -46,9 +46,9 @@ void EditorHost::creatNoviceGuidanceView() {
         .setDelegate(this);
 }
 
-void EditorHost::endNoviceGuidanceView(bool useful) {
+void EditorHost::endNoviceGuidanceView(std::string_view answer) {
     dismissTutorial();
-    postGuideEvent(useful ? "useful" : "unuseful");
+    postGuideEvent(answer == kHelpfulAnswer ? "useful" : "unuseful");
     yingYongAciton(Panel::GuidanceEnd);
 }
 

@@ -26,7 +26,7 @@ private:
     void onSettionBtnSaveAs(NVCFGEntity entity) override;
     void onSettionBtnImport(NVCFGEntity entity) override;
     void onSettionBtnCancel() override;
-    void endNoviceGuidanceView(bool useful) override;
+    void endNoviceGuidanceView(std::string_view answer) override;
     void onSettionBtnYunSync() override { import_.syncConfigure(); }
 
     void open(const NVCFGEntity* configuration, const std::optional<NVCFGFloatingSetting::Progress>& resumed = {});
