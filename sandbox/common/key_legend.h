@@ -14,8 +14,9 @@ constexpr const char* keyLegend(ControllerKind kind) {
                    "1-4 = M1-M4 · V B = C Z · R = R3 · Enter = START";
         case ControllerKind::KeyboardMouse:
             return "Keyboard and mouse:  F2 menu · F1 icons\n"
-                   "Every key is itself. The left button is a finger,\n"
-                   "until F12 hands the mouse to the adapter, and back.";
+                   "WASD moves · Q E R Space as their icons show\n"
+                   "The left button is a finger, until F12 hands the\n"
+                   "mouse to the adapter to aim and fire, and back.";
         case ControllerKind::Keypad:
             return "Keypad:  F2 menu (LOGO) · F1 icons (L3)\n"
                    "WASD stick · J K = A B · Q = LB · Z = LT · 1 = M";
