@@ -9,7 +9,6 @@
 namespace nv::sandbox {
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr std::size_t kWorkers = 12;
 constexpr std::size_t kMaxRequestSize = std::size_t{16} << 20;
 /// Stopping waits this long for a connection that a browser has opened in advance.
@@ -72,7 +71,7 @@ void writeReply(const ServiceReply& reply, httplib::Response& response) {
 
 }  // namespace
 
-Listener::Listener(Handler handler, const ServerIdentity* identity)
+Listener::Listener(Handler handler, const ServerIdentity* identity, const std::string& host)
     : server_(identity ? std::make_unique<httplib::SSLServer>(identity->certificate.get(), identity->key.get())
                        : std::make_unique<httplib::Server>()) {
     const auto serve = [handler = std::move(handler), stopping = stopping_.get_future().share()](
@@ -99,11 +98,11 @@ Listener::Listener(Handler handler, const ServerIdentity* identity)
     // The library's own options would let two sandboxes share a port, and its backlog of five drops a burst.
     const auto socket = std::make_shared<socket_t>();
     server_->set_socket_options([socket](socket_t made) { *socket = made; });
-    const int port = server_->bind_to_any_port(kLoopback);
+    const int port = server_->bind_to_any_port(host);
     if (port <= 0 || listen(*socket, SOMAXCONN) != 0) {
         throw std::runtime_error("the local services cannot listen on loopback");
     }
-    address_ = std::string(kLoopback) + ":" + std::to_string(port);
+    address_ = host + ":" + std::to_string(port);
 
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A server that is not yet running would ignore the request to stop.

@@ -20,8 +20,11 @@ public:
     /// Runs on the server's threads.
     using Handler = std::function<ServiceReply(const ServiceRequest&)>;
 
-    /// Speaks TLS when it is given an identity. Throws std::runtime_error when it cannot listen.
-    explicit Listener(Handler handler, const ServerIdentity* identity = nullptr);
+    static constexpr const char* kLoopback = "127.0.0.1";
+
+    /// Speaks TLS when it is given an identity. Any address of 127.0.0.0/8 serves as the host, so that two servers
+    /// can be two hosts. Throws std::runtime_error when it cannot listen.
+    explicit Listener(Handler handler, const ServerIdentity* identity = nullptr, const std::string& host = kLoopback);
     ~Listener();
 
     /// Such as "127.0.0.1:40123".

@@ -193,6 +193,25 @@ TEST_F(Bridge, AnUploadBatchAnswersOnceForEachItem) {
     EXPECT_NE(registrations[0].field("fileUUID"), registrations[1].field("fileUUID"));
 }
 
+TEST_F(Bridge, AnUploadToAServiceWithoutAnAddressFailsWithoutAWord) {
+    write("a", "x");
+    const Deployment online = deployment();
+    testing::internal::CaptureStderr();
+    test::changeDeployment([](Deployment& settings) {
+        settings.services.erase(Service::Sync);
+        settings.storage = {};
+    });
+    uploads.uploadFile("~/Documents/cfg/a");
+    uploads.uploadFile("a", sandbox::kDemoUserId, "g");
+    EXPECT_THAT(heard(), ElementsAre("callBack FALSE a", "up FALSE a 0/0"));
+
+    overrideDeployment(online);
+    test::changeDeployment([](Deployment& settings) { settings.services.erase(Service::Strategy); });
+    uploads.uploadFile("a", sandbox::kDemoUserId, "g");
+    EXPECT_THAT(heard(), ElementsAre("up FALSE a 0/0"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("失败")));
+}
+
 TEST_F(Bridge, UploadsSideBySideRegisterTheirOwnEscapedValues) {
     test::changeDeployment([](Deployment& settings) { settings.games.moba = {"com.moba"}; });
     write("a&os=x #配+", "x");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/preferences.h"
 #include "net/services/account.h"
 #include "net/services/cloud_library.h"
 #include "net/services/game_services.h"
@@ -34,6 +35,21 @@ TEST(ShippedDeployment, NothingReachesTheNetworkAndEveryCallerStillHearsBack) {
     }
     EXPECT_EQ(failures, 3);
     EXPECT_EQ(strategyPageUrl() + recommendedPageUrl() + syncPageUrl(), "");
+}
+
+TEST(ShippedDeployment, ARequestToNoAddressFailsWithoutAWord) {
+    test::Stage stage;
+    // The folders are made, and logged, on first use.
+    preferences();
+    testing::internal::CaptureStderr();
+    NVEventTool::sharedNVEventTool().onStartEvent();
+    bool listed = true;
+    bool confirmed = true;
+    getUserConfigList([&](const auto& rows) { listed = rows.has_value(); });
+    syncUserConfig({}, [&](bool accepted) { confirmed = accepted; });
+    stage.wait(1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(listed || confirmed);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/environment.h"
 #include "scenarios/scenario.h"
@@ -33,6 +34,16 @@ protected:
 
     void setReplies(std::string_view replies) { sandbox_.writeFile("Services/replies.json", replies); }
     Json deploymentFile() const { return Json::parse(sandbox_.readFile("deployment.json").value_or("")); }
+
+    /// The platform library looks for the pages program from its own place, so a copy of it in the folder's lib/
+    /// starts whatever lies in its bin/.
+    static void movePlatformLibraryTo(const TemporaryFolder& elsewhere) {
+        const platform::Path lib = elsewhere.path() / "lib";
+        const platform::Path bundle = platform::resourceBundleDirectory();
+        elsewhere.write("lib/libnvplatform.so", platform::readFile(bundle.parent_path() / "libnvplatform.so").value());
+        std::filesystem::create_directory_symlink(bundle, lib / bundle.filename());
+        setenv("LD_LIBRARY_PATH", lib.c_str(), 1);
+    }
 };
 
 TEST_F(Services, AFreshStartMakesEachRequestAtItsTime) {
@@ -138,13 +149,8 @@ TEST_F(Services, AConfigurationImportedFromTheRecommendedPageIsPlayed) {
 }
 
 TEST_F(Services, WithoutThePagesProgramTheGamePlaysOnAndBothWebViewsClose) {
-    // The platform library looks for that program from its own place.
     const TemporaryFolder elsewhere;
-    const platform::Path lib = elsewhere.path() / "lib";
-    const platform::Path bundle = platform::resourceBundleDirectory();
-    elsewhere.write("lib/libnvplatform.so", platform::readFile(bundle.parent_path() / "libnvplatform.so").value());
-    std::filesystem::create_directory_symlink(bundle, lib / bundle.filename());
-    setenv("LD_LIBRARY_PATH", lib.c_str(), 1);
+    movePlatformLibraryTo(elsewhere);
 
     for (const char* entry : {"游戏攻略", "英雄配置"}) {
         const SandboxRun run =
@@ -156,6 +162,20 @@ TEST_F(Services, WithoutThePagesProgramTheGamePlaysOnAndBothWebViewsClose) {
         EXPECT_TRUE(run.logged("nv-web, is missing")) << entry;
         EXPECT_EQ(phasesOf(run.touches), "began ended began ended") << entry;
     }
+}
+
+TEST_F(Services, OfWhatThePagesProgramWritesOnlyItsOwnLinesReachTheLog) {
+    const TemporaryFolder elsewhere;
+    movePlatformLibraryTo(elsewhere);
+    elsewhere.write("bin/nv-web", R"(#!/bin/sh
+        echo "[1:2:ERROR:ssl_client_socket_impl.cc(999)] handshake failed; returned -1" >&2
+        echo "nv-web: the page cannot be drawn" >&2)");
+    std::filesystem::permissions(elsewhere.path() / "bin/nv-web", std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+
+    const SandboxRun run = play("connect gamepad" + stroke("SELECT") + "tap \"游戏攻略\"\n wait 0.5\n");
+    EXPECT_TRUE(run.logged("[NVKeymappingHelper] nv-web: the page cannot be drawn\n")) << run.log;
+    EXPECT_FALSE(run.logged("handshake")) << run.log;
 }
 
 TEST_F(Services, AHomesOwnSettingsOutliveThoseOfTheSandbox) {

@@ -10,6 +10,9 @@ TestSite::TestSite(const std::string& hostName)
     : identity_(sandbox::ServerIdentity::make(hostName)),
       listener_(std::bind_front(&TestSite::answer, this), &*identity_) {}
 
+TestSite::TestSite(const LoopbackHost& host)
+    : listener_(std::bind_front(&TestSite::answer, this), nullptr, host.address) {}
+
 void TestSite::serve(const std::string& path, sandbox::ServiceReply reply) {
     const std::scoped_lock lock(mutex_);
     replies_[path] = std::move(reply);

@@ -10,12 +10,19 @@
 
 namespace nv::test {
 
+/// An address of 127.0.0.0/8 other than the usual one, such as "127.0.0.2": a host of its own.
+struct LoopbackHost {
+    std::string address;
+};
+
 /// A web server on loopback that gives set replies and remembers what it was asked.
 class TestSite {
 public:
     TestSite();
     /// Speaks https under a certificate for the host name, whose root nobody trusts yet.
     explicit TestSite(const std::string& hostName);
+    /// Speaks plain http on that host.
+    explicit TestSite(const LoopbackHost& host);
 
     void serve(const std::string& path, sandbox::ServiceReply reply);
     void servePage(const std::string& path, std::string html);

@@ -70,7 +70,9 @@ void BridgeUploads::uploadFile(const std::string& path) {
                                 .uploadMimeType = "application/octet-stream"};
     const auto onReply = [this, name](const TransferResult& result) {
         const auto failure = failureOf(result);
-        logUpload(failure);
+        if (deployment().hasAddress(Service::Sync)) {
+            logUpload(failure);
+        }
         page_.callBack(!failure, name);
     };
     NVHttpManager::uploadWithRequest(request, logProgress, guard(onReply));
@@ -100,8 +102,10 @@ void BridgeUploads::uploadFile(const std::string& name, const std::string& uid, 
             logUpload(std::nullopt);
             callbackStorage(file);
         } else {
-            log("上传失败 error：{}", result.error);
-            logUpload(result.error);
+            if (deployment().storage.isSet()) {
+                log("上传失败 error：{}", result.error);
+                logUpload(result.error);
+            }
             finishItem(file.fileName, false);
         }
     };
@@ -134,7 +138,9 @@ void BridgeUploads::callbackStorage(const StoredFile& file) {
     log("----- 上传云存储后通知自己服务器：\n{}\n", url);
     const auto onReply = [this, name = file.fileName](const TransferResult& result) {
         const auto failure = failureOf(result);
-        logRegistration(failure);
+        if (deployment().hasAddress(Service::Strategy)) {
+            logRegistration(failure);
+        }
         finishItem(name, !failure);
     };
     NVHttpManager::queryDataWithRequest({.requestURLString = url}, guard(onReply));

@@ -32,7 +32,9 @@ void changeLibrary(const std::string& action, FormFields fields, std::function<v
 std::optional<std::vector<NVCFGCloudSync>> rowsOf(const Json& reply) {
     const Json& data = member(reply, "data");
     if (!isSuccessReply(reply) || !data.is_array()) {
-        platform::log("The list of cloud configurations could not be loaded");
+        if (deployment().hasAddress(Service::Api)) {
+            platform::log("The list of cloud configurations could not be loaded");
+        }
         return std::nullopt;
     }
     std::vector<NVCFGCloudSync> rows;

@@ -65,7 +65,11 @@ void NVEventTool::onEvent(EventModule module, const std::string& eventName) {
                                  {"parent", parent},
                                  {"top", latest.top}});
     NVHttpTool::postWithPath(deployment().url(Service::Data, "/lumora/addBehaviour"), record, {},
-                             [](const std::string& error) { platform::log("Post callBack err={}", error); });
+                             [](const std::string& error) {
+                                 if (deployment().hasAddress(Service::Data)) {
+                                     platform::log("Post callBack err={}", error);
+                                 }
+                             });
 }
 
 void NVEventTool::onStartEvent() {

@@ -48,7 +48,7 @@ StorageResult readReply(const StorageSettings& storage, const TransferResult& re
 void uploadToCloudStorage(std::string_view bytes, const std::string& saveKey,
                           std::function<void(const StorageResult&)> completion) {
     const StorageSettings& storage = deployment().storage;
-    if (storage.endpoint.empty() || storage.fileHost.empty()) {
+    if (!storage.isSet()) {
         platform::post([completion = std::move(completion)] { completion({.error = "no storage service is set"}); });
         return;
     }

@@ -88,7 +88,7 @@ private:
 };
 
 /// Starts the request. The completion runs once, on a later turn; guard it if it captures an object. Certificates are
-/// always checked, and a redirect never leads from https to http.
+/// always checked, and a redirect never leads from https to http, nor a body to another scheme, host or port.
 HttpTask sendHttpRequest(const HttpRequest& request, HttpCompletion completion, HttpProgressHandler progress = {});
 
 /// Whether a request still waits for the network, so that virtual time can wait for it too. One that has been silent

@@ -23,6 +23,14 @@ bool isRedirect(int status) {
     return (status >= MovedPermanently && status <= SeeOther) || status == Temporary || status == Permanent;
 }
 
+/// Scheme, host and port, the port counted as its scheme's default where the address names none.
+bool isSameOrigin(const QUrl& one, const QUrl& other) {
+    constexpr int kHttpPort = 80;
+    constexpr int kHttpsPort = 443;
+    const auto portOf = [](const QUrl& url) { return url.port(url.scheme() == "https" ? kHttpsPort : kHttpPort); };
+    return one.scheme() == other.scheme() && one.host() == other.host() && portOf(one) == portOf(other);
+}
+
 /// Whether the error means that no whole reply arrived, rather than that the reply has an error status.
 bool isTransportError(QNetworkReply::NetworkError error) {
     return (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
@@ -183,9 +191,15 @@ void HttpTransfer::redirect(int status, const QUrl& target) {
         fail(Kind::BadAddress, "a redirect leads away from https");
         return;
     }
+    // A body holds what the service was trusted with, such as a password, and another origin may be anybody.
+    if (request_.method == HttpMethod::Post && !request_.body.empty() && !isSameOrigin(target, url_)) {
+        fail(Kind::Network, "a redirect leads the request's body to another origin");
+        return;
+    }
     if (status != Temporary && status != Permanent) {
         request_.method = HttpMethod::Get;
         request_.headers.erase("Content-Type");
+        request_.body.clear();
     }
     if (target.authority() != url_.authority()) {
         request_.headers.erase("Authorization");

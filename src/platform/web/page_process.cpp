@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/core/environment.h"
+#include "platform/core/log.h"
 #include "platform/core/qt_text.h"
 #include "platform/http/network_overrides.h"
 #include "platform/views/screen.h"
@@ -38,13 +39,29 @@ QProcessEnvironment helperEnvironment() {
     return environment;
 }
 
-/// Nobody waits for it: it is collected when it has ended, at the latest with the application.
+/// Nobody waits for it: it is collected when it has ended, at the latest with the application. Its standard error is
+/// not the game's: the engine writes there what the player has no use for, TLS errors among them.
 class HelperProcess : public QProcess {
 public:
-    HelperProcess() : QProcess(QCoreApplication::instance()) {}
+    HelperProcess() : QProcess(QCoreApplication::instance()) {
+        setReadChannel(StandardError);
+        connect(this, &QProcess::readyReadStandardError, this, [this] { runTurn([this] { logOwnLines(); }); });
+    }
     ~HelperProcess() override {
         kill();
         waitForFinished();
+    }
+
+private:
+    /// A line without an end is taken in pieces, so that a runaway writer cannot fill the game's memory.
+    void logOwnLines() {
+        constexpr qint64 kLongestLine = 4096;
+        while (canReadLine() || bytesAvailable() >= kLongestLine) {
+            const QByteArray line = readLine(kLongestLine).trimmed();
+            if (line.startsWith(kOwnLinePrefix)) {
+                log("{}", line.toStdString());
+            }
+        }
     }
 };
 
@@ -57,7 +74,6 @@ QProcess* launchHelper(int socket, int pixels) {
     process->setProcessEnvironment(helperEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setChildProcessModifier([socket, pixels] {
         fcntl(socket, F_SETFD, 0);
         fcntl(pixels, F_SETFD, 0);

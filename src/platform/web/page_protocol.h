@@ -10,6 +10,10 @@ namespace nv::platform {
 /// The file holds the page's pixels row by row in this format.
 inline constexpr QImage::Format kPagePixelFormat = QImage::Format_RGB32;
 
+/// The engine and the programs that it starts share nv-web's standard error. A line that begins so is nv-web's own,
+/// and the view puts it into the log; the rest is dropped.
+inline constexpr char kOwnLinePrefix[] = "nv-web: ";
+
 /// Each name is followed by its arguments. Lengths are in points unless they say otherwise.
 enum class PageMessageType {
     // To the page's process.

@@ -4,17 +4,25 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/web/page_protocol.h"
 #include "platform/webhost/page_host.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+/// In the engine's own numbering of its log levels: info, warning, error, fatal.
+constexpr int kEngineFatalLevel = 3;
 
-/// The engine draws in software, off screen, and makes no request of its own accord.
+/// The engine draws in software, off screen, and makes no request of its own accord. Its log would only be dropped
+/// by the view, so it keeps it to fatal errors.
 void configureEngine(const QStringList& hostAliases) {
-    QStringList flags{
-        "--disable-gpu",     "--disable-background-networking", "--disable-component-update",
-        "--disable-logging", "--touch-events=enabled",          "--disable-features=DnsOverHttps,PaintHolding"};
+    QStringList flags{"--disable-gpu",
+                      "--disable-background-networking",
+                      "--disable-component-update",
+                      "--disable-logging",
+                      QString("--log-level=%1").arg(kEngineFatalLevel),
+                      "--touch-events=enabled",
+                      "--disable-features=DnsOverHttps,PaintHolding"};
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
@@ -31,10 +39,11 @@ void configureEngine(const QStringList& hostAliases) {
     qputenv("QT_QUICK_BACKEND", "software");
 }
 
-/// Standard error is the game's, and the engine has much to say about having no display.
+/// The engine has much to say about having no display. A fatal message is kept, on one line, so that the view
+/// knows it for ours.
 void logOnlyFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "nv-web: %s\n", qPrintable(message));
+        std::fprintf(stderr, "%s%s\n", nv::platform::kOwnLinePrefix, qPrintable(QString(message).replace('\n', ' ')));
     }
 }
 

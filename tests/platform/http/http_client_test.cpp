@@ -97,6 +97,40 @@ TEST_F(HttpClientTest, FollowsRedirectsOnlyOnTheWeb) {
     EXPECT_EQ(errorOf({.url = site_.url("/loop")}), Kind::Network);
 }
 
+TEST_F(HttpClientTest, ABodyIsNeverSentOnToAnotherOrigin) {
+    test::TestSite otherHost(test::LoopbackHost{"127.0.0.2"});
+    test::TestSite otherPort;
+    for (test::TestSite* site : {&site_, &otherHost, &otherPort}) {
+        site->serve("/end", {.body = "end"});
+    }
+    const HttpRequest signIn = HttpRequest::form(site_.url("/start"), {{"password", "secret"}});
+    const struct {
+        const char* name;
+        const test::TestSite& target;
+        int status;
+    } kRefused[] = {
+        {"kept on another host", otherHost, 307},
+        {"moved to another host", otherHost, 308},
+        {"turned into a GET on another host", otherHost, 303},
+        {"kept on another port", otherPort, 307},
+    };
+    for (const auto& redirect : kRefused) {
+        site_.redirect("/start", redirect.target.url("/end"), redirect.status);
+        EXPECT_EQ(errorOf(signIn), Kind::Network) << redirect.name;
+    }
+    EXPECT_THAT(otherHost.requestsFor("/end"), IsEmpty());
+    EXPECT_THAT(otherPort.requestsFor("/end"), IsEmpty());
+
+    site_.redirect("/start", site_.url("/end"), 308);
+    EXPECT_EQ(fetch(signIn).body, "end");
+    EXPECT_EQ(site_.requestsFor("/end").at(0).field("password"), "secret");
+
+    // A request without a body goes on, but without its credentials.
+    site_.redirect("/start", otherHost.url("/end"), 307);
+    EXPECT_EQ(fetch({.url = site_.url("/start"), .headers = {{"Authorization", "Basic c2VjcmV0"}}}).body, "end");
+    EXPECT_FALSE(otherHost.requestsFor("/end").at(0).headers.contains("authorization"));
+}
+
 TEST_F(HttpClientTest, SendsNothingToAServerThatItCannotTrust) {
     test::TestSite secure("files.example");
     secure.serve("/", {.body = "secret"});

@@ -142,6 +142,24 @@ TEST_F(SyncPanel, OnlyTheNewestListCounts) {
     EXPECT_THAT(rows(kCloud), IsEmpty());
 }
 
+TEST_F(SyncPanel, AnUploadToAServiceWithoutAnAddressFailsWithoutAWord) {
+    open();
+    testing::internal::CaptureStderr();
+    const Deployment online = deployment();
+    changeDeployment([](Deployment& settings) { settings.storage = {}; });
+    send(kLocal, "A");
+    finish();
+    overrideDeployment(online);
+    changeDeployment([](Deployment& settings) { settings.services.erase(Service::Api); });
+    send(kLocal, "B");
+    finish();
+    // The list that comes back after the first run is logged as it always is.
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::Not(testing::AnyOf(testing::HasSubstr("not uploaded"), testing::HasSubstr("not confirm"),
+                                            testing::HasSubstr("not be loaded"))));
+    EXPECT_THAT(rows(kCloud), IsEmpty());
+}
+
 TEST_F(SyncPanel, ADownloadAsksBeforeItReplacesEvenAfterADeletion) {
     setCloud({cloudRow("A.plist", 0, kLegacyFile), cloudRow("A", 1, "{}"), cloudRow("C", 1, "{}")});
     open();

@@ -9,6 +9,7 @@
 #include "config/legacy_config.h"
 #include "config/paths.h"
 #include "config/preferences.h"
+#include "host/deployment.h"
 #include "net/requests/http_manager.h"
 #include "net/services/cloud_library.h"
 #include "net/storage/cloud_storage.h"
@@ -169,7 +170,7 @@ void CloudTransfers::callbackSyncUpload(const StorageResult& result) {
     if (result.url) {
         row.url = *result.url;
         uploaded_.push_back(std::move(row));
-    } else {
+    } else if (deployment().storage.isSet()) {
         platform::log("\"{}\" was not uploaded: {}", row.title, result.error);
     }
     queue_.pop_front();
@@ -228,7 +229,7 @@ void CloudTransfers::updateServerSyncDelete(const SyncRows& rows) {
 }
 
 void CloudTransfers::endWithAnswer(bool accepted) {
-    if (!accepted) {
+    if (!accepted && deployment().hasAddress(Service::Api)) {
         platform::log("The service did not confirm the change to the cloud configurations");
     }
     end();
