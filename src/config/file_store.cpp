@@ -29,7 +29,7 @@ bool setAside(const Path& path) {
     Path copy;
     int number = 0;
     do {
-        copy = fmt::format("{}.damaged-{}", path.string(), ++number);
+        copy = fmt::format("{}{}{}", path.string(), kDamagedSuffix, ++number);
     } while (platform::fileExists(copy));
 
     const bool moved = platform::moveFile(path, copy);
@@ -48,7 +48,7 @@ NVCFGIOCenter& NVCFGIOCenter::sharedNVCFGIOCenter() {
 }
 
 Path NVCFGIOCenter::pathOf(ConfigFile type) {
-    return configFolder() / (type == ConfigFile::Local ? "local.nvc" : "cloud.nvc");
+    return configFolder() / (type == ConfigFile::Local ? kLocalFileName : kCloudFileName);
 }
 
 std::optional<NVCFGEntityList> NVCFGIOCenter::readNVCByPath(const Path& path) {

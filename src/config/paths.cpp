@@ -1,5 +1,8 @@
 #include "config/paths.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/core/environment.h"
 #include "platform/core/text.h"
 
@@ -7,6 +10,16 @@ namespace nv {
 
 platform::Path configFolder() {
     return platform::documentsDirectory() / "cfg";
+}
+
+bool isOwnConfigFile(const platform::Path& path) {
+    if (path.lexically_normal().parent_path() != configFolder().lexically_normal()) {
+        return false;
+    }
+    const std::string name = path.filename().string();
+    return std::ranges::any_of(std::array{kLocalFileName, kCloudFileName}, [&name](std::string_view own) {
+        return name == own || name.starts_with(std::string(own).append(kDamagedSuffix));
+    });
 }
 
 platform::Path scratchFolder() {

@@ -11,8 +11,18 @@ namespace nv {
 
 inline constexpr std::string_view kLegacyExtension = ".plist";
 
+/// The product's own files in the configuration folder.
+inline constexpr std::string_view kLocalFileName = "local.nvc";
+inline constexpr std::string_view kCloudFileName = "cloud.nvc";
+/// A damaged file is set aside under its name with this and a number: local.nvc.damaged-1.
+inline constexpr std::string_view kDamagedSuffix = ".damaged-";
+
 /// Documents/cfg: local.nvc, cloud.nvc and the legacy files.
 platform::Path configFolder();
+
+/// Whether the file is one that the product keeps in the configuration folder for itself: local.nvc, cloud.nvc or a
+/// damaged copy set aside beside them. Nothing that a page or the cloud asks for may replace or delete one.
+bool isOwnConfigFile(const platform::Path& path);
 
 /// Documents/tmp: files on their way to or from the cloud.
 platform::Path scratchFolder();

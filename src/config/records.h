@@ -17,8 +17,11 @@ namespace nv {
 /// The value of an int field that is not set.
 inline constexpr int kNotSet = -1;
 
-/// How fast the view and the cursor move when their sensitivity is not set.
+/// How fast the view moves when its sensitivity is not set.
 inline constexpr int kDefaultSensitivity = 32;
+
+/// How fast the cursor moves when its sensitivity is not set: the middle of the range that its sheet offers.
+inline constexpr int kDefaultCursorSensitivity = 63;
 
 /// How far a stick's radius-switch key reaches when its radius is not set.
 inline constexpr int kDefaultSwitchRadius = 40;
@@ -31,6 +34,11 @@ constexpr int playedSensitivity(int stored) {
 /// What a view stick's stored sensitivity means in play.
 constexpr int playedStickSensitivity(int stored) {
     return stored < 0 ? kDefaultSensitivity : stored;
+}
+
+/// What the cursor's stored sensitivity means in play.
+constexpr int playedCursorSensitivity(int stored) {
+    return stored < 1 ? kDefaultCursorSensitivity : stored;
 }
 
 /// What a radius-switch key's stored radius means in play.

@@ -16,6 +16,8 @@ using platform::truncateToInt;
 constexpr int kDefaultHoldTime = 2;
 constexpr int kShortestSwipe = 10;
 constexpr double kTicksPerSecond = 62.5;
+/// The cursor sensitivity whose gain is 1.
+constexpr float kUnitCursorSensitivity = 32;
 
 int byte(int value) {
     return value & 0xFF;
@@ -212,9 +214,10 @@ private:
             }
             return keys;
         };
-        const int sensitivity = byte(mouse.senty) == 0 ? kDefaultSensitivity : mouse.senty;
+        // Only the low byte of a sensitivity is played, so one whose low byte is 0 is not set either.
+        const int sensitivity = playedCursorSensitivity(byte(mouse.senty) == 0 ? kNotSet : mouse.senty);
         tables_.MouseCtrl = {keysOf(mouse.turn_on), keysOf(mouse.turn_off), keysOf(mouse.hold),
-                             gain(sensitivity, sensitivity, kDefaultSensitivity)};
+                             gain(sensitivity, sensitivity, kUnitCursorSensitivity)};
     }
 
     std::optional<KeyEventRecord> macroAction(const NVCFGSubPropertyMacro& step) const {

@@ -116,6 +116,18 @@ TEST_F(Library, AFailedWriteIsReportedAndTheChangeHoldsForTheRun) {
     EXPECT_EQ(library.getCurrentNVC()->title, "d");
 }
 
+TEST_F(Library, ANumberOutOfRangeLosesOnlyItsMember) {
+    home_.write(kLocalFile, R"({"modify": 1e999, "gamepad_list": [{"title": "work"}, {"title": "a", "desc": -1e999,
+        "keys": [{"key": "A", "type": 1e999, "x": 0.5}]}]})");
+    ConfigLibrary& library = start().library();
+    EXPECT_EQ(summary(library.savedConfigurations()), "a");
+    EXPECT_EQ(library.savedConfigurations().at(0).keyList.at(0).x, 0.5F);
+
+    EXPECT_TRUE(library.doApplyNVC(named("c")));
+    EXPECT_EQ(summary(stored().gamepadList), "c:new a");
+    EXPECT_EQ(platform::listDirectory(configFolder()), std::vector<std::string>{"local.nvc"});
+}
+
 TEST_F(Library, EveryDamagedFileIsKeptBeforeItIsReplaced) {
     const std::string contents[] = {R"({"gamepad_list": [{"title": "precious")", "[]"};
     for (const std::string& damaged : contents) {

@@ -88,12 +88,13 @@ TEST_F(Bridge, ANamedConfigurationIsFetchedWhenMissingOrForced) {
 TEST_F(Bridge, TheCloudFileIsReplacedOnlyByAGoodDownload) {
     write("cloud.nvc", "old");
     int stored = 0;
-    downloads.downloadNewNVC(serving("/c.NVC", "new"), "~/Documents/cfg/cloud.nvc", [&] { ++stored; });
-    downloads.downloadNewNVC(stage.services().url("/missing.nvc"), "~/Documents/cfg/cloud.nvc", [&] { ++stored; });
+    const platform::Path cloud = configFolder() / "cloud.nvc";
+    downloads.downloadNewNVC(serving("/c.NVC", "new"), cloud, [&] { ++stored; });
+    downloads.downloadNewNVC(stage.services().url("/missing.nvc"), cloud, [&] { ++stored; });
     EXPECT_THAT(heard(), ElementsAre("下载开始"));
     EXPECT_EQ(read("cloud.nvc"), "old");
 
-    downloads.downloadNewNVC(serving("/c.nvc", "new"), configFolder() / "cloud.nvc", [&] { ++stored; });
+    downloads.downloadNewNVC(serving("/c.nvc", "new"), cloud, [&] { ++stored; });
     EXPECT_THAT(heard(), ElementsAre("下载开始", "load cloud.nvc"));
     EXPECT_EQ(read("cloud.nvc"), "new");
     EXPECT_EQ(stored, 1);
@@ -122,7 +123,7 @@ TEST_F(Bridge, AFailedWriteIsAFailureAndImportsNothing) {
     std::filesystem::remove(configFolder());
 
     downloads.downloadYunCFG(url, "a", true);
-    downloads.downloadNewNVC(url, "~/Documents/cfg/cloud.nvc");
+    downloads.downloadNewNVC(url, "~/Documents/cfg/c.nvc");
     downloads.downloadFile(url + "?filename=b.plist");
     EXPECT_THAT(heard(), ElementsAre("下载开始", "下载开始", "下载开始", "callBack FALSE b.plist"));
     downloads.downloadFile(url, "c.plist");
@@ -247,6 +248,37 @@ TEST_F(Bridge, NoNameOrIdLeadsOutOfItsFolder) {
     EXPECT_THAT(stage.services().takeRequests(), IsEmpty());
     EXPECT_EQ(stage.home().read("Documents/x"), "secret");
     EXPECT_THAT(files(), ElementsAre("a"));
+}
+
+TEST_F(Bridge, NoPageReplacesOrDeletesTheProductsOwnFiles) {
+    const std::string url = serving("/f.nvc", "<plist/>");
+    const Names own{"cloud.nvc", "local.nvc", "local.nvc.damaged-1"};
+    for (const std::string& name : own) {
+        write(name, "mine");
+    }
+    for (const std::string& name : own) {
+        downloads.downloadFile(url + "?filename=" + name);
+        downloads.downloadFile(url, name);
+        downloads.downloadNewNVC(url, "~/Documents/cfg/" + name);
+        downloads.downloadNewNVC(url, "~/Documents/cfg/./" + name);
+        browsing.syncDeleteLocal(Json::array({{{"title", name}}}).dump());
+        EXPECT_THAT(heard(), ElementsAre("delete TRUE ", "update", "down FALSE " + name + " 0/0", "update"));
+    }
+    EXPECT_THAT(stage.services().takeRequests(), IsEmpty());
+
+    downloads.syncDownload(
+        Json{{{"title", "local.nvc"}, {"configpath", url}}, {{"title", "a"}, {"configpath", url}}}.dump());
+    EXPECT_THAT(heard(), ElementsAre("down FALSE local.nvc 1/2", "down TRUE a 2/2", "update"));
+    downloads.downloadYunCFG(url, "local.nvc", true);
+    EXPECT_THAT(heard(), ElementsAre("下载开始", "update", "import local.nvc.plist"));
+    // Reading them is still the page's to do.
+    uploads.uploadFile("local.nvc", sandbox::kDemoUserId, "g");
+    EXPECT_THAT(heard(), ElementsAre("up TRUE local.nvc 0/0"));
+
+    EXPECT_THAT(files(), ElementsAre("a", "cloud.nvc", "local.nvc", "local.nvc.damaged-1", "local.nvc.plist"));
+    for (const std::string& name : own) {
+        EXPECT_EQ(read(name), "mine");
+    }
 }
 
 TEST_F(Bridge, NoPathLeadsOutOfTheFolder) {

@@ -57,7 +57,7 @@ void BridgeBrowsing::browseLocalDirectory() {
 }
 
 void BridgeBrowsing::browseLocalFile(const std::string& path) {
-    const auto file = configFileAt(path);
+    const auto file = configFileAt(path, FileUse::Read);
     const auto bytes = file ? platform::readFile(*file) : std::nullopt;
     if (!bytes) {
         return;
@@ -90,7 +90,7 @@ void BridgeBrowsing::syncDeleteLocal(const std::string& json) {
     bool allGone = true;
     for (const NVJSObject& item : NVJSObject::listFrom(json)) {
         log("-----删除数据 {}，{}", item.title, item.path);
-        if (const auto path = configFileNamed(item.title); path && !platform::removeFile(*path)) {
+        if (const auto path = configFileNamed(item.title, FileUse::Change); path && !platform::removeFile(*path)) {
             allGone = false;
         }
     }

@@ -72,15 +72,20 @@ void BridgeDownloads::downloadYunCFG(const std::string& url, const std::string& 
                                   }));
 }
 
-void BridgeDownloads::downloadNewNVC(const std::string& url, const std::string& path, std::function<void()> stored) {
-    const auto target = configFileAt(path);
-    if (!url.ends_with(".nvc") || !target) {
+void BridgeDownloads::downloadNewNVC(const std::string& url, const std::string& path) {
+    if (const auto target = configFileAt(path, FileUse::Change)) {
+        downloadNewNVC(url, *target, {});
+    }
+}
+
+void BridgeDownloads::downloadNewNVC(const std::string& url, const Path& path, std::function<void()> stored) {
+    if (!url.ends_with(".nvc")) {
         return;
     }
     log("---- norvik 新配置下载  - 开始 -: {}", url);
-    log("---- norvik 新配置存储  - 开始 -: {}", target->string());
+    log("---- norvik 新配置存储  - 开始 -: {}", path.string());
     announceDownload();
-    NVHttpManager::downloadToFile(url, *target, [target = *target, stored](const TransferResult& result) {
+    NVHttpManager::downloadToFile(url, path, [target = path, stored](const TransferResult& result) {
         if (!result.bytes) {
             log("---------新配置下载  - 失败 -: {}", result.error);
             return;
@@ -104,7 +109,7 @@ void BridgeDownloads::downloadFile(const std::string& url) {
         return;
     }
     log("---- norvik 文件下载名称: {}", *name);
-    const auto named = configFileNamed(*name);
+    const auto named = configFileNamed(*name, FileUse::Change);
     if (!named) {
         return;
     }
@@ -130,7 +135,7 @@ void BridgeDownloads::downloadFile(const std::string& url, const std::string& fi
     log("---- 文件下载地址:{}", url);
     log("---- 文件下载名称:{}", fileName);
     auto finish = guard([this, fileName](const TransferResult& result) { finishItem(fileName, result); });
-    const auto path = configFileNamed(fileName);
+    const auto path = configFileNamed(fileName, FileUse::Change);
     if (!path) {
         // On a turn of its own, so that a long run of bad items does not nest.
         platform::post([finish]() mutable { finish(TransferResult{.error = "not a file name"}); });

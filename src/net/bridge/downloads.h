@@ -19,8 +19,12 @@ public:
     /// Has the hub import the legacy configuration of that name, which is fetched if it is missing or `force` is set.
     void downloadYunCFG(const std::string& url, const std::string& name, bool force);
 
-    /// Fetches an ".nvc" address to the path and has the hub load it as the cloud configuration.
-    void downloadNewNVC(const std::string& url, const std::string& path, std::function<void()> stored = {});
+    /// Fetches an ".nvc" address to the path that a page names and has the hub load it as the cloud configuration.
+    /// The product's own files are not the page's to replace.
+    void downloadNewNVC(const std::string& url, const std::string& path);
+
+    /// The same for the product itself, which alone replaces its cloud file. `stored` runs once the file is written.
+    void downloadNewNVC(const std::string& url, const platform::Path& path, std::function<void()> stored);
 
     /// Has the hub import the legacy file that the address names in its "filename" query value, which is fetched if it
     /// is missing. A download is answered through "callBack".

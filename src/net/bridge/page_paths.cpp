@@ -9,14 +9,25 @@ namespace nv {
 
 using platform::Path;
 
-std::optional<Path> configFileNamed(std::string_view name) {
+namespace {
+
+std::optional<Path> usable(Path path, FileUse use) {
+    if (use == FileUse::Change && isOwnConfigFile(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<Path> configFileNamed(std::string_view name, FileUse use) {
     if (!platform::isPlainFileName(name)) {
         return std::nullopt;
     }
-    return configFolder() / name;
+    return usable(configFolder() / name, use);
 }
 
-std::optional<Path> configFileAt(std::string_view pagePath) {
+std::optional<Path> configFileAt(std::string_view pagePath, FileUse use) {
     const bool inHome = pagePath.starts_with("~/");
     if (std::ranges::count(Path(pagePath), "..") > 0) {
         return std::nullopt;
@@ -27,7 +38,7 @@ std::optional<Path> configFileAt(std::string_view pagePath) {
     if (inside.empty() || !std::all_of(inside.begin(), inside.end(), isPlain)) {
         return std::nullopt;
     }
-    return configFolder() / inside;
+    return usable(configFolder() / inside, use);
 }
 
 std::string pagePathOf(const Path& path) {

@@ -9,11 +9,17 @@
 /// Pages name files, but only ever reach those in the configuration folder. To them "~" is the game's home.
 namespace nv {
 
-/// The file of that name directly in the folder; nothing for a name that is not a plain file name.
-std::optional<platform::Path> configFileNamed(std::string_view name);
+/// What a page does with a file. It may read any file in the folder, but neither replace nor delete one that the
+/// product keeps for itself.
+enum class FileUse { Read, Change };
 
-/// The full path; nothing unless it lies inside the folder, at any depth, and has no ".." component.
-std::optional<platform::Path> configFileAt(std::string_view pagePath);
+/// The file of that name directly in the folder; nothing for a name that is not a plain file name, or is not the
+/// page's to use so.
+std::optional<platform::Path> configFileNamed(std::string_view name, FileUse use);
+
+/// The full path; nothing unless it lies inside the folder, at any depth, has no ".." component and is the page's to
+/// use so.
+std::optional<platform::Path> configFileAt(std::string_view pagePath, FileUse use);
 
 /// The path of a file in the game's home, beginning with "~".
 std::string pagePathOf(const platform::Path& path);

@@ -59,7 +59,7 @@ void logProgress(platform::HttpProgress progress) {
 void BridgeUploads::uploadFile(const std::string& path) {
     log("---- 文件上传路径:{}", path);
     const std::string name = platform::Path(path).filename().string();
-    const auto file = configFileAt(path);
+    const auto file = configFileAt(path, FileUse::Read);
     if (!file) {
         page_.callBack(false, name);
         return;
@@ -80,7 +80,7 @@ void BridgeUploads::uploadFile(const std::string& path) {
 
 void BridgeUploads::uploadFile(const std::string& name, const std::string& uid, const std::string& pid) {
     log("-------------云端同步 上传文件 -----开始-----");
-    const auto path = configFileNamed(name);
+    const auto path = configFileNamed(name, FileUse::Read);
     const auto bytes = path ? platform::readFile(*path) : std::nullopt;
     // The ids become folders of the save key.
     if (!bytes || !platform::isPlainFileName(uid) || !platform::isPlainFileName(pid)) {

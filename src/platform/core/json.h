@@ -10,7 +10,8 @@ namespace nv::platform {
 
 using Json = nlohmann::json;
 
-/// Nothing for a text that is not JSON. Arrays and objects nested deeper than any real document are left out.
+/// Nothing for a text that is not JSON. Arrays and objects nested deeper than any real document, and numbers that no
+/// double holds, such as 1e999, read as null.
 std::optional<Json> parseJson(std::string_view text);
 
 enum class JsonStyle { Compact, Indented };

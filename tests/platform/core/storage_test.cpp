@@ -63,6 +63,17 @@ TEST(Json, BottomlessNestingIsCutOffAndTheRestIsRead) {
     EXPECT_FALSE(parseJson("{\"cut\":"));
 }
 
+TEST(Json, ANumberThatNoDoubleHoldsIsNullAndTheRestIsRead) {
+    const std::string huge = "1" + std::string(400, '0');
+    const auto value = parseJson(R"({"a": 1e999, "b": [-1E+999, 1e-999, 0.5e308, )" + huge + ", -" + huge +
+                                 R"(], "c": "1e999", "d": {"e": 2}})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(toJsonText(*value), R"({"a":null,"b":[null,0.0,5e+307,null,null],"c":"1e999","d":{"e":2}})");
+    for (const char* text : {"[01]", "[1.]", "[.5]", "[+1]", "[-]", "[1e]", "[1e999e1]", "[--1e999]"}) {
+        EXPECT_FALSE(parseJson(text)) << text;
+    }
+}
+
 TEST(PropertyList, AKeyedArchiveSurvivesWriteAndRead) {
     const Json settings = {{"名字", "值"}, {"empty", ""}, {"versions", {"1.0", "1.1"}}, {"none", Json::array()}};
     const std::string bytes = makeKeyedArchive(settings);

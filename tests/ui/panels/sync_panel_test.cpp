@@ -198,6 +198,16 @@ TEST_F(SyncPanel, ADownloadSkipsWhatIsUnsafeOrNoConfiguration) {
     EXPECT_TRUE(stage_.shows("配置保存失败"));
 }
 
+TEST_F(SyncPanel, ARowNamedLikeTheLibrarysFileIsOnlyAConfiguration) {
+    setCloud({cloudRow("local.nvc", 0, kLegacyFile),
+              cloudRow("local.nvc", 1, R"({"gamepad_list":[{"title":"local.nvc"}]})")});
+    open();
+    send(kCloud);
+    finish();
+    EXPECT_THAT(rows(kLocal), ElementsAre("A1", "B1", "local.nvc1", "C3"));
+    EXPECT_EQ(stored().v1List.at(1).title, "C");
+}
+
 TEST_F(SyncPanel, ARunOutlivesThePanelAndHoldsUpTheNextOne) {
     open();
     send(kLocal);

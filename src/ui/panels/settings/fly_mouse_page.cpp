@@ -45,8 +45,8 @@ FlyMousePage::FlyMousePage(Size paneSize, const NVCFGPropertyMouse& mouse, const
     : SettingsPage(paneSize, variantFor(naming).description, variantFor(naming).pages) {
     const Variant& variant = variantFor(naming);
     addHeading(*this, 68, variant.sensitivityTitle);
-    sensitivity_ = add<StepperRow>(kSensitivityRow, StepperRow::kStrength,
-                                   mouse.senty > 0 ? mouse.senty : StepperRow::kDefaultStrength);
+    // An unset sensitivity shows the one that it plays at, and keeps it through a confirm.
+    sensitivity_ = add<StepperRow>(kSensitivityRow, StepperRow::kStrength, playedCursorSensitivity(mouse.senty));
     sensitivity_->addEndCaptions(228, "慢", "快");
 
     double top = kFirstKeyRowTop;
