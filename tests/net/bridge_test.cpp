@@ -262,7 +262,7 @@ TEST_F(Bridge, NoPageReplacesOrDeletesTheProductsOwnFiles) {
         downloads.downloadNewNVC(url, "~/Documents/cfg/" + name);
         downloads.downloadNewNVC(url, "~/Documents/cfg/./" + name);
         browsing.syncDeleteLocal(Json::array({{{"title", name}}}).dump());
-        EXPECT_THAT(heard(), ElementsAre("delete TRUE ", "update", "down FALSE " + name + " 0/0", "update"));
+        EXPECT_THAT(heard(), ElementsAre("delete FALSE ", "update", "down FALSE " + name + " 0/0", "update"));
     }
     EXPECT_THAT(stage.services().takeRequests(), IsEmpty());
 

@@ -90,7 +90,9 @@ void BridgeBrowsing::syncDeleteLocal(const std::string& json) {
     bool allGone = true;
     for (const NVJSObject& item : NVJSObject::listFrom(json)) {
         log("-----删除数据 {}，{}", item.title, item.path);
-        if (const auto path = configFileNamed(item.title, FileUse::Change); path && !platform::removeFile(*path)) {
+        // A name that is no file in the folder is skipped, but the product's own files stay, and the page hears so.
+        const auto path = configFileNamed(item.title, FileUse::Read);
+        if (path && (isOwnConfigFile(*path) || !platform::removeFile(*path))) {
             allGone = false;
         }
     }
