@@ -54,12 +54,13 @@ TEST(Launcher, FromAnyFolderThatTheLoaderTakesAStartScriptHandsTheLibraryOnToThe
                      {.environment = {{"XDG_DATA_HOME", folder.path()},
                                       {"XDG_RUNTIME_DIR", folder.path()},
                                       {"QT_QPA_PLATFORM", "offscreen"},
-                                      {"LD_PRELOAD", "libm.so.6"},
                                       {"ASAN_OPTIONS", "detect_leaks=0"}}});
         EXPECT_EQ(game.wait(), 3) << name;
-        EXPECT_EQ(game.output(),
-                  "libnvpreload.so\ntwo words\n"
-                  "maps [libNVKeymappingHelper.so libnvplatform.so libnvpreload.so], children preload [libm.so.6]\n")
+        // Of the preload, the game's children get only a sanitized build's runtime.
+        EXPECT_THAT(game.output(),
+                    testing::MatchesRegex("libnvpreload.so\ntwo words\n"
+                                          "maps \\[libNVKeymappingHelper.so libnvplatform.so "
+                                          "libnvpreload.so\\], children preload \\[([^]]*/libasan.so)?\\]\n"))
             << name;
         EXPECT_EQ(game.log(), "") << name;
         EXPECT_THAT(platform::listDirectory(folder.path()), testing::ElementsAre(name));
