@@ -1,4 +1,4 @@
-// libnvpreload.so, what nv-keymap preloads. Every program that the game starts inherits the preload, and few of them
+// libnvpreload.so, what nv-keymap preloads. Every program on the way to the game inherits the preload, and few of them
 // are Qt GUI programs: a start script, a shell loop, a helper. So this library only looks whether the process has
 // Qt's GUI, and only then loads the product from its own folder. It is built without the C++ runtime and links
 // nothing but the C library, so that a program with no Qt GUI pays for one small library and one lookup.
