@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,14 @@ inline constexpr const char* kProductLibrary = "libNVKeymappingHelper.so";
 /// The folder that holds the running program's "bin" and the "lib" beside it, wherever it has been moved.
 std::filesystem::path installationDirectory();
 
+/// A folder that the system's loader cannot preload from, or one that lacks a library.
+class UnusableFolder : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// Sets the environment so that programs started from now on load these libraries of one folder, after any that it
-/// names already. Throws std::runtime_error for a library that cannot be preloaded.
+/// names already. Throws UnusableFolder for a library that cannot be preloaded.
 void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries);
 
 /// Replaces this process by the command, which is looked up as a shell would. Throws std::system_error.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "launcher/launch.h"
+#include "platform/application/preload.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ constexpr const char* kUsage =
     "Starts a Qt 6 game so that a Bluetooth controller can play it.\n";
 
 constexpr int kBadUsage = 2;
+/// Where the installation lies, the game would start without the library.
+constexpr int kUnusableInstallation = 2;
 /// As a shell answers for a command that it cannot run.
 constexpr int kCannotStart = 127;
 
@@ -29,8 +32,11 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     try {
-        preload(installationDirectory() / "lib", {kProductLibrary});
+        preload(installationDirectory() / "lib", {nv::platform::kLoaderLibrary});
         execute({argv + 1, argv + argc});
+    } catch (const UnusableFolder& error) {
+        std::fprintf(stderr, "nv-keymap: %s\n", error.what());
+        return kUnusableInstallation;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "nv-keymap: %s\n", error.what());
         return kCannotStart;
