@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+#include "platform/core/shared_instance.h"
+
 namespace nv::platform {
 namespace {
 
@@ -31,21 +33,29 @@ QEventPoint::State stateOf(TouchPhase phase) {
     return QEventPoint::Released;
 }
 
+/// Made once and kept for as long as the application, like any device that Qt knows of: events on their way may name
+/// it.
+QPointingDevice* touchScreen() {
+    static QPointer<QPointingDevice> device;
+    if (!device) {
+        device = new QPointingDevice(QStringLiteral("NVKeymappingHelper touch screen"), kDeviceId,
+                                     QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                     QInputDevice::Capability::Position, kMaximumTouches, 0, {}, {}, qGuiApp);
+        Qpa::registerInputDevice(device);
+    }
+    return device;
+}
+
 }  // namespace
 
 GameWindow& GameWindow::shared() {
     // Never destroyed: whoever has found the game's window keeps it.
-    static const auto* window = new std::shared_ptr(std::make_shared<GameWindow>());
-    return **window;
+    static SharedInstance<GameWindow> window;
+    return window.get();
 }
 
 void GameWindow::standFor(QWindow& window) {
-    if (!device_) {
-        device_ = new QPointingDevice(QStringLiteral("NVKeymappingHelper touch screen"), kDeviceId,
-                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                      QInputDevice::Capability::Position, kMaximumTouches, 0, {}, {}, qGuiApp);
-        Qpa::registerInputDevice(device_);
-    }
+    device_ = touchScreen();
     window_ = &window;
     setHidden(false);
     makeKeyWindow();
