@@ -5,6 +5,7 @@
 #include "config/config_json.h"
 #include "config/paths.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv {
 namespace {
@@ -43,8 +44,8 @@ bool setAside(const Path& path) {
 
 NVCFGIOCenter& NVCFGIOCenter::sharedNVCFGIOCenter() {
     // Never destroyed: the game may still send events while it exits.
-    static auto* const store = new NVCFGIOCenter;
-    return *store;
+    static platform::SharedInstance<NVCFGIOCenter> store;
+    return store.get();
 }
 
 Path NVCFGIOCenter::pathOf(ConfigFile type) {

@@ -3,6 +3,7 @@
 #include "config/paths.h"
 #include "platform/core/environment.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv {
 namespace {
@@ -19,8 +20,8 @@ void initLocalCFGRoot() {
 
 NVPreferRecordTool& NVPreferRecordTool::sharedNVPreferRecordTool() {
     // Never destroyed, like its store.
-    static auto* const shared = new NVPreferRecordTool(NVCFGIOCenter::sharedNVCFGIOCenter());
-    return *shared;
+    static platform::SharedInstance<NVPreferRecordTool> shared;
+    return shared.get([] { return new NVPreferRecordTool(NVCFGIOCenter::sharedNVCFGIOCenter()); });
 }
 
 NVPreferRecordTool::NVPreferRecordTool(NVCFGIOCenter& store)

@@ -4,13 +4,14 @@
 
 #include "hub/central_view_controller.h"
 #include "hub/touches/window_coordinates.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv {
 
 QuillManager& QuillManager::sharedManager() {
     // Never destroyed: by the time statics are, the game has taken its windows and its event loop away.
-    static auto* manager = new QuillManager;
-    return *manager;
+    static platform::SharedInstance<QuillManager> manager;
+    return manager.get();
 }
 
 QuillManager::QuillManager() = default;

@@ -5,6 +5,7 @@
 
 #include "host/deployment.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv {
 namespace {
@@ -79,8 +80,8 @@ const NVJSBridgeObjectProtocol::Operation NVJSBridgeObjectProtocol::kOperations[
 };
 
 NVJSBridgeTool& NVJSBridgeTool::sharedNVJSBridgeTool() {
-    static NVJSBridgeTool bridge;
-    return bridge;
+    static platform::SharedInstance<NVJSBridgeTool> bridge;
+    return bridge.get();
 }
 
 void NVJSBridgeTool::attach(platform::WebView& webView, NVJSWebViewDelegate* delegate) {

@@ -6,6 +6,7 @@
 #include "net/requests/http_tool.h"
 #include "platform/core/environment.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv {
 namespace {
@@ -46,8 +47,8 @@ FormFields circumstances() {
 }  // namespace
 
 NVEventTool& NVEventTool::sharedNVEventTool() {
-    static NVEventTool tool;
-    return tool;
+    static platform::SharedInstance<NVEventTool> tool;
+    return tool.get();
 }
 
 void NVEventTool::onEvent(EventModule module, const std::string& eventName) {

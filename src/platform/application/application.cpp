@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "platform/application/attachment.h"
+#include "platform/core/shared_instance.h"
 #include "platform/views/window.h"
 
 namespace nv::platform {
 namespace {
 
 Application::EventDispatch& replacedDispatch() {
-    static Application::EventDispatch dispatch;
-    return dispatch;
+    static SharedInstance<Application::EventDispatch> dispatch;
+    return dispatch.get();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPointerEvent>
 #include <QPointingDevice>
 #include <QWindow>
+#include <vector>
 
 #include "platform/views/window.h"
 
@@ -21,6 +22,8 @@ public:
     /// There is one for the life of the process, also when the game replaces its main window.
     static GameWindow& shared();
 
+    GameWindow();
+
     void standFor(QWindow& window);
 
     /// Whether the event is one of our touches, or a mouse event that Qt has made from one.
@@ -35,6 +38,9 @@ private:
     QPointer<QPointingDevice> device_;
     /// Kept from frame to frame, so that a busy frame allocates nothing.
     QList<QWindowSystemInterface::TouchPoint> points_;
+    /// The ids of our touches that are down in the window, and of those that were down in the windows that it replaced.
+    std::vector<int> pressed_;
+    std::vector<int> formerlyPressed_;
 };
 
 }  // namespace nv::platform

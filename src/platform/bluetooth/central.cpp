@@ -1,13 +1,14 @@
 #include "platform/bluetooth/central.h"
 
 #include "platform/bluetooth/bluez_radio.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::platform {
 namespace {
 
 std::shared_ptr<Radio>& radioOverride() {
-    static std::shared_ptr<Radio> radio;
-    return radio;
+    static SharedInstance<std::shared_ptr<Radio>> radio;
+    return radio.get();
 }
 
 }  // namespace

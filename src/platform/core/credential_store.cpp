@@ -9,14 +9,15 @@
 #include "platform/core/log.h"
 #include "platform/core/qt_text.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::platform {
 namespace {
 
 /// An entry without a value stands for a secret that has been removed.
 std::map<std::string, std::optional<std::string>>& knownSecrets() {
-    static auto* secrets = new std::map<std::string, std::optional<std::string>>;
-    return *secrets;
+    static SharedInstance<std::map<std::string, std::optional<std::string>>> secrets;
+    return secrets.get();
 }
 
 /// The job deletes itself when it has finished. Jobs run in the order in which they start.

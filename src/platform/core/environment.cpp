@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/shared_instance.h"
 #include "platform/core/text.h"
 
 namespace nv::platform {
@@ -24,8 +25,8 @@ struct Environment {
 };
 
 Environment& environment() {
-    static auto* shared = new Environment;
-    return *shared;
+    static SharedInstance<Environment> shared;
+    return shared.get();
 }
 
 std::string safeFolderName(std::string name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::platform {
 namespace {
@@ -22,6 +23,10 @@ constexpr double kTolerance = 1e-7;
 constexpr double kShortestInterval = 0.001;
 constexpr double kLongestSleep = 3600;
 
+/// Of the latest scheduled task. Unique in the process, also across run loops, so that a timer never cancels a task
+/// that is not its own.
+std::uint64_t lastId = 0;
+
 double timeOfFrame(std::int64_t frame) {
     return static_cast<double>(frame) / kFramesPerSecond;
 }
@@ -30,8 +35,8 @@ class RunLoop final : public QObject {
 public:
     /// Never destroyed: timers are still cancelled while the process exits.
     static RunLoop& shared() {
-        static auto* loop = new RunLoop;
-        return *loop;
+        static SharedInstance<RunLoop> loop;
+        return loop.get();
     }
 
     double now() const {
@@ -46,15 +51,17 @@ public:
 
     std::uint64_t addTimer(double delay, double interval, Task task) {
         const double deadline = now() + std::max(0.0, delay);
-        timers_.emplace(++lastId_, Scheduled{deadline, interval, std::make_shared<Task>(std::move(task))});
+        const std::uint64_t id = ++lastId;
+        timers_.emplace(id, Scheduled{deadline, interval, std::make_shared<Task>(std::move(task))});
         wakeBy(deadline);
-        return lastId_;
+        return id;
     }
 
     std::uint64_t addFrameTask(Task task) {
-        frameTasks_.emplace(++lastId_, std::make_shared<Task>(std::move(task)));
+        const std::uint64_t id = ++lastId;
+        frameTasks_.emplace(id, std::make_shared<Task>(std::move(task)));
         wakeBy(timeOfFrame(frame_ + 1));
-        return lastId_;
+        return id;
     }
 
     void cancel(std::uint64_t id) {
@@ -169,7 +176,7 @@ private:
 
     /// A task added on the way starts with the next frame.
     void runFrameTasks() {
-        const auto newest = lastId_;
+        const auto newest = lastId;
         for (auto next = frameTasks_.begin(); next != frameTasks_.end() && next->first <= newest;) {
             const auto [id, task] = *next;
             runAsNewTurn(*task);
@@ -214,7 +221,6 @@ private:
     bool manual_ = false;
     double manualTime_ = 0;
     std::int64_t frame_ = 0;
-    std::uint64_t lastId_ = 0;
     std::deque<Task> queue_;
     Timers timers_;
     std::map<std::uint64_t, std::shared_ptr<Task>> frameTasks_;

@@ -14,6 +14,7 @@
 #include "platform/core/environment.h"
 #include "platform/core/log.h"
 #include "platform/core/qt_text.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::platform {
 namespace {
@@ -21,8 +22,8 @@ namespace {
 using UrlOpener = std::function<bool(const std::string& url)>;
 
 UrlOpener& overriddenOpener() {
-    static auto* opener = new UrlOpener;
-    return *opener;
+    static SharedInstance<UrlOpener> opener;
+    return opener.get();
 }
 
 bool launch(const QString& program, const QStringList& arguments) {

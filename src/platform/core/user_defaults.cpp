@@ -4,6 +4,7 @@
 
 #include "platform/core/environment.h"
 #include "platform/core/json.h"
+#include "platform/core/shared_instance.h"
 #include "platform/core/text.h"
 
 namespace nv::platform {
@@ -14,11 +15,11 @@ Path defaultsFile() {
 }
 
 Json& values() {
-    static Json* loaded = [] {
+    static SharedInstance<Json> loaded;
+    return loaded.get([] {
         const auto stored = parseJson(readFile(defaultsFile()).value_or(""));
         return new Json(stored && stored->is_object() ? *stored : Json::object());
-    }();
-    return *loaded;
+    });
 }
 
 /// When the file cannot be written, the values still hold for this run.

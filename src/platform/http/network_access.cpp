@@ -5,17 +5,17 @@
 #include <QSslConfiguration>
 
 #include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::platform {
 
 NetworkAccess& NetworkAccess::shared() {
-    static NetworkAccess* instance = nullptr;
-    if (!instance) {
-        instance = new NetworkAccess;
+    static SharedInstance<NetworkAccess> instance;
+    return instance.get([] {
         // Earlier than the application's children end: by then Qt has unloaded its TLS plug-in.
-        qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
-    }
-    return *instance;
+        qAddPostRoutine([] { instance.discard(); });
+        return new NetworkAccess;
+    });
 }
 
 NetworkAccess::NetworkAccess() {

@@ -1,11 +1,13 @@
 #include "platform/http/network_overrides.h"
 
+#include "platform/core/shared_instance.h"
+
 namespace nv::platform {
 namespace {
 
 NetworkOverrides& current() {
-    static NetworkOverrides overrides;
-    return overrides;
+    static SharedInstance<NetworkOverrides> overrides;
+    return overrides.get();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
 #include "platform/views/renderer.h"
 #include "platform/views/view.h"
 
@@ -20,8 +21,8 @@ struct Animations {
 };
 
 Animations& animations() {
-    static auto& instance = *new Animations;
-    return instance;
+    static SharedInstance<Animations> instance;
+    return instance.get();
 }
 
 /// Makes the changes of its scope animate.

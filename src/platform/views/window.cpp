@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
 #include "platform/views/keyboard.h"
 #include "platform/views/renderer.h"
 #include "platform/views/screen.h"
@@ -21,8 +22,8 @@ struct Windows {
 
 /// Never destroyed, since a window may be a static's member.
 Windows& windows() {
-    static auto& instance = *new Windows;
-    return instance;
+    static SharedInstance<Windows> instance;
+    return instance.get();
 }
 
 }  // namespace

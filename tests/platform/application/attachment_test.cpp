@@ -194,6 +194,34 @@ TEST_F(Attached, AGameThatReplacesItsWindowKeepsGettingTouches) {
     EXPECT_EQ(second.input(), "+5,6");
 }
 
+TEST_F(Attached, TouchesHeldWhileTheGameReplacesItsWindowBeginAgainInTheNewOne) {
+    const auto showInstead = [](Game& window, int width) {
+        window.setGeometry(0, 0, width, 480);
+        window.show();
+        ASSERT_TRUE(eventually([&] { return Screen::bounds().width == width; }));
+    };
+    const auto held = synthesize({5, 6});
+    Application::sendEventOriginal({{held}});
+    EXPECT_EQ(game_.input(), "+5,6");
+
+    game_.close();
+    auto second = std::make_unique<Game>();
+    showInstead(*second, 640);
+    const auto next = synthesize({10, 20});
+    Application::sendEventOriginal({{held, next}});
+    EXPECT_EQ(second->input(), "+5,6 +10,20");
+
+    second.reset();
+    Game third;
+    showInstead(third, 320);
+    held->setPhase(TouchPhase::Ended);
+    next->setLocation({11, 21});
+    Application::sendEventOriginal({{held, next}});
+    EXPECT_EQ(third.input(), "+11,21");
+    Application::sendEventOriginal({});
+    EXPECT_EQ(third.input(), "-11,21");
+}
+
 TEST_F(Attached, PhasesSentTwiceReachTheGameOnce) {
     const auto first = synthesize({10, 20.5});
     const auto second = synthesize({30, 40});

@@ -10,25 +10,56 @@
 namespace nv::platform {
 namespace {
 
-/// The credential store against a real gnome-keyring. The test reaches the keyring past the store's memory, as an
-/// earlier or a later run of a game would.
-class KeyringTest : public testing::Test {
-protected:
-    void SetUp() override {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str());
+/// A real gnome-keyring on a private session bus, for every test of the program that needs one. The secret service's
+/// client keeps one connection to the session bus for the whole process, and ends the process when that bus closes,
+/// so the bus lasts until all tests have run.
+class SessionKeyring final : public testing::Environment {
+public:
+    /// Starts the keyring on the first call.
+    static void ensureRunning() {
+        if (!instance->keyring_) {
+            instance->start();
+        }
+    }
+
+private:
+    void start() {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.emplace().address().c_str());
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-        const std::string folder = keyringHome_.path();
+        const std::string folder = home_.emplace().path();
         keyring_.emplace(
             std::vector<std::string>{"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
             test::Process::Setup{
                 .environment = {{"HOME", folder}, {"XDG_DATA_HOME", folder}, {"XDG_RUNTIME_DIR", folder}},
                 .input = "password"});
-        const auto bus = QDBusConnection::connectToBus(bus_.address().c_str(), "test");
+        const auto bus = QDBusConnection::connectToBus(bus_->address().c_str(), "test");
         ASSERT_TRUE(test::eventually([&] {
             return bus.interface()->isServiceRegistered("org.freedesktop.secrets").value() &&
-                   fileExists(keyringHome_.path() / "keyrings/login.keyring");
+                   fileExists(home_->path() / "keyrings/login.keyring");
         })) << keyring_->log();
     }
+
+    void TearDown() override {
+        keyring_.reset();
+        bus_.reset();
+        home_.reset();
+    }
+
+    static SessionKeyring* const instance;
+
+    std::optional<test::TemporaryFolder> home_;
+    std::optional<test::PrivateBus> bus_;
+    std::optional<test::Process> keyring_;
+};
+
+SessionKeyring* const SessionKeyring::instance =
+    static_cast<SessionKeyring*>(testing::AddGlobalTestEnvironment(new SessionKeyring));
+
+/// The credential store against the keyring. The test reaches the keyring past the store's memory, as an earlier or a
+/// later run of a game would.
+class KeyringTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(SessionKeyring::ensureRunning()); }
 
     /// Jobs run in order, so the store's own have finished when this one has.
     static void run(QKeychain::Job& job, const QString& key) {
@@ -54,9 +85,6 @@ protected:
     }
 
     test::TemporaryHome home_{{.bundleIdentifier = "com.example.game"}};
-    test::TemporaryFolder keyringHome_;
-    test::PrivateBus bus_;
-    std::optional<test::Process> keyring_;
 };
 
 TEST_F(KeyringTest, KeepsAndRemovesASecretWithoutAFileOfItsOwn) {

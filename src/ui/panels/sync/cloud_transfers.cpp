@@ -15,6 +15,7 @@
 #include "net/storage/cloud_storage.h"
 #include "platform/core/dates.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 #include "platform/core/text.h"
 
 namespace nv {
@@ -95,8 +96,8 @@ std::string saveKeyFor(const std::string& userId, std::int64_t unixSeconds, std:
 }
 
 CloudTransfers& CloudTransfers::shared() {
-    static auto* transfers = new CloudTransfers;
-    return *transfers;
+    static platform::SharedInstance<CloudTransfers> transfers;
+    return transfers.get();
 }
 
 bool CloudTransfers::begin(Transfer transfer, const SyncRows& rows) {
