@@ -1,10 +1,13 @@
 #include "platform/views/image_source.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <utility>
+
+#include "platform/core/run_loop.h"
 
 namespace nv::platform {
 namespace {
@@ -111,12 +114,22 @@ QImage ImageSource::pixelsFor(Size size, int frame) {
         return playback.shown;
     }
     if (const QImage* prepared = cache().object(keyOf(id_, wanted))) {
+        wasDrawn_ = true;
         return *prepared;
     }
-    // Most pictures have one size on screen. One that is wanted at another may be following a slider.
-    QImage pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+    QImage pixels;
+    if (ahead_ && ahead_->size == wanted) {
+        pixels = std::exchange(ahead_, std::nullopt)->pixels.get();
+    } else {
+        // Most pictures have one size on screen. One that is wanted at another may be following a slider.
+        pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+    }
     keep(wanted, pixels);
     return pixels;
+}
+
+bool ImageSource::needsDecodingAt(QSize size) const {
+    return !wasDrawn_ && frameCount_ == 1 && !(ahead_ && ahead_->size == size) && !cache().contains(keyOf(id_, size));
 }
 
 QSize ImageSource::preparedSize(Size size) const {
@@ -130,6 +143,29 @@ QImage ImageSource::decodeAt(QSize size) const {
 
 void ImageSource::keep(QSize size, const QImage& pixels) {
     wasDrawn_ = true;
+    cache().insert(keyOf(id_, size), new QImage(pixels), pixels.sizeInBytes());
+}
+
+void ImageSource::decodeAhead(QSize size, QThreadPool& pool) {
+    if (ahead_ || !needsDecodingAt(size)) {
+        return;
+    }
+    auto promise = std::make_shared<std::promise<QImage>>();
+    ahead_ = Ahead{size, promise->get_future().share()};
+    pool.start([self = shared_from_this(), size, promise] {
+        promise->set_value(self->decodeAt(size));
+        QMetaObject::invokeMethod(qApp, [self, size] { runTurn([&] { self->settleAhead(size); }); });
+    });
+}
+
+void ImageSource::settleAhead(QSize size) {
+    // A drawing may have taken these pixels already, and asked for others since.
+    if (!ahead_ || ahead_->size != size ||
+        ahead_->pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    const QImage pixels = std::exchange(ahead_, std::nullopt)->pixels.get();
+    // Still undrawn, so that a first drawing at another size is decoded afresh rather than scaled from the full size.
     cache().insert(keyOf(id_, size), new QImage(pixels), pixels.sizeInBytes());
 }
 

@@ -132,6 +132,15 @@ void Renderer::listPictures(const View& view, const Placement& parent, PictureBa
     }
 }
 
+void Renderer::listEveryPicture(const View& view, double scale, PictureBatch& batch) {
+    scale *= view.scale_ > 0 ? view.scale_ : 1;
+    batch.setScale(scale);
+    view.listPictures(batch);
+    for (const std::shared_ptr<View>& subview : view.subviews_) {
+        listEveryPicture(*subview, scale, batch);
+    }
+}
+
 void Renderer::paint(const View& view, const Placement& parent, double opacity) {
     const std::optional<Placement> placement = place(view, parent);
     if (!placement) {

@@ -9,6 +9,7 @@
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
+#include "platform/views/picture_batch.h"
 #include "platform/views/rendering.h"
 #include "platform/views/scroll_view.h"
 #include "platform/views/slider.h"
@@ -242,6 +243,23 @@ TEST(ImageTest, AnAnimatedPictureLoopsWhileItIsShown) {
     stage.wait(0.1);
     view->setHidden(false);
     EXPECT_EQ(stage.colorAt({5, 5}), kBlue);
+}
+
+TEST(ImageTest, APictureDecodedAheadOfAHiddenViewIsDrawnWithoutReadingItAgain) {
+    test::Stage stage(kScreen, 2);
+    stage.home().write("ring.png", ringPng());
+    const Image ring = Image::load(stage.home().path() / "ring.png", "ring");
+    View* panel = stage.add(Rect{0, 0, 200, 100});
+    panel->setScale(0.5);
+    const ImageView* aheadView = panel->add<ImageView>(Rect{0, 0, 64, 64}, ring);
+    panel->setHidden(true);
+    panel->preparePicturesAhead();
+    PictureBatch::awaitAhead();
+    // What is drawn now can no longer be read from the file.
+    stage.home().write("ring.png", "");
+    panel->setHidden(false);
+    // The top of the ring, in a view that is drawn at half its size.
+    EXPECT_EQ(stage.colorAt(aheadView->frameInWindow().origin() + Point{32, 6} * 0.5), Color::rgb(255, 190, 40));
 }
 
 TEST(ImageTest, WhatIsNoWholePictureGivesTheNullImage) {
