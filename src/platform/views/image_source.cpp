@@ -129,7 +129,10 @@ QImage ImageSource::pixelsFor(Size size, int frame) {
 }
 
 bool ImageSource::needsDecodingAt(QSize size) const {
-    return !wasDrawn_ && frameCount_ == 1 && !(ahead_ && ahead_->size == size) && !cache().contains(keyOf(id_, size));
+    if (frameCount_ > 1) {
+        return !playback_ && !playbackAhead_.valid();
+    }
+    return !wasDrawn_ && !(ahead_ && ahead_->size == size) && !cache().contains(keyOf(id_, size));
 }
 
 QSize ImageSource::preparedSize(Size size) const {
@@ -150,11 +153,28 @@ void ImageSource::decodeAhead(QSize size, QThreadPool& pool) {
     if (ahead_ || !needsDecodingAt(size)) {
         return;
     }
+    if (frameCount_ > 1) {
+        playAhead(size, pool);
+        return;
+    }
     auto promise = std::make_shared<std::promise<QImage>>();
     ahead_ = Ahead{size, promise->get_future().share()};
     pool.start([self = shared_from_this(), size, promise] {
         promise->set_value(self->decodeAt(size));
         QMetaObject::invokeMethod(qApp, [self, size] { runTurn([&] { self->settleAhead(size); }); });
+    });
+}
+
+/// An animated picture's playback starts on another thread too: its first frame takes as long as a large still.
+void ImageSource::playAhead(QSize size, QThreadPool& pool) {
+    auto promise = std::make_shared<std::promise<std::unique_ptr<Decoder>>>();
+    playbackAhead_ = promise->get_future();
+    pool.start([self = shared_from_this(), size, promise] {
+        auto playback = std::make_unique<Decoder>(*self);
+        playback->frame = 0;
+        playback->pixels = premultiplied(playback->reader.read());
+        playback->shown = scaled(playback->pixels, size);
+        promise->set_value(std::move(playback));
     });
 }
 
@@ -179,6 +199,9 @@ QImage ImageSource::fullSizePixels() {
 }
 
 ImageSource::Decoder& ImageSource::seek(int frame) {
+    if (playbackAhead_.valid()) {
+        playback_ = playbackAhead_.get();
+    }
     if (!playback_ || playback_->frame > frame) {
         playback_ = std::make_unique<Decoder>(*this);
     }

@@ -67,6 +67,7 @@ private:
     Decoder& seek(int frame);
     /// Back on the main thread: the pixels decoded ahead go into the cache, where they wait for their drawing.
     void settleAhead(QSize size);
+    void playAhead(QSize size, QThreadPool& pool);
 
     QString file_;
     QByteArray bytes_;
@@ -79,6 +80,8 @@ private:
     bool wasDrawn_ = false;
     std::optional<Ahead> ahead_;
     std::unique_ptr<Decoder> playback_;
+    /// At its first frame.
+    std::future<std::unique_ptr<Decoder>> playbackAhead_;
 };
 
 }  // namespace nv::platform

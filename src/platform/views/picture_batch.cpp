@@ -42,6 +42,8 @@ void PictureBatch::add(const Image& image, Size size) {
 }
 
 void PictureBatch::prepare() {
+    // An animated picture reads one frame after another, as it plays.
+    std::erase_if(jobs_, [](const Job& job) { return job.source->frameCount() > 1; });
     if (jobs_.empty()) {
         return;
     }

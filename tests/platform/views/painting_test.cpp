@@ -245,21 +245,26 @@ TEST(ImageTest, AnAnimatedPictureLoopsWhileItIsShown) {
     EXPECT_EQ(stage.colorAt({5, 5}), kBlue);
 }
 
-TEST(ImageTest, APictureDecodedAheadOfAHiddenViewIsDrawnWithoutReadingItAgain) {
+TEST(ImageTest, PicturesDecodedAheadForAHiddenViewAreDrawnWithoutReadingThemAgain) {
     test::Stage stage(kScreen, 2);
     stage.home().write("ring.png", ringPng());
-    const Image ring = Image::load(stage.home().path() / "ring.png", "ring");
+    stage.home().write("blink.gif", kTwoFrameGif);
     View* panel = stage.add(Rect{0, 0, 200, 100});
     panel->setScale(0.5);
-    const ImageView* aheadView = panel->add<ImageView>(Rect{0, 0, 64, 64}, ring);
     panel->setHidden(true);
+    const ImageView* ring =
+        panel->add<ImageView>(Rect{0, 0, 64, 64}, Image::load(stage.home().path() / "ring.png", "ring"));
+    const ImageView* blink =
+        panel->add<ImageView>(Rect{100, 0, 10, 10}, Image::load(stage.home().path() / "blink.gif", "blink"));
     panel->preparePicturesAhead();
     PictureBatch::awaitAhead();
-    // What is drawn now can no longer be read from the file.
+    // What is drawn now can no longer be read from the files.
     stage.home().write("ring.png", "");
+    stage.home().write("blink.gif", "");
     panel->setHidden(false);
     // The top of the ring, in a view that is drawn at half its size.
-    EXPECT_EQ(stage.colorAt(aheadView->frameInWindow().origin() + Point{32, 6} * 0.5), Color::rgb(255, 190, 40));
+    EXPECT_EQ(stage.colorAt(ring->frameInWindow().origin() + Point{32, 6} * 0.5), Color::rgb(255, 190, 40));
+    EXPECT_EQ(stage.colorAt(blink->frameInWindow().center()), kRed);
 }
 
 TEST(ImageTest, WhatIsNoWholePictureGivesTheNullImage) {
