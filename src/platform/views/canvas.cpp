@@ -56,6 +56,16 @@ void fillWholePixels(QPainter& painter, const Rect& rect, const QColor& color) {
     drawInSlices(painter, rect, [&](const QRectF& slice) { painter.fillRect(slice, color); });
 }
 
+/// Whether what the clip lets through of the outline lies clear of its corners, where it is the plain rectangle. A
+/// large rounded panel is mostly painted a band at a time, and few bands reach a corner.
+bool clipMissesCorners(const QPainter& painter, const Outline& outline) {
+    const Rect& rect = outline.rect;
+    const double radius = std::clamp(outline.radius, 0.0, rect.size().shorterSide() / 2);
+    const Rect visible = rect.intersection(fromQt(painter.clipBoundingRect()));
+    return (visible.y >= rect.y + radius && visible.bottom() <= rect.bottom() - radius) ||
+           (visible.x >= rect.x + radius && visible.right() <= rect.right() - radius);
+}
+
 }  // namespace
 
 QColor toQt(Color color) {
@@ -114,7 +124,7 @@ void Canvas::fill(const Outline& outline, Color color) {
         return;
     }
     const Outline prepared = prepare(outline);
-    if (prepared.radius > 0) {
+    if (prepared.radius > 0 && !(painter_.hasClipping() && clipMissesCorners(painter_, prepared))) {
         painter_.fillPath(pathOf(prepared), toQt(color));
     } else if (isAtRest_) {
         fillWholePixels(painter_, prepared.rect, toQt(color));
