@@ -155,9 +155,30 @@ void Renderer::paint(const View& view, const Placement& parent, double opacity) 
 }
 
 void Renderer::paintAsGroup(const View& view, const Placement& placement, double opacity) {
-    const QRect area = touchedWithin(placement.toPixels.mapRect(extentOf(view)), dirty_.boundingRect());
+    QRect area = touchedWithin(placement.toPixels.mapRect(extentOf(view)), dirty_.boundingRect());
     if (area.isEmpty() || !dirty_.intersects(area)) {
         return;
+    }
+    // A dialog's veil is one layer wherever the dialog is not: there it is painted directly, and only the rest needs a
+    // layer of its own.
+    if (view.drawnLayerCount() == 0 && view.borderWidth_ <= 0 && !clipsRoundCorners(view, placement)) {
+        QRectF subviews;
+        for (const std::shared_ptr<View>& subview : view.subviews_) {
+            if (isDrawn(subview)) {
+                subviews |= transformOf(*subview, Animator::poseOf(*subview)).mapRect(extentOf(*subview));
+            }
+        }
+        const QRect inner = touchedWithin(placement.toPixels.mapRect(subviews), area);
+        if (const QRegion outside = dirty_ & QRegion(area).subtracted(inner); !outside.isEmpty()) {
+            painter_.save();
+            painter_.setClipRegion(outside, Qt::IntersectClip);
+            Renderer(painter_, outside).paintDirectly(view, placement, opacity);
+            painter_.restore();
+        }
+        area = inner;
+        if (area.isEmpty() || !dirty_.intersects(area)) {
+            return;
+        }
     }
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);

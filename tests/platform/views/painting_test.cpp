@@ -199,6 +199,15 @@ TEST(PaintingTest, AlphaAppliesToAGroupAndOnlyAClippingViewCutsItsSubviews) {
     EXPECT_NEAR(stage.colorAt({50, 50}).alpha, 0.5, 0.01);
     EXPECT_EQ(stage.colorAt({150, 50}), stage.colorAt({50, 50}));
 
+    // A veil with a dialog on it: the group holds up to the dialog's edge, and beyond it the veil is seen alone.
+    View* veil = stage.add(Rect{300, 0, 200, 100});
+    veil->setBackgroundColor(kRed);
+    veil->add(Rect{50.5, 25, 50, 50})->setBackgroundColor(kBlue);
+    veil->setAlpha(0.5);
+    EXPECT_EQ(stage.colorAt({351, 50}), stage.colorAt({50, 50}));
+    EXPECT_EQ(stage.colorAt({340, 50}).blue, 0);
+    EXPECT_NEAR(stage.colorAt({340, 50}).alpha, 0.5, 0.01);
+
     group->setClipsToBounds(true);
     group->setCornerRadius(30, {.topLeft = true});
     EXPECT_EQ(stage.colorAt({150, 50}).alpha, 0);
