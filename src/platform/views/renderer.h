@@ -38,6 +38,8 @@ private:
     void paintAsGroup(const View& view, const Placement& placement, double opacity);
     void paintDirectly(const View& view, const Placement& placement, double opacity);
     void paintLayers(const View& view, const Placement& placement, double opacity);
+    /// The topmost subview that hides the view and the subviews before it.
+    std::optional<std::size_t> opaqueCover(const View& view, const Placement& placement) const;
     bool isDirty(const Rect& rect, const Placement& placement) const;
     bool clipsRoundCorners(const View& view, const Placement& placement) const;
 

@@ -215,6 +215,25 @@ TEST(PaintingTest, AlphaAppliesToAGroupAndOnlyAClippingViewCutsItsSubviews) {
     EXPECT_EQ(stage.colorAt({99, 99}), stage.colorAt({50, 50}));
 }
 
+TEST(PaintingTest, WhatLiesBeneathAPanelShowsWhereverThePanelIsNotOpaque) {
+    const std::pair<const char*, std::function<void(View&)>> panels[] = {
+        {"translucent", [](View& panel) { panel.setBackgroundColor(Color::rgb(0, 0, 255, 0.5)); }},
+        {"fading", [](View& panel) { panel.setAlpha(0.5); }},
+        {"rounded", [](View& panel) { panel.setCornerRadius(20); }},
+        {"shrunk", [](View& panel) { panel.setScale(0.9); }},
+        {"turning", [](View& panel) { panel.startRotating(8); }},
+    };
+    for (const auto& [name, make] : panels) {
+        test::Stage stage(kScreen);
+        stage.add(Rect::at({}, kScreen))->setBackgroundColor(kRed);
+        View* panel = stage.add(Rect::at({}, kScreen));
+        panel->setBackgroundColor(kBlue);
+        make(*panel);
+        stage.wait(0.5);
+        EXPECT_GT(stage.colorAt({1, 1}).red, 0) << name;
+    }
+}
+
 TEST(AnimationTest, PropertiesHoldTheirEndValuesWhileThePictureCatchesUp) {
     test::Stage stage(kScreen);
     View* view = stage.add(Rect{0, 0, 100, 100});
