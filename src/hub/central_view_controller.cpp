@@ -16,6 +16,9 @@ using platform::Screen;
 constexpr int kFirstSystemHookedAtOnce = 11;
 constexpr int kSecondsToTurnScreen = 10;
 
+/// The game has started by then, and a player has not yet reached for the menu.
+constexpr double kSecondsBeforePicturesAhead = 2;
+
 /// Runs before any of the hub's parts is built, so that the start is reported ahead of whatever they report.
 View& loadView(platform::Window& window) {
     postUserData(UsageAction::GameStarted, std::nullopt);
@@ -31,6 +34,11 @@ NVCentralViewController::NVCentralViewController(platform::Window& window) : vie
     checkOrientation();
     registNotification();
     NVEventTool::sharedNVEventTool().onStartEvent();
+    // The first screens that a player opens would otherwise wait for their largest pictures to be decoded.
+    picturesAheadTimer_.startOnce(kSecondsBeforePicturesAhead, [this] {
+        menu_.preparePicturesAhead();
+        EditorHost::preparePicturesAhead();
+    });
 }
 
 void NVCentralViewController::installEventHook() {

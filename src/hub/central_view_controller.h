@@ -71,6 +71,7 @@ private:
     Size landscapeSize_ = landscapeBounds().size();
     platform::Orientation orientation_ = platform::Screen::orientation();
     Timer hookTimer_;
+    Timer picturesAheadTimer_;
     Observation messageObservation_;
     Observation screenObservation_;
 };

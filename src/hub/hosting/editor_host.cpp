@@ -16,6 +16,10 @@ void EditorHost::showSelfDefineFrame() {
     }
 }
 
+void EditorHost::preparePicturesAhead() {
+    EditorTutorial::preparePicturesAhead(preferences().peripheralType());
+}
+
 void EditorHost::followScreen() {
     if (panels_.isOpen(Panel::GuidanceEnd)) {
         creatNoviceGuidanceView();

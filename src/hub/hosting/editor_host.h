@@ -21,6 +21,9 @@ public:
     /// The macro editor and the tutorial go on; any other panel over the editor is cancelled.
     void followScreen();
 
+    /// Of the tutorial that a new player's first editor opens with.
+    static void preparePicturesAhead();
+
 private:
     void onSettionBtnApply(NVCFGEntity entity) override;
     void onSettionBtnSaveAs(NVCFGEntity entity) override;

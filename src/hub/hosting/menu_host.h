@@ -28,6 +28,8 @@ public:
     /// Opens the menu on a fresh quick-switch list, or closes it.
     void triggerMenu();
     void hideMenu() { menuFloating_.hideMenu(); }
+    /// The menu is built hidden, so its pictures can be decoded before it first opens.
+    void preparePicturesAhead() const { menuFloating_.preparePicturesAhead(); }
 
 private:
     void onButtonConfig() override { targets_.editor.showSelfDefineFrame(); }

@@ -88,6 +88,11 @@ void ControllerLink::onBLEScanEvent() {
 }
 
 void ControllerLink::attemptConnection() {
+    if (!isCentralManagerReady() && !std::exchange(areTipsPrepared_, true) &&
+        platform::isSystemAtLeast(kFirstSystemWithBluetoothTips)) {
+        // With Bluetooth off, the tips are what a player who wants to connect is shown next.
+        MessageHost::prepareBluetoothTipsAhead();
+    }
     if (!isCentralManagerReady() || peripheral_) {
         return;
     }

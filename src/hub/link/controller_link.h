@@ -70,6 +70,7 @@ private:
     int scanCount_ = 0;
     /// The player is waiting for the outcome.
     bool isMannullyScan_ = false;
+    bool areTipsPrepared_ = false;
     Timer scanTimer_;
     Timer powerCheckTimer_;
 

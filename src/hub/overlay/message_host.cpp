@@ -27,6 +27,11 @@ void MessageHost::showFloating4BLETips() {
     postBLEConnectError();
 }
 
+void MessageHost::prepareBluetoothTipsAhead() {
+    // Laid out away from the screen, where it is built and dropped again: the frame of its animation is what counts.
+    std::make_shared<NVFloatingDialog4BLETips>()->preparePicturesAhead();
+}
+
 void MessageHost::onBtnConfirm(int requestCode) {
     const DialogRequest request{requestCode};
     if (request == DialogRequest::ConnectionFailed) {

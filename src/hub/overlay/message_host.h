@@ -35,6 +35,8 @@ public:
     void onConnectingCancelled(std::function<void()> handler) { connectingCancelled_ = std::move(handler); }
 
     void showFloating4BLETips();
+    /// Starts the tips' animation in the background, so that it is ready when they open.
+    static void prepareBluetoothTipsAhead();
 
 private:
     void onBtnConfirm(int requestCode) override;

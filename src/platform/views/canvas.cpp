@@ -37,17 +37,33 @@ QPainterPath pathOf(const Outline& outline) {
     return path;
 }
 
-/// Qt shares a fill out among its threads by the number of rows, however few of their pixels the clip lets through.
-/// For scattered damage, such as a crosshair's, the hand-over costs more than the work; low slices are not shared.
-void fillWholePixels(QPainter& painter, const Rect& rect, const QColor& color) {
+/// Qt shares a fill or a picture out among its threads by the number of rows, however few of their pixels the clip
+/// lets through. For scattered damage, such as a crosshair's, the hand-over costs more than the work; low slices are
+/// not shared. `draw` is given each slice of the rectangle, which is in the painter's coordinates.
+template <typename Draw>
+void drawInSlices(QPainter& painter, const Rect& rect, Draw draw) {
     constexpr double kSliceHeight = 24;
     const bool isScattered = rect.height > kSliceHeight && painter.clipRegion().rectCount() > 1;
     const double step = isScattered ? kSliceHeight : rect.height;
     const Rect visible =
         isScattered ? rect.intersection(fromQt(QRectF(painter.clipBoundingRect().toAlignedRect()))) : rect;
     for (double top = visible.y; top < visible.bottom(); top += step) {
-        painter.fillRect(QRectF(visible.x, top, visible.width, std::min(step, visible.bottom() - top)), color);
+        draw(QRectF(visible.x, top, visible.width, std::min(step, visible.bottom() - top)));
     }
+}
+
+void fillWholePixels(QPainter& painter, const Rect& rect, const QColor& color) {
+    drawInSlices(painter, rect, [&](const QRectF& slice) { painter.fillRect(slice, color); });
+}
+
+/// Whether what the clip lets through of the outline lies clear of its corners, where it is the plain rectangle. A
+/// large rounded panel is mostly painted a band at a time, and few bands reach a corner.
+bool clipMissesCorners(const QPainter& painter, const Outline& outline) {
+    const Rect& rect = outline.rect;
+    const double radius = std::clamp(outline.radius, 0.0, rect.size().shorterSide() / 2);
+    const Rect visible = rect.intersection(fromQt(painter.clipBoundingRect()));
+    return (visible.y >= rect.y + radius && visible.bottom() <= rect.bottom() - radius) ||
+           (visible.x >= rect.x + radius && visible.right() <= rect.right() - radius);
 }
 
 }  // namespace
@@ -108,7 +124,7 @@ void Canvas::fill(const Outline& outline, Color color) {
         return;
     }
     const Outline prepared = prepare(outline);
-    if (prepared.radius > 0) {
+    if (prepared.radius > 0 && !(painter_.hasClipping() && clipMissesCorners(painter_, prepared))) {
         painter_.fillPath(pathOf(prepared), toQt(color));
     } else if (isAtRest_) {
         fillWholePixels(painter_, prepared.rect, toQt(color));
@@ -145,7 +161,15 @@ void Canvas::drawImage(const Image& image, const Rect& rect, int frame) {
         return;
     }
     const QSizeF size(wholePixels(rect.width * restingScale_), wholePixels(rect.height * restingScale_));
-    pixelPainter(rect.origin()).drawImage(QRectF({}, size), image.data_->pixelsFor(rect.size() * restingScale_, frame));
+    const QImage pixels = image.data_->pixelsFor(rect.size() * restingScale_, frame);
+    QPainter& painter = pixelPainter(rect.origin());
+    if (isAtRest_ && QSizeF(pixels.size()) == size) {
+        // Pixel for pixel, so that a slice of the picture is drawn exactly as the whole would be.
+        drawInSlices(painter, {0, 0, size.width(), size.height()},
+                     [&](const QRectF& slice) { painter.drawImage(slice, pixels, slice); });
+    } else {
+        painter.drawImage(QRectF({}, size), pixels);
+    }
 }
 
 Outline Canvas::prepare(const Outline& outline) {

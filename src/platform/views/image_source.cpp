@@ -1,10 +1,13 @@
 #include "platform/views/image_source.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <utility>
+
+#include "platform/core/run_loop.h"
 
 namespace nv::platform {
 namespace {
@@ -111,12 +114,25 @@ QImage ImageSource::pixelsFor(Size size, int frame) {
         return playback.shown;
     }
     if (const QImage* prepared = cache().object(keyOf(id_, wanted))) {
+        wasDrawn_ = true;
         return *prepared;
     }
-    // Most pictures have one size on screen. One that is wanted at another may be following a slider.
-    QImage pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+    QImage pixels;
+    if (ahead_ && ahead_->size == wanted) {
+        pixels = std::exchange(ahead_, std::nullopt)->pixels.get();
+    } else {
+        // Most pictures have one size on screen. One that is wanted at another may be following a slider.
+        pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+    }
     keep(wanted, pixels);
     return pixels;
+}
+
+bool ImageSource::needsDecodingAt(QSize size) const {
+    if (frameCount_ > 1) {
+        return !playback_ && !playbackAhead_.valid();
+    }
+    return !wasDrawn_ && !(ahead_ && ahead_->size == size) && !cache().contains(keyOf(id_, size));
 }
 
 QSize ImageSource::preparedSize(Size size) const {
@@ -133,6 +149,46 @@ void ImageSource::keep(QSize size, const QImage& pixels) {
     cache().insert(keyOf(id_, size), new QImage(pixels), pixels.sizeInBytes());
 }
 
+void ImageSource::decodeAhead(QSize size, QThreadPool& pool) {
+    if (ahead_ || !needsDecodingAt(size)) {
+        return;
+    }
+    if (frameCount_ > 1) {
+        playAhead(size, pool);
+        return;
+    }
+    auto promise = std::make_shared<std::promise<QImage>>();
+    ahead_ = Ahead{size, promise->get_future().share()};
+    pool.start([self = shared_from_this(), size, promise] {
+        promise->set_value(self->decodeAt(size));
+        QMetaObject::invokeMethod(qApp, [self, size] { runTurn([&] { self->settleAhead(size); }); });
+    });
+}
+
+/// An animated picture's playback starts on another thread too: its first frame takes as long as a large still.
+void ImageSource::playAhead(QSize size, QThreadPool& pool) {
+    auto promise = std::make_shared<std::promise<std::unique_ptr<Decoder>>>();
+    playbackAhead_ = promise->get_future();
+    pool.start([self = shared_from_this(), size, promise] {
+        auto playback = std::make_unique<Decoder>(*self);
+        playback->frame = 0;
+        playback->pixels = premultiplied(playback->reader.read());
+        playback->shown = scaled(playback->pixels, size);
+        promise->set_value(std::move(playback));
+    });
+}
+
+void ImageSource::settleAhead(QSize size) {
+    // A drawing may have taken these pixels already, and asked for others since.
+    if (!ahead_ || ahead_->size != size ||
+        ahead_->pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    const QImage pixels = std::exchange(ahead_, std::nullopt)->pixels.get();
+    // Still undrawn, so that a first drawing at another size is decoded afresh rather than scaled from the full size.
+    cache().insert(keyOf(id_, size), new QImage(pixels), pixels.sizeInBytes());
+}
+
 QImage ImageSource::fullSizePixels() {
     if (const QImage* kept = cache().object(keyOf(id_, pixelSize_))) {
         return *kept;
@@ -143,6 +199,9 @@ QImage ImageSource::fullSizePixels() {
 }
 
 ImageSource::Decoder& ImageSource::seek(int frame) {
+    if (playbackAhead_.valid()) {
+        playback_ = playbackAhead_.get();
+    }
     if (!playback_ || playback_->frame > frame) {
         playback_ = std::make_unique<Decoder>(*this);
     }

@@ -3,7 +3,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QThreadPool>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/geometry.h"
@@ -12,7 +15,7 @@ namespace nv::platform {
 
 /// The encoded picture behind an Image. Decoded pixels are kept only at the sizes at which they are drawn, in one
 /// cache of bounded size. Internal to the platform layer.
-class ImageSource {
+class ImageSource : public std::enable_shared_from_this<ImageSource> {
 public:
     /// Takes either a file name or bytes, and reads only the picture's header.
     ImageSource(QString file, QByteArray bytes, std::string name, double density);
@@ -31,11 +34,15 @@ public:
     QImage pixelsFor(Size size, int frame);
 
     /// The steps of pixelsFor for a picture's first drawing. decodeAt may run on any thread.
-    bool isUndrawnStill() const { return !wasDrawn_ && frameCount_ == 1; }
+    bool needsDecodingAt(QSize size) const;
     qint64 pixelCount() const { return qint64{pixelSize_.width()} * pixelSize_.height(); }
     QSize preparedSize(Size size) const;
     QImage decodeAt(QSize size) const;
     void keep(QSize size, const QImage& pixels);
+
+    /// Has the picture decoded at that size by the pool, to be kept for its first drawing. A drawing that comes
+    /// sooner waits for those pixels rather than decode them again.
+    void decodeAhead(QSize size, QThreadPool& pool);
 
 private:
     /// A pass through the frames.
@@ -50,8 +57,17 @@ private:
         QImage shown;
     };
 
+    /// Pixels on their way from another thread.
+    struct Ahead {
+        QSize size;
+        std::shared_future<QImage> pixels;
+    };
+
     QImage fullSizePixels();
     Decoder& seek(int frame);
+    /// Back on the main thread: the pixels decoded ahead go into the cache, where they wait for their drawing.
+    void settleAhead(QSize size);
+    void playAhead(QSize size, QThreadPool& pool);
 
     QString file_;
     QByteArray bytes_;
@@ -62,7 +78,10 @@ private:
     QSize pixelSize_;
     int frameCount_ = 1;
     bool wasDrawn_ = false;
+    std::optional<Ahead> ahead_;
     std::unique_ptr<Decoder> playback_;
+    /// At its first frame.
+    std::future<std::unique_ptr<Decoder>> playbackAhead_;
 };
 
 }  // namespace nv::platform

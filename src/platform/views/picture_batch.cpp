@@ -1,5 +1,7 @@
 #include "platform/views/picture_batch.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -13,21 +15,39 @@ namespace {
 constexpr std::size_t kMostThreads = 8;
 /// Less is not worth starting a thread for.
 constexpr qint64 kLeastPixelsPerThread = 50'000;
+/// Enough for a screen's largest picture and the rest of it to be ready together, with cores left for the game.
+constexpr int kAheadThreads = 2;
+
+/// Our own threads, not the game's pool. They end before Qt unloads its image plug-ins.
+QThreadPool& aheadPool() {
+    static QThreadPool* pool = nullptr;
+    if (!pool) {
+        pool = new QThreadPool;
+        pool->setMaxThreadCount(kAheadThreads);
+        qAddPostRoutine([] { delete std::exchange(pool, nullptr); });
+    }
+    return *pool;
+}
 
 }  // namespace
 
 void PictureBatch::add(const Image& image, Size size) {
-    if (image && image.data_->isUndrawnStill() && std::ranges::find(jobs_, image.data_, &Job::source) == jobs_.end()) {
-        jobs_.push_back({image.data_, image.data_->preparedSize(size * scale_)});
+    if (!image) {
+        return;
+    }
+    const QSize prepared = image.data_->preparedSize(size * scale_);
+    if (image.data_->needsDecodingAt(prepared) && std::ranges::find(jobs_, image.data_, &Job::source) == jobs_.end()) {
+        jobs_.push_back({image.data_, prepared});
     }
 }
 
 void PictureBatch::prepare() {
+    // An animated picture reads one frame after another, as it plays.
+    std::erase_if(jobs_, [](const Job& job) { return job.source->frameCount() > 1; });
     if (jobs_.empty()) {
         return;
     }
-    // The largest first, so that the threads finish together.
-    std::ranges::sort(jobs_, std::greater{}, [](const Job& job) { return job.source->pixelCount(); });
+    sortLargestFirst();
     qint64 pixels = 0;
     for (const Job& job : jobs_) {
         pixels += job.source->pixelCount();
@@ -49,6 +69,23 @@ void PictureBatch::prepare() {
     for (const Job& job : jobs_) {
         job.source->keep(job.size, job.pixels);
     }
+}
+
+void PictureBatch::prepareAhead() {
+    sortLargestFirst();
+    for (const Job& job : jobs_) {
+        job.source->decodeAhead(job.size, aheadPool());
+    }
+    jobs_.clear();
+}
+
+void PictureBatch::awaitAhead() {
+    aheadPool().waitForDone();
+}
+
+/// So that the threads finish together, and the largest picture, which a screen waits for longest, is ready first.
+void PictureBatch::sortLargestFirst() {
+    std::ranges::sort(jobs_, std::greater{}, [](const Job& job) { return job.source->pixelCount(); });
 }
 
 }  // namespace nv::platform

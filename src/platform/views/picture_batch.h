@@ -17,6 +17,10 @@ public:
 
     /// Decodes them on several cores, and returns when all are ready to be drawn.
     void prepare();
+    /// Decodes them in the background, on threads of their own, and keeps them for their first drawing.
+    void prepareAhead();
+    /// Returns once the pictures on their way have been decoded.
+    static void awaitAhead();
 
 private:
     struct Job {
@@ -24,6 +28,8 @@ private:
         QSize size;
         QImage pixels;
     };
+
+    void sortLargestFirst();
 
     double scale_ = 1;
     std::vector<Job> jobs_;

@@ -132,6 +132,15 @@ void Renderer::listPictures(const View& view, const Placement& parent, PictureBa
     }
 }
 
+void Renderer::listEveryPicture(const View& view, double scale, PictureBatch& batch) {
+    scale *= view.scale_ > 0 ? view.scale_ : 1;
+    batch.setScale(scale);
+    view.listPictures(batch);
+    for (const std::shared_ptr<View>& subview : view.subviews_) {
+        listEveryPicture(*subview, scale, batch);
+    }
+}
+
 void Renderer::paint(const View& view, const Placement& parent, double opacity) {
     const std::optional<Placement> placement = place(view, parent);
     if (!placement) {
@@ -146,9 +155,30 @@ void Renderer::paint(const View& view, const Placement& parent, double opacity) 
 }
 
 void Renderer::paintAsGroup(const View& view, const Placement& placement, double opacity) {
-    const QRect area = touchedWithin(placement.toPixels.mapRect(extentOf(view)), dirty_.boundingRect());
+    QRect area = touchedWithin(placement.toPixels.mapRect(extentOf(view)), dirty_.boundingRect());
     if (area.isEmpty() || !dirty_.intersects(area)) {
         return;
+    }
+    // A dialog's veil is one layer wherever the dialog is not: there it is painted directly, and only the rest needs a
+    // layer of its own.
+    if (view.drawnLayerCount() == 0 && view.borderWidth_ <= 0 && !clipsRoundCorners(view, placement)) {
+        QRectF subviews;
+        for (const std::shared_ptr<View>& subview : view.subviews_) {
+            if (isDrawn(subview)) {
+                subviews |= transformOf(*subview, Animator::poseOf(*subview)).mapRect(extentOf(*subview));
+            }
+        }
+        const QRect inner = touchedWithin(placement.toPixels.mapRect(subviews), area);
+        if (const QRegion outside = dirty_ & QRegion(area).subtracted(inner); !outside.isEmpty()) {
+            painter_.save();
+            painter_.setClipRegion(outside, Qt::IntersectClip);
+            Renderer(painter_, outside).paintDirectly(view, placement, opacity);
+            painter_.restore();
+        }
+        area = inner;
+        if (area.isEmpty() || !dirty_.intersects(area)) {
+            return;
+        }
     }
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -177,15 +207,16 @@ void Renderer::paintDirectly(const View& view, const Placement& placement, doubl
 }
 
 void Renderer::paintLayers(const View& view, const Placement& placement, double opacity) {
+    const std::optional<std::size_t> cover = opacity < 1 ? std::nullopt : opaqueCover(view, placement);
     const bool drawsItself = isDirty(view.drawnRect(), placement);
-    if (drawsItself) {
+    if (drawsItself && !cover) {
         painter_.setOpacity(opacity);
         Canvas canvas(painter_, placement.toPixels, placement.restingScale);
         canvas.fill(outlineOf(view), view.backgroundColor_);
         view.draw(canvas);
     }
-    for (const std::shared_ptr<View>& subview : view.subviews_) {
-        paint(*subview, placement, opacity);
+    for (std::size_t index = cover.value_or(0); index < view.subviews_.size(); ++index) {
+        paint(*view.subviews_[index], placement, opacity);
     }
     if (drawsItself) {
         painter_.setOpacity(opacity);
@@ -193,6 +224,28 @@ void Renderer::paintLayers(const View& view, const Placement& placement, double 
         view.drawOverSubviews(canvas);
         canvas.stroke(outlineOf(view), view.borderWidth_, view.borderColor_);
     }
+}
+
+/// A panel that is opaque over all the damage hides the view beneath it and the subviews below it, which a dialog on it
+/// would otherwise have repainted on every frame of its fading in.
+std::optional<std::size_t> Renderer::opaqueCover(const View& view, const Placement& placement) const {
+    const QRectF damage = dirty_.boundingRect();
+    for (std::size_t index = view.subviews_.size(); index-- > 0;) {
+        const View& subview = *view.subviews_[index];
+        const Pose pose = Animator::poseOf(subview);
+        if (subview.hidden_ || pose.alpha < 1 || subview.backgroundColor_.alpha < 1 || subview.cornerRadius_ > 0) {
+            continue;
+        }
+        const QTransform toPixels = transformOf(subview, pose) * placement.toPixels;
+        // The pixels that it covers whole, however it is aligned.
+        const QRectF exact = toPixels.mapRect(toQt(subview.bounds()));
+        const QRectF opaque(QPointF(std::ceil(exact.left()), std::ceil(exact.top())),
+                            QPointF(std::floor(exact.right()), std::floor(exact.bottom())));
+        if (!toPixels.isRotating() && opaque.contains(damage)) {
+            return index;
+        }
+    }
+    return std::nullopt;
 }
 
 bool Renderer::isDirty(const Rect& rect, const Placement& placement) const {

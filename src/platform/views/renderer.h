@@ -24,6 +24,8 @@ public:
     Renderer(QPainter& painter, QRegion dirty) : painter_(painter), dirty_(std::move(dirty)) {}
 
     void listPictures(const View& view, const Placement& parent, PictureBatch& batch) const;
+    /// Hidden ones too, at the pixels per point of the superview's coordinates.
+    static void listEveryPicture(const View& view, double scale, PictureBatch& batch);
     void paint(const View& view, const Placement& parent, double opacity = 1);
 
     /// Report what the view draws itself, or with all its subviews, as damage.
@@ -36,6 +38,8 @@ private:
     void paintAsGroup(const View& view, const Placement& placement, double opacity);
     void paintDirectly(const View& view, const Placement& placement, double opacity);
     void paintLayers(const View& view, const Placement& placement, double opacity);
+    /// The topmost subview that hides the view and the subviews before it.
+    std::optional<std::size_t> opaqueCover(const View& view, const Placement& placement) const;
     bool isDirty(const Rect& rect, const Placement& placement) const;
     bool clipsRoundCorners(const View& view, const Placement& placement) const;
 

@@ -10,7 +10,9 @@
 #include "platform/views/animation.h"
 #include "platform/views/callback.h"
 #include "platform/views/keyboard.h"
+#include "platform/views/picture_batch.h"
 #include "platform/views/renderer.h"
+#include "platform/views/screen.h"
 #include "platform/views/window.h"
 
 namespace nv::platform {
@@ -319,6 +321,16 @@ void View::draw(Canvas&) const {}
 void View::drawOverSubviews(Canvas&) const {}
 
 void View::listPictures(PictureBatch&) const {}
+
+void View::preparePicturesAhead() const {
+    double scale = Screen::density();
+    for (const View* ancestor = superview_; ancestor; ancestor = ancestor->superview_) {
+        scale *= ancestor->scale_ > 0 ? ancestor->scale_ : 1;
+    }
+    PictureBatch batch;
+    Renderer::listEveryPicture(*this, scale, batch);
+    batch.prepareAhead();
+}
 
 void View::setNeedsDisplay() {
     Renderer::invalidateContent(*this);

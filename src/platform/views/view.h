@@ -136,6 +136,10 @@ public:
     void playScaleKeyframes(std::vector<double> scales, double duration);
     void startRotating(double secondsPerTurn);
 
+    /// Decodes the pictures that the view and its subviews, hidden or not, would draw at their present frames, on
+    /// other threads while the game runs, so that they are ready when the view first shows them.
+    void preparePicturesAhead() const;
+
     // Touches
 
     /// A view that is not interactive passes touches on, and so do its subviews.

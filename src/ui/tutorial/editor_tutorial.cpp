@@ -18,6 +18,11 @@ void EditorTutorial::start(std::optional<Progress> resumed) {
     }
 }
 
+void EditorTutorial::preparePicturesAhead(ControllerKind kind) {
+    // Laid out away from the screen, where it is built and dropped again: the frames of its pictures are what counts.
+    std::make_shared<NVNoviceGuidanceFirstKeyView>(landscapeBounds().center(), kind)->preparePicturesAhead();
+}
+
 void EditorTutorial::onBtnTopTipsHelp() {
     createNoviceGuidanceView();
     postGuideEvent("guidetotal");

@@ -52,6 +52,10 @@ public:
     /// The player asks for the tutorial.
     void onBtnTopTipsHelp();
 
+    /// Decodes the pictures of the first step in the background, so that a new player's first editor does not wait
+    /// for the tutorial's largest ones.
+    static void preparePicturesAhead(ControllerKind kind);
+
 private:
     void showSecondView() override { show(Step::TapKey); }
     void showThirdView() override { show(Step::Properties); }

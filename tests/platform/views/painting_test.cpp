@@ -9,6 +9,7 @@
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
+#include "platform/views/picture_batch.h"
 #include "platform/views/rendering.h"
 #include "platform/views/scroll_view.h"
 #include "platform/views/slider.h"
@@ -198,11 +199,39 @@ TEST(PaintingTest, AlphaAppliesToAGroupAndOnlyAClippingViewCutsItsSubviews) {
     EXPECT_NEAR(stage.colorAt({50, 50}).alpha, 0.5, 0.01);
     EXPECT_EQ(stage.colorAt({150, 50}), stage.colorAt({50, 50}));
 
+    // A veil with a dialog on it: the group holds up to the dialog's edge, and beyond it the veil is seen alone.
+    View* veil = stage.add(Rect{300, 0, 200, 100});
+    veil->setBackgroundColor(kRed);
+    veil->add(Rect{50.5, 25, 50, 50})->setBackgroundColor(kBlue);
+    veil->setAlpha(0.5);
+    EXPECT_EQ(stage.colorAt({351, 50}), stage.colorAt({50, 50}));
+    EXPECT_EQ(stage.colorAt({340, 50}).blue, 0);
+    EXPECT_NEAR(stage.colorAt({340, 50}).alpha, 0.5, 0.01);
+
     group->setClipsToBounds(true);
     group->setCornerRadius(30, {.topLeft = true});
     EXPECT_EQ(stage.colorAt({150, 50}).alpha, 0);
     EXPECT_EQ(stage.colorAt({2, 2}).alpha, 0);
     EXPECT_EQ(stage.colorAt({99, 99}), stage.colorAt({50, 50}));
+}
+
+TEST(PaintingTest, WhatLiesBeneathAPanelShowsWhereverThePanelIsNotOpaque) {
+    const std::pair<const char*, std::function<void(View&)>> panels[] = {
+        {"translucent", [](View& panel) { panel.setBackgroundColor(Color::rgb(0, 0, 255, 0.5)); }},
+        {"fading", [](View& panel) { panel.setAlpha(0.5); }},
+        {"rounded", [](View& panel) { panel.setCornerRadius(20); }},
+        {"shrunk", [](View& panel) { panel.setScale(0.9); }},
+        {"turning", [](View& panel) { panel.startRotating(8); }},
+    };
+    for (const auto& [name, make] : panels) {
+        test::Stage stage(kScreen);
+        stage.add(Rect::at({}, kScreen))->setBackgroundColor(kRed);
+        View* panel = stage.add(Rect::at({}, kScreen));
+        panel->setBackgroundColor(kBlue);
+        make(*panel);
+        stage.wait(0.5);
+        EXPECT_GT(stage.colorAt({1, 1}).red, 0) << name;
+    }
 }
 
 TEST(AnimationTest, PropertiesHoldTheirEndValuesWhileThePictureCatchesUp) {
@@ -242,6 +271,28 @@ TEST(ImageTest, AnAnimatedPictureLoopsWhileItIsShown) {
     stage.wait(0.1);
     view->setHidden(false);
     EXPECT_EQ(stage.colorAt({5, 5}), kBlue);
+}
+
+TEST(ImageTest, PicturesDecodedAheadForAHiddenViewAreDrawnWithoutReadingThemAgain) {
+    test::Stage stage(kScreen, 2);
+    stage.home().write("ring.png", ringPng());
+    stage.home().write("blink.gif", kTwoFrameGif);
+    View* panel = stage.add(Rect{0, 0, 200, 100});
+    panel->setScale(0.5);
+    panel->setHidden(true);
+    const ImageView* ring =
+        panel->add<ImageView>(Rect{0, 0, 64, 64}, Image::load(stage.home().path() / "ring.png", "ring"));
+    const ImageView* blink =
+        panel->add<ImageView>(Rect{100, 0, 10, 10}, Image::load(stage.home().path() / "blink.gif", "blink"));
+    panel->preparePicturesAhead();
+    PictureBatch::awaitAhead();
+    // What is drawn now can no longer be read from the files.
+    stage.home().write("ring.png", "");
+    stage.home().write("blink.gif", "");
+    panel->setHidden(false);
+    // The top of the ring, in a view that is drawn at half its size.
+    EXPECT_EQ(stage.colorAt(ring->frameInWindow().origin() + Point{32, 6} * 0.5), Color::rgb(255, 190, 40));
+    EXPECT_EQ(stage.colorAt(blink->frameInWindow().center()), kRed);
 }
 
 TEST(ImageTest, WhatIsNoWholePictureGivesTheNullImage) {
