@@ -1,10 +1,13 @@
 #include "platform/views/image_source.h"
 
+#include <sys/mman.h>
+
 #include <QCache>
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "platform/core/run_loop.h"
@@ -20,6 +23,8 @@ constexpr int kUsualFrameMilliseconds = 100;
 constexpr int kHeaderLength = 24;
 constexpr int kPngWidthOffset = 16;
 constexpr int kPngHeightOffset = 20;
+/// A smaller picture is not worth a mapping of its own.
+constexpr qint64 kLeastMappedPixels = 256 * 256;
 
 using CacheKey = std::pair<quint64, std::pair<int, int>>;
 
@@ -58,6 +63,47 @@ QImage premultiplied(QImage pixels) {
 QImage scaled(const QImage& pixels, QSize size) {
     return pixels.isNull() ? pixels : pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+/// Full-size pixels on their way to a smaller size. They live in memory of their own, since a helper thread's heap
+/// would keep them long after they are freed: the game would carry megabytes that nothing uses.
+class MappedPixels {
+public:
+    explicit MappedPixels(QSize size)
+        : size_(size),
+          bytes_(kBytesPerPixel * qsizetype{size.width()} * size.height()),
+          data_(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
+    MappedPixels(const MappedPixels&) = delete;
+    MappedPixels& operator=(const MappedPixels&) = delete;
+    ~MappedPixels() {
+        if (data_ != MAP_FAILED) {
+            munmap(data_, bytes_);
+        }
+    }
+
+    explicit operator bool() const { return data_ != MAP_FAILED; }
+    uchar* bits() const { return static_cast<uchar*>(data_); }
+    /// Over this memory, which must outlive it.
+    QImage image(QImage::Format format) const {
+        return {bits(), size_.width(), size_.height(), kBytesPerPixel * size_.width(), format};
+    }
+
+    void premultiply() const {
+        for (QRgb& pixel : std::span(reinterpret_cast<QRgb*>(data_), bytes_ / kBytesPerPixel)) {
+            // Artwork is mostly clear or solid, and only its edges need the arithmetic.
+            if (const int alpha = qAlpha(pixel); alpha != kOpaque) {
+                pixel = alpha == 0 ? 0 : qPremultiply(pixel);
+            }
+        }
+    }
+
+private:
+    static constexpr int kBytesPerPixel = 4;
+    static constexpr int kOpaque = 255;
+
+    QSize size_;
+    qsizetype bytes_;
+    void* data_;
+};
 
 quint64 nextId() {
     static quint64 id = 0;
@@ -141,7 +187,25 @@ QSize ImageSource::preparedSize(Size size) const {
 }
 
 QImage ImageSource::decodeAt(QSize size) const {
-    return scaled(premultiplied(Decoder(*this).reader.read()), size);
+    Decoder decoder(*this);
+    if (size == pixelSize_ || pixelCount() < kLeastMappedPixels ||
+        decoder.reader.imageFormat() != QImage::Format_ARGB32) {
+        return scaled(premultiplied(decoder.reader.read()), size);
+    }
+    const MappedPixels memory(pixelSize_);
+    if (!memory) {
+        return scaled(premultiplied(decoder.reader.read()), size);
+    }
+    QImage pixels = memory.image(QImage::Format_ARGB32);
+    if (!decoder.reader.read(&pixels)) {
+        return {};
+    }
+    // A reader that does not fill the memory it is given hands back pixels of its own.
+    if (pixels.constBits() != memory.bits()) {
+        return scaled(premultiplied(pixels), size);
+    }
+    memory.premultiply();
+    return scaled(memory.image(QImage::Format_ARGB32_Premultiplied), size);
 }
 
 void ImageSource::keep(QSize size, const QImage& pixels) {

@@ -295,6 +295,26 @@ TEST(ImageTest, PicturesDecodedAheadForAHiddenViewAreDrawnWithoutReadingThemAgai
     EXPECT_EQ(stage.colorAt(blink->frameInWindow().center()), kRed);
 }
 
+TEST(ImageTest, ALargePictureDrawnSmallerKeepsItsColoursAndItsTransparency) {
+    test::Stage stage(kScreen);
+    QImage pixels(600, 600, QImage::Format_ARGB32);
+    pixels.fill(Qt::transparent);
+    QPainter(&pixels).fillRect(0, 0, 300, 600, QColor(100, 50, 200, 128));
+    QPainter(&pixels).fillRect(300, 0, 200, 600, QColor(0, 0, 255));
+    QBuffer png;
+    pixels.save(&png, "png");
+    stage.home().write("large.png", png.data().toStdString());
+    stage.add<ImageView>(Rect{0, 0, 300, 300}, Image::load(stage.home().path() / "large.png", "large"));
+    const Color translucent = stage.colorAt({50, 150});
+    constexpr double kRounding = 1.5 / 255;
+    EXPECT_NEAR(translucent.red, 100 / 255.0, kRounding);
+    EXPECT_NEAR(translucent.green, 50 / 255.0, kRounding);
+    EXPECT_NEAR(translucent.blue, 200 / 255.0, kRounding);
+    EXPECT_NEAR(translucent.alpha, 0.5, 0.01);
+    EXPECT_EQ(stage.colorAt({200, 150}), kBlue);
+    EXPECT_EQ(stage.colorAt({280, 150}).alpha, 0);
+}
+
 TEST(ImageTest, WhatIsNoWholePictureGivesTheNullImage) {
     EXPECT_EQ(Image::decode(ringPng(), "ring").size(), (Size{64, 64}));
     EXPECT_FALSE(Image::decode(ringPng().substr(0, 100), "cut"));
