@@ -43,7 +43,7 @@ bool setAside(const Path& path) {
 }  // namespace
 
 NVCFGIOCenter& NVCFGIOCenter::sharedNVCFGIOCenter() {
-    // Never destroyed: the game may still send events while it exits.
+    // The product keeps it to the end: the game may still send events while it exits.
     static platform::SharedInstance<NVCFGIOCenter> store;
     return store.get();
 }

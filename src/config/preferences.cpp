@@ -19,7 +19,7 @@ void initLocalCFGRoot() {
 }  // namespace
 
 NVPreferRecordTool& NVPreferRecordTool::sharedNVPreferRecordTool() {
-    // Never destroyed, like its store.
+    // The product keeps it to the end, like its store.
     static platform::SharedInstance<NVPreferRecordTool> shared;
     return shared.get([] { return new NVPreferRecordTool(NVCFGIOCenter::sharedNVCFGIOCenter()); });
 }

@@ -9,7 +9,8 @@
 namespace nv {
 
 QuillManager& QuillManager::sharedManager() {
-    // Never destroyed: by the time statics are, the game has taken its windows and its event loop away.
+    // The product keeps it to the end: by the time statics go, the game has taken its windows and its event loop
+    // away.
     static platform::SharedInstance<QuillManager> manager;
     return manager.get();
 }

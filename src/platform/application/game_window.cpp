@@ -49,7 +49,7 @@ QPointingDevice* touchScreen() {
 }  // namespace
 
 GameWindow& GameWindow::shared() {
-    // Never destroyed: whoever has found the game's window keeps it.
+    // The product keeps it to the end: whoever has found the game's window keeps it.
     static SharedInstance<GameWindow> window;
     return window.get();
 }

@@ -33,7 +33,7 @@ double timeOfFrame(std::int64_t frame) {
 
 class RunLoop final : public QObject {
 public:
-    /// Never destroyed: timers are still cancelled while the process exits.
+    /// The product keeps it to the end: timers are still cancelled while the process exits.
     static RunLoop& shared() {
         static SharedInstance<RunLoop> loop;
         return loop.get();

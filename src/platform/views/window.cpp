@@ -20,7 +20,7 @@ struct Windows {
     TouchDispatcher dispatcher;
 };
 
-/// Never destroyed, since a window may be a static's member.
+/// The product keeps it to the end, since a window may be a static's member.
 Windows& windows() {
     static SharedInstance<Windows> instance;
     return instance.get();
