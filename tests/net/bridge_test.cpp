@@ -89,12 +89,12 @@ TEST_F(Bridge, TheCloudFileIsReplacedOnlyByAGoodDownload) {
     write("cloud.nvc", "old");
     int stored = 0;
     const platform::Path cloud = configFolder() / "cloud.nvc";
-    downloads.downloadNewNVC(serving("/c.NVC", "new"), cloud, [&] { ++stored; });
-    downloads.downloadNewNVC(stage.services().url("/missing.nvc"), cloud, [&] { ++stored; });
+    downloads.downloadCloudNVC(serving("/c.NVC", "new"), cloud, [&] { ++stored; });
+    downloads.downloadCloudNVC(stage.services().url("/missing.nvc"), cloud, [&] { ++stored; });
     EXPECT_THAT(heard(), ElementsAre("下载开始"));
     EXPECT_EQ(read("cloud.nvc"), "old");
 
-    downloads.downloadNewNVC(serving("/c.nvc", "new"), cloud, [&] { ++stored; });
+    downloads.downloadCloudNVC(serving("/c.nvc", "new"), cloud, [&] { ++stored; });
     EXPECT_THAT(heard(), ElementsAre("下载开始", "load cloud.nvc"));
     EXPECT_EQ(read("cloud.nvc"), "new");
     EXPECT_EQ(stored, 1);
@@ -278,6 +278,62 @@ TEST_F(Bridge, NoPageReplacesOrDeletesTheProductsOwnFiles) {
     EXPECT_THAT(files(), ElementsAre("a", "cloud.nvc", "local.nvc", "local.nvc.damaged-1", "local.nvc.plist"));
     for (const std::string& name : own) {
         EXPECT_EQ(read(name), "mine");
+    }
+}
+
+/// A folder that ignores case or trailing dots gives a file more names than one, as a hard or symbolic link does on any
+/// folder.
+struct SecondName {
+    const char* name;
+    const char* own;
+    bool isSymbolic;
+};
+
+constexpr SecondName kSecondNames[] = {
+    {"LOCAL.NVC", "local.nvc", false},  {"local.nvc.", "local.nvc", true},
+    {"CLOUD.NVC", "cloud.nvc", false},  {"Local.Nvc.Damaged-1", "local.nvc.damaged-1", true},
+    {"saved.plist", "local.nvc", true},
+};
+
+TEST_F(Bridge, NoNameThatReachesTheProductsOwnFilesReplacesOrDeletesThem) {
+    const std::string url = serving("/f.nvc", "<plist/>");
+    for (const char* own : {"local.nvc", "cloud.nvc", "local.nvc.damaged-1"}) {
+        write(own, "mine");
+    }
+    for (const SecondName& second : kSecondNames) {
+        const platform::Path own = configFolder() / second.own;
+        const platform::Path name = configFolder() / second.name;
+        second.isSymbolic ? std::filesystem::create_symlink(second.own, name)
+                          : std::filesystem::create_hard_link(own, name);
+
+        downloads.downloadFile(url, second.name);
+        downloads.downloadNewNVC(url, std::string("~/Documents/cfg/") + second.name);
+        downloads.downloadYunCFG(url, second.name, true);
+        browsing.syncDeleteLocal(Json::array({{{"title", second.name}}}).dump());
+        const Names answers = heard();
+        EXPECT_THAT(answers,
+                    testing::IsSupersetOf(Names{"delete FALSE ", "down FALSE " + std::string(second.name) + " 0/0"}))
+            << second.name;
+        EXPECT_THAT(answers, testing::Not(testing::Contains("import saved.plist")));
+        EXPECT_EQ(read(second.name), "mine") << second.name;
+        EXPECT_EQ(read(second.own), "mine") << second.name;
+    }
+}
+
+TEST_F(Bridge, AFileIsJudgedByWhatItsNameReachesWhenTheDownloadArrives) {
+    const std::string url = serving("/f.nvc", "new");
+    write("local.nvc", "mine");
+    for (const bool isSymbolic : {false, true}) {
+        const platform::Path later = configFolder() / "later";
+        std::filesystem::remove(later);
+        downloads.downloadFile(url, "later");
+        downloads.downloadNewNVC(url, "~/Documents/cfg/later");
+        // Nothing reaches local.nvc under that name until the replies are on their way.
+        isSymbolic ? std::filesystem::create_symlink("local.nvc", later)
+                   : std::filesystem::create_hard_link(configFolder() / "local.nvc", later);
+        EXPECT_THAT(heard(), testing::Contains("down FALSE later 0/0")) << isSymbolic;
+        EXPECT_EQ(read("later"), "mine") << isSymbolic;
+        EXPECT_EQ(read("local.nvc"), "mine") << isSymbolic;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "config/paths.h"
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 
@@ -28,8 +29,10 @@ TransferResult TransferResult::of(const HttpResult& result) {
     return {.error = result.error ? result.error->description : "HTTP status " + std::to_string(result.status)};
 }
 
-TransferResult TransferResult::storedAt(const platform::Path& path) const {
-    if (bytes && !platform::writeFile(path, *bytes)) {
+TransferResult TransferResult::storedAt(const platform::Path& path, Requester requester) const {
+    using Writer = bool (*)(const platform::Path&, std::string_view);
+    const Writer write = requester == Requester::Page ? Writer{writeUnlessOwn} : Writer{platform::writeFile};
+    if (bytes && !write(path, *bytes)) {
         return {.error = "the file cannot be written"};
     }
     return *this;
@@ -65,10 +68,9 @@ void NVHttpManager::uploadWithRequest(const NVHttpRequest& request, platform::Ht
         std::move(progress));
 }
 
-void NVHttpManager::downloadToFile(const std::string& url, const platform::Path& path, Completion completion) {
-    queryDataWithRequest({.requestURLString = url}, [path, completion = std::move(completion)](const auto& result) {
-        completion(result.storedAt(path));
-    });
+void NVHttpManager::downloadToFile(const NVHttpRequest& request, const platform::Path& path, Completion completion) {
+    queryDataWithRequest(request, [path, requester = request.requester, completion = std::move(completion)](
+                                      const auto& result) { completion(result.storedAt(path, requester)); });
 }
 
 }  // namespace nv

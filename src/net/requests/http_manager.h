@@ -9,8 +9,12 @@
 
 namespace nv {
 
+/// On whose behalf a transfer runs. A page's never replaces one of the product's own files.
+enum class Requester { Product, Page };
+
 /// One request whose reply is wanted as raw bytes.
 struct NVHttpRequest {
+    Requester requester = Requester::Product;
     platform::HttpMethod requestType = platform::HttpMethod::Get;
     /// Scheme, host, path and query.
     std::string requestURLString;
@@ -29,8 +33,9 @@ struct TransferResult {
     /// A status outside 200-299 is an error.
     static TransferResult of(const platform::HttpResult& result);
 
-    /// Replaces the file by the bytes, if there are any, in one step. A failure to write is an error.
-    [[nodiscard]] TransferResult storedAt(const platform::Path& path) const;
+    /// Replaces the file by the bytes, if there are any, in one step. A failure to write is an error, and so is, for a
+    /// page, a file that the product keeps for itself.
+    [[nodiscard]] TransferResult storedAt(const platform::Path& path, Requester requester = Requester::Product) const;
 };
 
 /// Sends file transfers. The completion runs exactly once, on a later turn.
@@ -47,7 +52,7 @@ public:
 
     /// Fetches the address and replaces the file in one step. After any failure the old file is still whole, and the
     /// result has no bytes.
-    static void downloadToFile(const std::string& url, const platform::Path& path, Completion completion);
+    static void downloadToFile(const NVHttpRequest& request, const platform::Path& path, Completion completion);
 };
 
 }  // namespace nv

@@ -53,7 +53,7 @@ ScreenShape shapeOf(platform::Size screen) {
 
 void GameServices::loadNetworkData() {
     preferences().cloudDefaults().setDownloader([](const auto& url, const auto& path, auto stored) {
-        NVJSBridgeTool::sharedNVJSBridgeTool().downloads().downloadNewNVC(url, path, std::move(stored));
+        NVJSBridgeTool::sharedNVJSBridgeTool().downloads().downloadCloudNVC(url, path, std::move(stored));
     });
     configurationTimer_.startOnce(kConfigurationDelay, [this] { loadYunCFG(); });
     versionTimer_.startOnce(kVersionDelay, [this] { loadGameVersion(); });
