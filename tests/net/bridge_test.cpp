@@ -7,7 +7,9 @@
 #include "net/bridge/downloads.h"
 #include "net/bridge/hub_message.h"
 #include "net/bridge/uploads.h"
+#include "platform/http/network_overrides.h"
 #include "support/online_stage.h"
+#include "support/test_site.h"
 
 namespace nv {
 namespace {
@@ -335,6 +337,33 @@ TEST_F(Bridge, AFileIsJudgedByWhatItsNameReachesWhenTheDownloadArrives) {
         EXPECT_EQ(read("later"), "mine") << isSymbolic;
         EXPECT_EQ(read("local.nvc"), "mine") << isSymbolic;
     }
+}
+
+TEST_F(Bridge, APageHasNothingFetchedFromThePlayersOwnNetworkButAtTheDeploymentsHosts) {
+    test::TestSite router(test::LoopbackHost{"127.0.0.2"});
+    router.serve("/admin.nvc", {.body = "router admin password"});
+    test::TestSite service;
+    service.redirect("/go.nvc", router.url("/admin.nvc"));
+    platform::NetworkOverrides overrides = platform::networkOverrides();
+    overrides.hostAliases.emplace("router.example", router.address());
+    platform::overrideNetwork(overrides);
+
+    const Names urls{router.url("/admin.nvc"), "http://router.example/admin.nvc", service.url("/go.nvc")};
+    for (const std::string& url : urls) {
+        downloads.downloadFile(url + "?filename=r.plist");
+        EXPECT_THAT(heard(), ElementsAre("下载开始", "callBack FALSE r.plist")) << url;
+        downloads.downloadFile(url, "r");
+        EXPECT_THAT(heard(), ElementsAre("down FALSE r 0/0", "update")) << url;
+        downloads.downloadNewNVC(url, "~/Documents/cfg/r.nvc");
+        downloads.downloadYunCFG(url, "y", true);
+        EXPECT_THAT(heard(), ElementsAre("下载开始", "下载开始")) << url;
+    }
+    EXPECT_THAT(router.requestsFor("/admin.nvc"), IsEmpty());
+    EXPECT_THAT(files(), IsEmpty());
+
+    test::changeDeployment([&](Deployment& settings) { settings.services[Service::Page] = router.url(); });
+    downloads.downloadFile(router.url("/admin.nvc"), "r");
+    EXPECT_THAT(heard(), ElementsAre("down TRUE r 0/0", "update"));
 }
 
 TEST_F(Bridge, NoPathLeadsOutOfTheFolder) {

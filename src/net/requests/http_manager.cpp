@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/paths.h"
+#include "host/deployment.h"
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 
@@ -44,6 +45,7 @@ void NVHttpManager::queryDataWithRequest(const NVHttpRequest& request, Completio
         .url = request.requestURLString,
         .headers = {{"Content-Type", "application/x-www-form-urlencoded;charset=utf-8"}},
         .timeout = kQueryTimeout,
+        .localNetworkHosts = request.requester == Requester::Page ? std::optional(deployment().hosts()) : std::nullopt,
     };
     platform::sendHttpRequest(query, [completion = std::move(completion)](const HttpResult& result) {
         if (result.isSuccess() && !result.body.empty() && std::ranges::count(kResponseSet, result.mediaType) == 0) {

@@ -9,7 +9,8 @@
 
 namespace nv {
 
-/// On whose behalf a transfer runs. A page's never replaces one of the product's own files.
+/// On whose behalf a transfer runs. A page's reaches the player's own network only at the deployment's hosts, and
+/// never replaces one of the product's own files.
 enum class Requester { Product, Page };
 
 /// One request whose reply is wanted as raw bytes.

@@ -40,7 +40,7 @@ StorageResult readReply(const StorageSettings& storage, const TransferResult& re
     if (!isSuccessReply(reply) || !path.starts_with('/')) {
         return {.error = "the reply names no stored file"};
     }
-    return {.url = "https://" + storage.bucket + "." + storage.fileHost + platform::escapeUrl(path)};
+    return {.url = "https://" + storage.bucketHost() + platform::escapeUrl(path)};
 }
 
 }  // namespace

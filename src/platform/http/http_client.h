@@ -37,6 +37,10 @@ struct HttpRequest {
     /// The longest silence, in seconds on the run loop's clock.
     double timeout = kDefaultTimeout;
     std::size_t maxReplySize = kDefaultMaxReplySize;
+    /// When set, the request and each of its redirects reach the player's own network (loopback, private and
+    /// link-local addresses) only at these hosts, and fail as a network error does at any other. This is judged by
+    /// the address that the host resolves to, and the connection goes to that address.
+    std::optional<std::vector<std::string>> localNetworkHosts;
 
     /// A POST of a URL-encoded form.
     static HttpRequest form(std::string url, const FormFields& fields);
