@@ -212,7 +212,10 @@ TEST_F(Bridge, AnUploadToAServiceWithoutAnAddressFailsWithoutAWord) {
     test::changeDeployment([](Deployment& settings) { settings.services.erase(Service::Strategy); });
     uploads.uploadFile("a", sandbox::kDemoUserId, "g");
     EXPECT_THAT(heard(), ElementsAre("up FALSE a 0/0"));
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("失败")));
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* word : {"失败", "通知自己服务器"}) {
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr(word)));
+    }
 }
 
 TEST_F(Bridge, UploadsSideBySideRegisterTheirOwnEscapedValues) {

@@ -27,7 +27,11 @@ TransferResult TransferResult::of(const HttpResult& result) {
     if (result.isSuccess()) {
         return {.bytes = result.body};
     }
-    return {.error = result.error ? result.error->description : "HTTP status " + std::to_string(result.status)};
+    if (result.error) {
+        const RequestFailure failure = RequestFailure::of(*result.error);
+        return {.error = failure.error, .isUnaddressed = failure.isUnaddressed};
+    }
+    return {.error = "HTTP status " + std::to_string(result.status)};
 }
 
 TransferResult TransferResult::storedAt(const platform::Path& path, Requester requester) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "net/requests/request_failure.h"
 #include "platform/core/files.h"
 #include "platform/http/http_client.h"
 
@@ -30,6 +31,8 @@ struct NVHttpRequest {
 struct TransferResult {
     std::optional<std::string> bytes;
     std::string error;
+    /// The request had no address and was never sent; see logFailure.
+    bool isUnaddressed = false;
 
     /// A status outside 200-299 is an error.
     static TransferResult of(const platform::HttpResult& result);

@@ -76,7 +76,7 @@ void GameServices::loadYunCFG() {
         }
     };
     NVHttpTool::postWithPath(deployment().url(Service::Api, "/api/android"), form, guard(onReply),
-                             guard([retry](const std::string&) { retry(); }));
+                             guard([retry](const RequestFailure&) { retry(); }));
 }
 
 void GameServices::loadGameVersion() {
@@ -114,7 +114,7 @@ void GameServices::loadGameStrategy() {
         }
     };
     NVHttpTool::getWithPath(deployment().url(Service::Strategy, query), guard(onReply),
-                            guard([this](const std::string&) { loopLoadGameStrategy(); }));
+                            guard([this](const RequestFailure&) { loopLoadGameStrategy(); }));
 }
 
 void GameServices::loopLoadGameStrategy() {

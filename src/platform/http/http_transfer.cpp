@@ -108,6 +108,10 @@ void HttpTransfer::fail(Kind kind, std::string description) {
 }
 
 void HttpTransfer::send(const QUrl& url) {
+    if (!hasAddress(request_.url)) {
+        fail(Kind::NoAddress, "the request has no address");
+        return;
+    }
     const auto address = Url::parse(url.toEncoded().toStdString());
     if (!address || !address->isWeb()) {
         fail(Kind::BadAddress, "not an http or https address");

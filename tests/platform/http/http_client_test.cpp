@@ -171,6 +171,7 @@ TEST_F(HttpClientTest, ARequestKeptOffThePlayersNetworkReachesItOnlyAtTheNamedHo
     EXPECT_EQ(fetch({.url = site_.url("/"), .localNetworkHosts = named}).body, "named");
     EXPECT_EQ(fetch({.url = "http://router.example/", .localNetworkHosts = {{"router.example"}}}).body,
               "router admin password");
+    EXPECT_EQ(errorOf({.url = ""}), Kind::NoAddress);
 }
 
 TEST_F(HttpClientTest, RefusesRepliesThatAreTooLargeOrCutShort) {
