@@ -7,7 +7,9 @@
 #include "net/bridge/downloads.h"
 #include "net/bridge/hub_message.h"
 #include "net/bridge/uploads.h"
+#include "platform/http/network_overrides.h"
 #include "support/online_stage.h"
+#include "support/test_site.h"
 
 namespace nv {
 namespace {
@@ -89,12 +91,12 @@ TEST_F(Bridge, TheCloudFileIsReplacedOnlyByAGoodDownload) {
     write("cloud.nvc", "old");
     int stored = 0;
     const platform::Path cloud = configFolder() / "cloud.nvc";
-    downloads.downloadNewNVC(serving("/c.NVC", "new"), cloud, [&] { ++stored; });
-    downloads.downloadNewNVC(stage.services().url("/missing.nvc"), cloud, [&] { ++stored; });
+    downloads.downloadCloudNVC(serving("/c.NVC", "new"), cloud, [&] { ++stored; });
+    downloads.downloadCloudNVC(stage.services().url("/missing.nvc"), cloud, [&] { ++stored; });
     EXPECT_THAT(heard(), ElementsAre("下载开始"));
     EXPECT_EQ(read("cloud.nvc"), "old");
 
-    downloads.downloadNewNVC(serving("/c.nvc", "new"), cloud, [&] { ++stored; });
+    downloads.downloadCloudNVC(serving("/c.nvc", "new"), cloud, [&] { ++stored; });
     EXPECT_THAT(heard(), ElementsAre("下载开始", "load cloud.nvc"));
     EXPECT_EQ(read("cloud.nvc"), "new");
     EXPECT_EQ(stored, 1);
@@ -210,7 +212,10 @@ TEST_F(Bridge, AnUploadToAServiceWithoutAnAddressFailsWithoutAWord) {
     test::changeDeployment([](Deployment& settings) { settings.services.erase(Service::Strategy); });
     uploads.uploadFile("a", sandbox::kDemoUserId, "g");
     EXPECT_THAT(heard(), ElementsAre("up FALSE a 0/0"));
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("失败")));
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* word : {"失败", "通知自己服务器"}) {
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr(word)));
+    }
 }
 
 TEST_F(Bridge, UploadsSideBySideRegisterTheirOwnEscapedValues) {
@@ -279,6 +284,89 @@ TEST_F(Bridge, NoPageReplacesOrDeletesTheProductsOwnFiles) {
     for (const std::string& name : own) {
         EXPECT_EQ(read(name), "mine");
     }
+}
+
+/// A folder that ignores case or trailing dots gives a file more names than one, as a hard or symbolic link does on any
+/// folder.
+struct SecondName {
+    const char* name;
+    const char* own;
+    bool isSymbolic;
+};
+
+constexpr SecondName kSecondNames[] = {
+    {"LOCAL.NVC", "local.nvc", false},  {"local.nvc.", "local.nvc", true},
+    {"CLOUD.NVC", "cloud.nvc", false},  {"Local.Nvc.Damaged-1", "local.nvc.damaged-1", true},
+    {"saved.plist", "local.nvc", true},
+};
+
+TEST_F(Bridge, NoNameThatReachesTheProductsOwnFilesReplacesOrDeletesThem) {
+    const std::string url = serving("/f.nvc", "<plist/>");
+    for (const char* own : {"local.nvc", "cloud.nvc", "local.nvc.damaged-1"}) {
+        write(own, "mine");
+    }
+    for (const SecondName& second : kSecondNames) {
+        const platform::Path own = configFolder() / second.own;
+        const platform::Path name = configFolder() / second.name;
+        second.isSymbolic ? std::filesystem::create_symlink(second.own, name)
+                          : std::filesystem::create_hard_link(own, name);
+
+        downloads.downloadFile(url, second.name);
+        downloads.downloadNewNVC(url, std::string("~/Documents/cfg/") + second.name);
+        downloads.downloadYunCFG(url, second.name, true);
+        browsing.syncDeleteLocal(Json::array({{{"title", second.name}}}).dump());
+        const Names answers = heard();
+        EXPECT_THAT(answers,
+                    testing::IsSupersetOf(Names{"delete FALSE ", "down FALSE " + std::string(second.name) + " 0/0"}))
+            << second.name;
+        EXPECT_THAT(answers, testing::Not(testing::Contains("import saved.plist")));
+        EXPECT_EQ(read(second.name), "mine") << second.name;
+        EXPECT_EQ(read(second.own), "mine") << second.name;
+    }
+}
+
+TEST_F(Bridge, AFileIsJudgedByWhatItsNameReachesWhenTheDownloadArrives) {
+    const std::string url = serving("/f.nvc", "new");
+    write("local.nvc", "mine");
+    for (const bool isSymbolic : {false, true}) {
+        const platform::Path later = configFolder() / "later";
+        std::filesystem::remove(later);
+        downloads.downloadFile(url, "later");
+        downloads.downloadNewNVC(url, "~/Documents/cfg/later");
+        // Nothing reaches local.nvc under that name until the replies are on their way.
+        isSymbolic ? std::filesystem::create_symlink("local.nvc", later)
+                   : std::filesystem::create_hard_link(configFolder() / "local.nvc", later);
+        EXPECT_THAT(heard(), testing::Contains("down FALSE later 0/0")) << isSymbolic;
+        EXPECT_EQ(read("later"), "mine") << isSymbolic;
+        EXPECT_EQ(read("local.nvc"), "mine") << isSymbolic;
+    }
+}
+
+TEST_F(Bridge, APageHasNothingFetchedFromThePlayersOwnNetworkButAtTheDeploymentsHosts) {
+    test::TestSite router(test::LoopbackHost{"127.0.0.2"});
+    router.serve("/admin.nvc", {.body = "router admin password"});
+    test::TestSite service;
+    service.redirect("/go.nvc", router.url("/admin.nvc"));
+    platform::NetworkOverrides overrides = platform::networkOverrides();
+    overrides.hostAliases.emplace("router.example", router.address());
+    platform::overrideNetwork(overrides);
+
+    const Names urls{router.url("/admin.nvc"), "http://router.example/admin.nvc", service.url("/go.nvc")};
+    for (const std::string& url : urls) {
+        downloads.downloadFile(url + "?filename=r.plist");
+        EXPECT_THAT(heard(), ElementsAre("下载开始", "callBack FALSE r.plist")) << url;
+        downloads.downloadFile(url, "r");
+        EXPECT_THAT(heard(), ElementsAre("down FALSE r 0/0", "update")) << url;
+        downloads.downloadNewNVC(url, "~/Documents/cfg/r.nvc");
+        downloads.downloadYunCFG(url, "y", true);
+        EXPECT_THAT(heard(), ElementsAre("下载开始", "下载开始")) << url;
+    }
+    EXPECT_THAT(router.requestsFor("/admin.nvc"), IsEmpty());
+    EXPECT_THAT(files(), IsEmpty());
+
+    test::changeDeployment([&](Deployment& settings) { settings.services[Service::Page] = router.url(); });
+    downloads.downloadFile(router.url("/admin.nvc"), "r");
+    EXPECT_THAT(heard(), ElementsAre("down TRUE r 0/0", "update"));
 }
 
 TEST_F(Bridge, NoPathLeadsOutOfTheFolder) {

@@ -23,7 +23,7 @@ protected:
         std::string outcome;
         NVHttpTool::postWithPath(
             url, fields, [&](const platform::Json& reply) { outcome += reply.dump(); },
-            [&](const std::string&) { outcome += "failure"; });
+            [&](const RequestFailure&) { outcome += "failure"; });
         stage.settle();
         return outcome;
     }
@@ -77,8 +77,8 @@ TEST_F(Requests, EachKindHasItsOwnTimeout) {
     stage.services().addReply({.path = "/slow", .reply = {.delivery = ServiceReply::Delivery::Never}});
     const std::string url = stage.services().url("/slow");
     std::string failed;
-    NVHttpTool::getWithPath(url, {}, [&](const std::string&) { failed += "get "; });
-    NVHttpTool::postWithPath(url, {}, {}, [&](const std::string&) { failed += "post "; });
+    NVHttpTool::getWithPath(url, {}, [&](const RequestFailure&) { failed += "get "; });
+    NVHttpTool::postWithPath(url, {}, {}, [&](const RequestFailure&) { failed += "post "; });
     NVHttpManager::queryDataWithRequest({.requestURLString = url}, [&](const auto&) { failed += "file "; });
 
     const std::pair<double, std::string> steps[] = {{9.5, ""},         {1, "post "},       {19, "post "},

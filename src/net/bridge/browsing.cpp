@@ -91,8 +91,8 @@ void BridgeBrowsing::syncDeleteLocal(const std::string& json) {
     for (const NVJSObject& item : NVJSObject::listFrom(json)) {
         log("-----删除数据 {}，{}", item.title, item.path);
         // A name that is no file in the folder is skipped, but the product's own files stay, and the page hears so.
-        const auto path = configFileNamed(item.title, FileUse::Read);
-        if (path && (isOwnConfigFile(*path) || !platform::removeFile(*path))) {
+        const auto path = configFileNamed(item.title, FileUse::Delete);
+        if (path && !removeUnlessOwn(*path)) {
             allGone = false;
         }
     }

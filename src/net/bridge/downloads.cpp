@@ -24,7 +24,11 @@ void askForImport(const Path& path) {
     kHubMessageNotification.post({.action = HubMessage::Action::YunImport, .path = path});
 }
 
-void logFailure(const TransferResult& result) {
+NVHttpRequest pageRequest(const std::string& url) {
+    return {.requester = Requester::Page, .requestURLString = url};
+}
+
+void logDownloadFailure(const TransferResult& result) {
     log("---------文件下载失败原因: {}", result.error);
 }
 
@@ -67,25 +71,30 @@ void BridgeDownloads::downloadYunCFG(const std::string& url, const std::string& 
         return;
     }
     announceDownload();
-    NVHttpManager::downloadToFile(url, *path, guard([this, path = *path](const TransferResult& result) {
-                                      result.bytes ? importDownloaded(path) : logFailure(result);
+    NVHttpManager::downloadToFile(pageRequest(url), *path, guard([this, path = *path](const TransferResult& result) {
+                                      result.bytes ? importDownloaded(path) : logDownloadFailure(result);
                                   }));
 }
 
-void BridgeDownloads::downloadNewNVC(const std::string& url, const std::string& path) {
-    if (const auto target = configFileAt(path, FileUse::Change)) {
-        downloadNewNVC(url, *target, {});
+void BridgeDownloads::downloadNewNVC(const std::string& url, const std::string& pagePath) {
+    if (const auto target = configFileAt(pagePath, FileUse::Replace)) {
+        downloadNVC(pageRequest(url), *target, {});
     }
 }
 
-void BridgeDownloads::downloadNewNVC(const std::string& url, const Path& path, std::function<void()> stored) {
+void BridgeDownloads::downloadCloudNVC(const std::string& url, const Path& path, std::function<void()> stored) {
+    downloadNVC({.requestURLString = url}, path, std::move(stored));
+}
+
+void BridgeDownloads::downloadNVC(const NVHttpRequest& request, const Path& path, std::function<void()> stored) {
+    const std::string& url = request.requestURLString;
     if (!url.ends_with(".nvc")) {
         return;
     }
     log("---- norvik 新配置下载  - 开始 -: {}", url);
     log("---- norvik 新配置存储  - 开始 -: {}", path.string());
     announceDownload();
-    NVHttpManager::downloadToFile(url, path, [target = path, stored](const TransferResult& result) {
+    NVHttpManager::downloadToFile(request, path, [target = path, stored](const TransferResult& result) {
         if (!result.bytes) {
             log("---------新配置下载  - 失败 -: {}", result.error);
             return;
@@ -109,7 +118,7 @@ void BridgeDownloads::downloadFile(const std::string& url) {
         return;
     }
     log("---- norvik 文件下载名称: {}", *name);
-    const auto named = configFileNamed(*name, FileUse::Change);
+    const auto named = configFileNamed(*name, FileUse::Replace);
     if (!named) {
         return;
     }
@@ -122,12 +131,12 @@ void BridgeDownloads::downloadFile(const std::string& url) {
     log("---- norvik start download ----");
     const auto onReply = [this, url, name = *name, named = *named](const TransferResult& reply) {
         const Path path = hasExtension(url) ? named : unusedLegacyPath();
-        const TransferResult result = reply.storedAt(path);
+        const TransferResult result = reply.storedAt(path, Requester::Page);
         log("-------------norvik download {}--------------", result.bytes ? "ok" : "fail");
         page_.callBack(result.bytes.has_value(), name);
-        result.bytes ? importDownloaded(path) : logFailure(result);
+        result.bytes ? importDownloaded(path) : logDownloadFailure(result);
     };
-    NVHttpManager::queryDataWithRequest({.requestURLString = url}, guard(onReply));
+    NVHttpManager::queryDataWithRequest(pageRequest(url), guard(onReply));
 }
 
 void BridgeDownloads::downloadFile(const std::string& url, const std::string& fileName) {
@@ -135,7 +144,7 @@ void BridgeDownloads::downloadFile(const std::string& url, const std::string& fi
     log("---- 文件下载地址:{}", url);
     log("---- 文件下载名称:{}", fileName);
     auto finish = guard([this, fileName](const TransferResult& result) { finishItem(fileName, result); });
-    const auto path = configFileNamed(fileName, FileUse::Change);
+    const auto path = configFileNamed(fileName, FileUse::Replace);
     if (!path) {
         // On a turn of its own, so that a long run of bad items does not nest.
         platform::post([finish]() mutable { finish(TransferResult{.error = "not a file name"}); });
@@ -145,7 +154,7 @@ void BridgeDownloads::downloadFile(const std::string& url, const std::string& fi
     if (platform::fileExists(*path)) {
         log("---- 文件已存在 将覆盖 ----");
     }
-    NVHttpManager::downloadToFile(url, *path, finish);
+    NVHttpManager::downloadToFile(pageRequest(url), *path, finish);
 }
 
 void BridgeDownloads::syncDownload(const std::string& json) {

@@ -12,7 +12,7 @@ using platform::Path;
 namespace {
 
 std::optional<Path> usable(Path path, FileUse use) {
-    if (use == FileUse::Change && isOwnConfigFile(path)) {
+    if (use == FileUse::Replace && isOwnConfigFile(path)) {
         return std::nullopt;
     }
     return path;

@@ -10,8 +10,9 @@
 namespace nv {
 
 /// What a page does with a file. It may read any file in the folder, but neither replace nor delete one that the
-/// product keeps for itself.
-enum class FileUse { Read, Change };
+/// product keeps for itself. A file to be replaced is refused at once where it is one of those; a deletion and every
+/// write are judged again when they happen (removeUnlessOwn, Requester::Page), by the file that the name reaches then.
+enum class FileUse { Read, Replace, Delete };
 
 /// The file of that name directly in the folder; nothing for a name that is not a plain file name, or is not the
 /// page's to use so.

@@ -20,29 +20,29 @@ namespace {
 using platform::log;
 
 /// Why the service did not take the request; nothing when it did. Only a JSON reply can refuse.
-std::optional<std::string> failureOf(const TransferResult& result) {
+std::optional<RequestFailure> failureOf(const TransferResult& result) {
     if (!result.bytes) {
-        return result.error;
+        return RequestFailure{.error = result.error, .isUnaddressed = result.isUnaddressed};
     }
     if (const int code = errorCodeOf(decodeReply(*result.bytes)); code != 0) {
-        return "error code " + std::to_string(code);
+        return RequestFailure{.error = "error code " + std::to_string(code)};
     }
     return std::nullopt;
 }
 
-void logUpload(const std::optional<std::string>& failure) {
+void logUpload(const std::optional<RequestFailure>& failure) {
     if (failure) {
-        log("-------------上传本地文件失败--------------");
-        log("-------上传本地文件失败原因:{}", *failure);
+        logFailure(*failure, "-------------上传本地文件失败--------------");
+        logFailure(*failure, "-------上传本地文件失败原因:{}", failure->error);
     } else {
         log("-------------上传本地文件成功--------------");
     }
 }
 
-void logRegistration(const std::optional<std::string>& failure) {
+void logRegistration(const std::optional<RequestFailure>& failure) {
     if (failure) {
-        log("-------------上传云存储后通知自己服务器 失败--------------");
-        log("-------上传云存储后通知自己服务器失败原因:{}", *failure);
+        logFailure(*failure, "-------------上传云存储后通知自己服务器 失败--------------");
+        logFailure(*failure, "-------上传云存储后通知自己服务器失败原因:{}", failure->error);
     } else {
         log("-------------上传云存储后通知自己服务器 成功--------------");
     }
@@ -70,9 +70,7 @@ void BridgeUploads::uploadFile(const std::string& path) {
                                 .uploadMimeType = "application/octet-stream"};
     const auto onReply = [this, name](const TransferResult& result) {
         const auto failure = failureOf(result);
-        if (deployment().hasAddress(Service::Sync)) {
-            logUpload(failure);
-        }
+        logUpload(failure);
         page_.callBack(!failure, name);
     };
     NVHttpManager::uploadWithRequest(request, logProgress, guard(onReply));
@@ -84,7 +82,7 @@ void BridgeUploads::uploadFile(const std::string& name, const std::string& uid, 
     const auto bytes = path ? platform::readFile(*path) : std::nullopt;
     // The ids become folders of the save key.
     if (!bytes || !platform::isPlainFileName(uid) || !platform::isPlainFileName(pid)) {
-        logUpload(bytes ? "not a user id and a game id" : "the file cannot be read");
+        logUpload(RequestFailure{.error = bytes ? "not a user id and a game id" : "the file cannot be read"});
         // On a turn of its own, so that a long run of bad items does not nest.
         platform::post(guard([this, name] { finishItem(name, false); }));
         return;
@@ -102,10 +100,8 @@ void BridgeUploads::uploadFile(const std::string& name, const std::string& uid, 
             logUpload(std::nullopt);
             callbackStorage(file);
         } else {
-            if (deployment().storage.isSet()) {
-                log("上传失败 error：{}", result.error);
-                logUpload(result.error);
-            }
+            logFailure(result, "上传失败 error：{}", result.error);
+            logUpload(RequestFailure{.error = result.error, .isUnaddressed = result.isUnaddressed});
             finishItem(file.fileName, false);
         }
     };
@@ -135,12 +131,10 @@ void BridgeUploads::callbackStorage(const StoredFile& file) {
         Service::Strategy, fmt::format("/apiv3_4.php?action=createConfig&uid={}&gid={}&fileName={}&os=ios&fileUUID={}",
                                        escapeUrlComponent(file.uid), escapeUrlComponent(file.gid),
                                        escapeUrlComponent(file.fileName), file.fileUUID));
-    log("----- 上传云存储后通知自己服务器：\n{}\n", url);
+    logRequest(url, "----- 上传云存储后通知自己服务器：\n{}\n", url);
     const auto onReply = [this, name = file.fileName](const TransferResult& result) {
         const auto failure = failureOf(result);
-        if (deployment().hasAddress(Service::Strategy)) {
-            logRegistration(failure);
-        }
+        logRegistration(failure);
         finishItem(name, !failure);
     };
     NVHttpManager::queryDataWithRequest({.requestURLString = url}, guard(onReply));

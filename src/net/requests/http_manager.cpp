@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "config/paths.h"
+#include "host/deployment.h"
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 
@@ -25,11 +27,17 @@ TransferResult TransferResult::of(const HttpResult& result) {
     if (result.isSuccess()) {
         return {.bytes = result.body};
     }
-    return {.error = result.error ? result.error->description : "HTTP status " + std::to_string(result.status)};
+    if (result.error) {
+        const RequestFailure failure = RequestFailure::of(*result.error);
+        return {.error = failure.error, .isUnaddressed = failure.isUnaddressed};
+    }
+    return {.error = "HTTP status " + std::to_string(result.status)};
 }
 
-TransferResult TransferResult::storedAt(const platform::Path& path) const {
-    if (bytes && !platform::writeFile(path, *bytes)) {
+TransferResult TransferResult::storedAt(const platform::Path& path, Requester requester) const {
+    using Writer = bool (*)(const platform::Path&, std::string_view);
+    const Writer write = requester == Requester::Page ? Writer{writeUnlessOwn} : Writer{platform::writeFile};
+    if (bytes && !write(path, *bytes)) {
         return {.error = "the file cannot be written"};
     }
     return *this;
@@ -41,6 +49,7 @@ void NVHttpManager::queryDataWithRequest(const NVHttpRequest& request, Completio
         .url = request.requestURLString,
         .headers = {{"Content-Type", "application/x-www-form-urlencoded;charset=utf-8"}},
         .timeout = kQueryTimeout,
+        .localNetworkHosts = request.requester == Requester::Page ? std::optional(deployment().hosts()) : std::nullopt,
     };
     platform::sendHttpRequest(query, [completion = std::move(completion)](const HttpResult& result) {
         if (result.isSuccess() && !result.body.empty() && std::ranges::count(kResponseSet, result.mediaType) == 0) {
@@ -65,10 +74,9 @@ void NVHttpManager::uploadWithRequest(const NVHttpRequest& request, platform::Ht
         std::move(progress));
 }
 
-void NVHttpManager::downloadToFile(const std::string& url, const platform::Path& path, Completion completion) {
-    queryDataWithRequest({.requestURLString = url}, [path, completion = std::move(completion)](const auto& result) {
-        completion(result.storedAt(path));
-    });
+void NVHttpManager::downloadToFile(const NVHttpRequest& request, const platform::Path& path, Completion completion) {
+    queryDataWithRequest(request, [path, requester = request.requester, completion = std::move(completion)](
+                                      const auto& result) { completion(result.storedAt(path, requester)); });
 }
 
 }  // namespace nv

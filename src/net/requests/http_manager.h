@@ -4,13 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "net/requests/request_failure.h"
 #include "platform/core/files.h"
 #include "platform/http/http_client.h"
 
 namespace nv {
 
+/// On whose behalf a transfer runs. A page's reaches the player's own network only at the deployment's hosts, and
+/// never replaces one of the product's own files.
+enum class Requester { Product, Page };
+
 /// One request whose reply is wanted as raw bytes.
 struct NVHttpRequest {
+    Requester requester = Requester::Product;
     platform::HttpMethod requestType = platform::HttpMethod::Get;
     /// Scheme, host, path and query.
     std::string requestURLString;
@@ -25,12 +31,15 @@ struct NVHttpRequest {
 struct TransferResult {
     std::optional<std::string> bytes;
     std::string error;
+    /// The request had no address and was never sent; see logFailure.
+    bool isUnaddressed = false;
 
     /// A status outside 200-299 is an error.
     static TransferResult of(const platform::HttpResult& result);
 
-    /// Replaces the file by the bytes, if there are any, in one step. A failure to write is an error.
-    [[nodiscard]] TransferResult storedAt(const platform::Path& path) const;
+    /// Replaces the file by the bytes, if there are any, in one step. A failure to write is an error, and so is, for a
+    /// page, a file that the product keeps for itself.
+    [[nodiscard]] TransferResult storedAt(const platform::Path& path, Requester requester = Requester::Product) const;
 };
 
 /// Sends file transfers. The completion runs exactly once, on a later turn.
@@ -47,7 +56,7 @@ public:
 
     /// Fetches the address and replaces the file in one step. After any failure the old file is still whole, and the
     /// result has no bytes.
-    static void downloadToFile(const std::string& url, const platform::Path& path, Completion completion);
+    static void downloadToFile(const NVHttpRequest& request, const platform::Path& path, Completion completion);
 };
 
 }  // namespace nv

@@ -17,7 +17,7 @@ void send(platform::HttpRequest request, NVHttpTool::Success success, NVHttpTool
     platform::sendHttpRequest(
         request, [success = std::move(success), failure = std::move(failure)](const platform::HttpResult& result) {
             if (result.error && failure) {
-                failure(result.error->description);
+                failure(RequestFailure::of(*result.error));
             } else if (!result.error && success) {
                 success(decodeReply(result.body));
             }

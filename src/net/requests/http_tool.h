@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/requests/request_failure.h"
 #include "platform/core/json.h"
 #include "platform/http/url.h"
 
@@ -18,7 +19,7 @@ public:
     /// Runs for any reply, whatever its status. The value is an object, an array, or null for every other body.
     using Success = std::function<void(const platform::Json& reply)>;
     /// Runs when no reply arrived.
-    using Failure = std::function<void(const std::string& error)>;
+    using Failure = std::function<void(const RequestFailure& failure)>;
 
     /// Posts a URL-encoded form and waits 10 s. Characters that may not stand in an address are escaped.
     static void postWithPath(const std::string& url, const FormFields& params, Success success = {},

@@ -48,7 +48,7 @@ void logIn(const std::string& email, const std::string& password, std::function<
     NVHttpTool::postWithPath(
         deployment().url(Service::Account, "/Account/Login"), {{"email", email}, {"password", password}},
         [completion](const Json& reply) { completion(takeReply(reply)); },
-        [completion](const std::string&) { completion(LoginResult::NetworkError); });
+        [completion](const RequestFailure&) { completion(LoginResult::NetworkError); });
 }
 
 }  // namespace nv

@@ -16,25 +16,32 @@ using platform::Json;
 using platform::JsonStyle;
 using platform::member;
 
-/// A request that fails gets a null reply.
-void callApi(const std::string& action, FormFields fields, const NVHttpTool::Success& onReply) {
+/// The reply; or, for a request that fails, a null reply and why. A reply that arrived has no failure.
+using ApiReply = std::function<void(const Json& reply, const RequestFailure& failure)>;
+
+void callApi(const std::string& action, FormFields fields, const ApiReply& onReply) {
     fields.insert(fields.begin(), {{"action", action}, {"uid", preferences().account().getUserId().value_or("")}});
-    NVHttpTool::postWithPath(deployment().url(Service::Api, "/api/android"), fields, onReply,
-                             [onReply](const std::string&) { onReply(Json()); });
+    NVHttpTool::postWithPath(
+        deployment().url(Service::Api, "/api/android"), fields, [onReply](const Json& reply) { onReply(reply, {}); },
+        [onReply](const RequestFailure& failure) { onReply(Json(), failure); });
 }
 
 void changeLibrary(const std::string& action, FormFields fields, std::function<void(bool)> completion) {
     fields.emplace_back("sign", preferences().account().getUserSign().value_or(""));
     callApi(action, std::move(fields),
-            [completion = std::move(completion)](const Json& reply) { completion(isSuccessReply(reply)); });
+            [completion = std::move(completion)](const Json& reply, const RequestFailure& failure) {
+                const bool accepted = isSuccessReply(reply);
+                if (!accepted) {
+                    logFailure(failure, "The service did not confirm the change to the cloud configurations");
+                }
+                completion(accepted);
+            });
 }
 
-std::optional<std::vector<NVCFGCloudSync>> rowsOf(const Json& reply) {
+std::optional<std::vector<NVCFGCloudSync>> rowsOf(const Json& reply, const RequestFailure& failure) {
     const Json& data = member(reply, "data");
     if (!isSuccessReply(reply) || !data.is_array()) {
-        if (deployment().hasAddress(Service::Api)) {
-            platform::log("The list of cloud configurations could not be loaded");
-        }
+        logFailure(failure, "The list of cloud configurations could not be loaded");
         return std::nullopt;
     }
     std::vector<NVCFGCloudSync> rows;
@@ -54,11 +61,11 @@ std::optional<std::vector<NVCFGCloudSync>> rowsOf(const Json& reply) {
 
 void getUserConfigList(std::function<void(std::optional<std::vector<NVCFGCloudSync>>)> completion) {
     callApi("getUserConfigList", {{"os", "iOS"}, {"pkgname", HostGame::canonicalBundleId()}},
-            [completion = std::move(completion)](const Json& reply) {
+            [completion = std::move(completion)](const Json& reply, const RequestFailure& failure) {
                 if (!reply.is_null()) {
                     platform::log("JSON={}", platform::toJsonText(reply));
                 }
-                completion(rowsOf(reply));
+                completion(rowsOf(reply, failure));
             });
 }
 

@@ -53,7 +53,7 @@ ScreenShape shapeOf(platform::Size screen) {
 
 void GameServices::loadNetworkData() {
     preferences().cloudDefaults().setDownloader([](const auto& url, const auto& path, auto stored) {
-        NVJSBridgeTool::sharedNVJSBridgeTool().downloads().downloadNewNVC(url, path, std::move(stored));
+        NVJSBridgeTool::sharedNVJSBridgeTool().downloads().downloadCloudNVC(url, path, std::move(stored));
     });
     configurationTimer_.startOnce(kConfigurationDelay, [this] { loadYunCFG(); });
     versionTimer_.startOnce(kVersionDelay, [this] { loadGameVersion(); });
@@ -76,7 +76,7 @@ void GameServices::loadYunCFG() {
         }
     };
     NVHttpTool::postWithPath(deployment().url(Service::Api, "/api/android"), form, guard(onReply),
-                             guard([retry](const std::string&) { retry(); }));
+                             guard([retry](const RequestFailure&) { retry(); }));
 }
 
 void GameServices::loadGameVersion() {
@@ -114,7 +114,7 @@ void GameServices::loadGameStrategy() {
         }
     };
     NVHttpTool::getWithPath(deployment().url(Service::Strategy, query), guard(onReply),
-                            guard([this](const std::string&) { loopLoadGameStrategy(); }));
+                            guard([this](const RequestFailure&) { loopLoadGameStrategy(); }));
 }
 
 void GameServices::loopLoadGameStrategy() {

@@ -65,12 +65,9 @@ void NVEventTool::onEvent(EventModule module, const std::string& eventName) {
                                  {"step", std::to_string(latest.step)},
                                  {"parent", parent},
                                  {"top", latest.top}});
-    NVHttpTool::postWithPath(deployment().url(Service::Data, "/lumora/addBehaviour"), record, {},
-                             [](const std::string& error) {
-                                 if (deployment().hasAddress(Service::Data)) {
-                                     platform::log("Post callBack err={}", error);
-                                 }
-                             });
+    NVHttpTool::postWithPath(
+        deployment().url(Service::Data, "/lumora/addBehaviour"), record, {},
+        [](const RequestFailure& failure) { logFailure(failure, "Post callBack err={}", failure.error); });
 }
 
 void NVEventTool::onStartEvent() {

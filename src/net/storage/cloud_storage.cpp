@@ -33,14 +33,14 @@ platform::HttpRequest signedForm(const StorageSettings& storage, std::string_vie
 
 StorageResult readReply(const StorageSettings& storage, const TransferResult& result) {
     if (!result.bytes) {
-        return {.error = result.error};
+        return {.error = result.error, .isUnaddressed = result.isUnaddressed};
     }
     const platform::Json reply = decodeReply(*result.bytes);
     const std::string path = stringMember(reply, "url");
     if (!isSuccessReply(reply) || !path.starts_with('/')) {
         return {.error = "the reply names no stored file"};
     }
-    return {.url = "https://" + storage.bucket + "." + storage.fileHost + platform::escapeUrl(path)};
+    return {.url = "https://" + storage.bucketHost() + platform::escapeUrl(path)};
 }
 
 }  // namespace
@@ -49,7 +49,9 @@ void uploadToCloudStorage(std::string_view bytes, const std::string& saveKey,
                           std::function<void(const StorageResult&)> completion) {
     const StorageSettings& storage = deployment().storage;
     if (!storage.isSet()) {
-        platform::post([completion = std::move(completion)] { completion({.error = "no storage service is set"}); });
+        platform::post([completion = std::move(completion)] {
+            completion({.error = "no storage service is set", .isUnaddressed = true});
+        });
         return;
     }
     platform::sendHttpRequest(signedForm(storage, bytes, saveKey),

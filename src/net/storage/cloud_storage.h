@@ -11,6 +11,8 @@ namespace nv {
 struct StorageResult {
     std::optional<std::string> url;
     std::string error;
+    /// The deployment names no storage service, so nothing was sent; see logFailure.
+    bool isUnaddressed = false;
 };
 
 /// Stores the bytes in the bucket of the players' configurations under the save key, which begins with a slash.

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/digest.h"
 #include "platform/core/log.h"
@@ -59,8 +60,22 @@ void removeAbandonedDrafts(const Path& folder) {
     }
 }
 
+/// Gives the draft the target's name. Where there was no target, it takes none that has come into being meanwhile.
+bool place(const QFile& draft, const Path& target, bool replaces) {
+    const QByteArray from = QFile::encodeName(draft.fileName());
+    if (replaces) {
+        return ::rename(from.constData(), target.c_str()) == 0;
+    }
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    // Not every file system can refuse to replace in the same step.
+    return (errno == EINVAL || errno == ENOSYS) && !fileExists(target) &&
+           ::rename(from.constData(), target.c_str()) == 0;
+}
+
 /// Fills the draft and puts it in the target's place, with the target's permissions. A failure leaves errno set.
-bool commit(QFile& draft, std::string_view bytes, const Path& target) {
+bool commit(QFile& draft, std::string_view bytes, const Path& target, const Placement& mayPlace) {
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if ((exists && ::access(target.c_str(), W_OK) != 0) || !draft.open(QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -71,8 +86,23 @@ bool commit(QFile& draft, std::string_view bytes, const Path& target) {
     if (exists) {
         ::fchmod(draft.handle(), old.st_mode & ACCESSPERMS);
     }
-    return draft.write(bytes.data(), std::ssize(bytes)) == std::ssize(bytes) && ::fsync(draft.handle()) == 0 &&
-           ::rename(QFile::encodeName(draft.fileName()).constData(), target.c_str()) == 0;
+    if (draft.write(bytes.data(), std::ssize(bytes)) != std::ssize(bytes) || ::fsync(draft.handle()) != 0) {
+        return false;
+    }
+    if (mayPlace && !mayPlace(target)) {
+        errno = EPERM;
+        return false;
+    }
+    if (!place(draft, target, exists)) {
+        return false;
+    }
+    // A name that ignores case or trailing dots may have made a new file that another name reaches.
+    if (!exists && mayPlace && !mayPlace(target)) {
+        ::unlink(target.c_str());
+        errno = EPERM;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -101,6 +131,10 @@ std::optional<std::string> readFile(const Path& path) {
 }
 
 bool writeFile(const Path& path, std::string_view bytes) {
+    return writeFile(path, bytes, {});
+}
+
+bool writeFile(const Path& path, std::string_view bytes, const Placement& mayPlace) {
     // A symbolic link stays, and the file that it names is replaced.
     std::error_code error;
     const Path resolved = fs::weakly_canonical(path, error);
@@ -109,7 +143,7 @@ bool writeFile(const Path& path, std::string_view bytes) {
     removeAbandonedDrafts(folder);
 
     QFile draft(fileName(folder / (std::string(kDraftPrefix) + makeUuid())));
-    if (!commit(draft, bytes, target)) {
+    if (!commit(draft, bytes, target, mayPlace)) {
         error.assign(errno, std::generic_category());
         log("cannot write {}: {}", path.string(), error.message());
         draft.remove();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ std::optional<std::string> readFile(const Path& path);
 /// Replaces the file in one step and flushes it to the disk: a crash or a failure leaves the old content whole.
 /// The folder must exist.
 [[nodiscard]] bool writeFile(const Path& path, std::string_view bytes);
+
+/// Whether the new content may take the place of the file at the path, which has its symbolic links resolved.
+using Placement = std::function<bool(const Path& target)>;
+
+/// The same, but the content goes nowhere that `mayPlace` refuses. It judges the target once the content is ready,
+/// just before it takes its place; a file that comes into being under that name meanwhile is not replaced; and a new
+/// file that is refused once it is there, as one whose name reaches a file that is refused, is removed again.
+[[nodiscard]] bool writeFile(const Path& path, std::string_view bytes, const Placement& mayPlace);
 
 /// True when the folder exists afterwards.
 bool createDirectories(const Path& path);

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/lifetime.h"
@@ -37,6 +38,10 @@ struct HttpRequest {
     /// The longest silence, in seconds on the run loop's clock.
     double timeout = kDefaultTimeout;
     std::size_t maxReplySize = kDefaultMaxReplySize;
+    /// When set, the request and each of its redirects reach the player's own network (loopback, private and
+    /// link-local addresses) only at these hosts, and fail as a network error does at any other. This is judged by
+    /// the address that the host resolves to, and the connection goes to that address.
+    std::optional<std::vector<std::string>> localNetworkHosts;
 
     /// A POST of a URL-encoded form.
     static HttpRequest form(std::string url, const FormFields& fields);
@@ -45,7 +50,9 @@ struct HttpRequest {
 };
 
 struct HttpError {
-    enum class Kind { BadAddress, Network, Certificate, TimedOut, TooLarge, Cancelled };
+    /// NoAddress: the request has no address at all and was never sent, as a request to a service that the
+    /// deployment leaves out.
+    enum class Kind { NoAddress, BadAddress, Network, Certificate, TimedOut, TooLarge, Cancelled };
 
     Kind kind = Kind::Network;
     std::string description;
@@ -86,6 +93,11 @@ public:
 private:
     Weak<HttpTransfer> transfer_;
 };
+
+/// A request with an empty address goes nowhere: it fails with NoAddress.
+inline bool hasAddress(std::string_view url) {
+    return !url.empty();
+}
 
 /// Starts the request. The completion runs once, on a later turn; guard it if it captures an object. Certificates are
 /// always checked, and a redirect never leads from https to http, nor a body to another scheme, host or port.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/text.h"
+#include "platform/http/local_network.h"
 #include "platform/http/network_access.h"
 #include "platform/http/network_overrides.h"
 
@@ -43,7 +44,7 @@ std::set<const HttpTransfer*>& transfers() {
 }
 
 /// Where the connection goes: to the host's alias, if it has one.
-QUrl destinationOf(QUrl url) {
+QUrl aliasOf(QUrl url) {
     const auto& aliases = networkOverrides().hostAliases;
     if (const auto alias = aliases.find(url.host().toStdString()); alias != aliases.end()) {
         url.setAuthority(QString::fromStdString(alias->second));
@@ -51,7 +52,7 @@ QUrl destinationOf(QUrl url) {
     return url;
 }
 
-void applyOverrides(QNetworkRequest& request) {
+void applyOverrides(QNetworkRequest& request, const QUrl& destination) {
     const NetworkOverrides& overrides = networkOverrides();
     const QUrl url = request.url();
     if (!overrides.trustRoot.empty() && url.scheme() == "https") {
@@ -63,14 +64,14 @@ void applyOverrides(QNetworkRequest& request) {
         static int sent = 0;
         request.setRawHeader(QByteArray::fromStdString(overrides.sequenceHeader), QByteArray::number(++sent));
     }
-    if (const QUrl destination = destinationOf(url); destination != url) {
+    if (destination != url) {
         request.setRawHeader("Host", url.authority().toUtf8());
         request.setPeerVerifyName(url.host());
         request.setUrl(destination);
     }
 }
 
-QNetworkRequest makeRequest(const QUrl& url, const HttpHeaders& headers) {
+QNetworkRequest makeRequest(const QUrl& url, const QUrl& destination, const HttpHeaders& headers) {
     QNetworkRequest request(url);
     // We follow redirects ourselves, so that every hop gets the same checks and overrides.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -78,7 +79,7 @@ QNetworkRequest makeRequest(const QUrl& url, const HttpHeaders& headers) {
     for (const auto& [name, value] : headers) {
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     }
-    applyOverrides(request);
+    applyOverrides(request, destination);
     return request;
 }
 
@@ -107,22 +108,66 @@ void HttpTransfer::fail(Kind kind, std::string description) {
 }
 
 void HttpTransfer::send(const QUrl& url) {
+    if (!hasAddress(request_.url)) {
+        fail(Kind::NoAddress, "the request has no address");
+        return;
+    }
     const auto address = Url::parse(url.toEncoded().toStdString());
     if (!address || !address->isWeb()) {
         fail(Kind::BadAddress, "not an http or https address");
         return;
     }
     url_ = url;
+    checkedAddress_.clear();
     noteActivity();
-    NetworkAccess::shared().prepare(destinationOf(url),
-                                    guard([this](QNetworkAccessManager& manager) { open(manager); }));
+    const auto& hosts = request_.localNetworkHosts;
+    if (!hosts || isNamedHost(url.host().toStdString(), *hosts)) {
+        connectToHost();
+        return;
+    }
+    QHostInfo::lookupHost(aliasOf(url).host(), this, [this](const QHostInfo& host) { runTurn([&] { admit(host); }); });
+}
+
+void HttpTransfer::admit(const QHostInfo& host) {
+    if (!completion_) {
+        return;
+    }
+    const QList<QHostAddress> addresses = host.addresses();
+    if (host.error() != QHostInfo::NoError || addresses.isEmpty()) {
+        fail(Kind::Network, "the host was not found");
+        return;
+    }
+    // Every address counts, since the connection may try each.
+    const auto isLocal = [](const QHostAddress& address) {
+        return isLocalNetworkAddress(address.toString().toStdString());
+    };
+    if (std::ranges::any_of(addresses, isLocal)) {
+        fail(Kind::Network, "the host is on the player's own network");
+        return;
+    }
+    checkedAddress_ = addresses.first();
+    connectToHost();
+}
+
+void HttpTransfer::connectToHost() {
+    NetworkAccess::shared().prepare(destination(), guard([this](QNetworkAccessManager& manager) { open(manager); }));
+}
+
+/// The host's alias, and the address that was checked: the name is not looked up a second time, when it might
+/// resolve elsewhere.
+QUrl HttpTransfer::destination() const {
+    QUrl destination = aliasOf(url_);
+    if (!checkedAddress_.isNull()) {
+        destination.setHost(checkedAddress_.toString());
+    }
+    return destination;
 }
 
 void HttpTransfer::open(QNetworkAccessManager& manager) {
     if (!completion_) {
         return;
     }
-    const QNetworkRequest request = makeRequest(url_, request_.headers);
+    const QNetworkRequest request = makeRequest(url_, destination(), request_.headers);
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
     watch(*reply_);

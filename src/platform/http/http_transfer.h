@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
@@ -23,6 +25,9 @@ public:
 
 private:
     void send(const QUrl& url);
+    void admit(const QHostInfo& host);
+    void connectToHost();
+    QUrl destination() const;
     void open(QNetworkAccessManager& manager);
     void watch(QNetworkReply& reply);
     void noteActivity();
@@ -37,6 +42,8 @@ private:
     HttpCompletion completion_;
     HttpProgressHandler progress_;
     QUrl url_;
+    /// The address that the host was found to resolve to, where the request keeps away from the player's network.
+    QHostAddress checkedAddress_;
     QPointer<QNetworkReply> reply_;
     std::string body_;
     int redirects_ = 0;

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <csignal>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/property_list.h"
@@ -51,6 +52,59 @@ TEST(Files, AWriteKeepsLinksAndPermissionsAndTheDraftOfALivingWriter) {
     close(writer);
     folder.write("file", "newer");
     EXPECT_FALSE(fileExists(draft));
+}
+
+TEST(Files, AJudgedWriteGoesNowhereThatItsJudgeRefusesWhenTheContentArrives) {
+    namespace fs = std::filesystem;
+    const test::TemporaryFolder folder;
+    folder.write("kept", "old");
+    fs::create_symlink("kept", folder.path() / "link");
+    // Each judge stands for a folder that changes while the content is on its way.
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<bool(const Path& target, int call)> judge;
+        bool written;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"a target is judged with its links resolved",
+         "link",
+         [](const Path& target, int) { return target.filename() != "kept"; },
+         false,
+         {"kept", "link"}},
+        {"a file that comes into being meanwhile is not replaced",
+         "new",
+         [&folder](const Path&, int call) {
+             if (call == 1) {
+                 folder.write("new", "old");
+             }
+             return true;
+         },
+         false,
+         {"kept", "link", "new"}},
+        {"a new file that is refused once it is there is removed again",
+         "new",
+         [](const Path&, int call) { return call == 1; },
+         false,
+         {"kept", "link"}},
+        {"a file that the judge takes is written",
+         "new",
+         [](const Path&, int) { return true; },
+         true,
+         {"kept", "link", "new"}},
+    };
+    for (const auto& test : cases) {
+        fs::remove(folder.path() / "new");
+        int calls = 0;
+        const bool written = writeFile(folder.path() / test.path, "new",
+                                       [&](const Path& target) { return test.judge(target, ++calls); });
+        EXPECT_EQ(written, test.written) << test.name;
+        EXPECT_THAT(listDirectory(folder.path()), testing::ElementsAreArray(test.files)) << test.name;
+        EXPECT_EQ(folder.read("kept"), "old") << test.name;
+        if (fileExists(folder.path() / "new")) {
+            EXPECT_EQ(folder.read("new"), test.written ? "new" : "old") << test.name;
+        }
+    }
 }
 
 TEST(Json, BottomlessNestingIsCutOffAndTheRestIsRead) {

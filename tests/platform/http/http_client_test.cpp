@@ -152,6 +152,28 @@ TEST_F(HttpClientTest, SendsNothingToAServerThatItCannotTrust) {
     EXPECT_THAT(site_.requestsFor("/"), IsEmpty());
 }
 
+TEST_F(HttpClientTest, ARequestKeptOffThePlayersNetworkReachesItOnlyAtTheNamedHosts) {
+    test::TestSite router(test::LoopbackHost{"127.0.0.2"});
+    router.serve("/", {.body = "router admin password"});
+    site_.serve("/", {.body = "named"});
+    site_.redirect("/away", router.url("/"));
+    const std::string port = router.address().substr(router.address().rfind(':'));
+    overrideNetwork({.hostAliases = {{"router.example", router.address()}}});
+    const std::vector<std::string> named{"127.0.0.1"};
+
+    for (const std::string& url : std::vector<std::string>{
+             router.url("/"), "http://127.0.2" + port + "/", "http://0x7f000002" + port + "/",
+             "http://[::ffff:127.0.0.2]" + port + "/", "http://router.example/", site_.url("/away")}) {
+        EXPECT_EQ(errorOf({.url = url, .localNetworkHosts = named}), Kind::Network) << url;
+    }
+    EXPECT_THAT(router.requestsFor("/"), IsEmpty());
+
+    EXPECT_EQ(fetch({.url = site_.url("/"), .localNetworkHosts = named}).body, "named");
+    EXPECT_EQ(fetch({.url = "http://router.example/", .localNetworkHosts = {{"router.example"}}}).body,
+              "router admin password");
+    EXPECT_EQ(errorOf({.url = ""}), Kind::NoAddress);
+}
+
 TEST_F(HttpClientTest, RefusesRepliesThatAreTooLargeOrCutShort) {
     constexpr std::size_t kSize = 300'000;
     site_.serve("/large", {.body = std::string(kSize, 'x'), .mediaType = "application/octet-stream"});

@@ -9,7 +9,6 @@
 #include "config/legacy_config.h"
 #include "config/paths.h"
 #include "config/preferences.h"
-#include "host/deployment.h"
 #include "net/requests/http_manager.h"
 #include "net/services/cloud_library.h"
 #include "net/storage/cloud_storage.h"
@@ -171,15 +170,15 @@ void CloudTransfers::callbackSyncUpload(const StorageResult& result) {
     if (result.url) {
         row.url = *result.url;
         uploaded_.push_back(std::move(row));
-    } else if (deployment().storage.isSet()) {
-        platform::log("\"{}\" was not uploaded: {}", row.title, result.error);
+    } else {
+        logFailure(result, "\"{}\" was not uploaded: {}", row.title, result.error);
     }
     queue_.pop_front();
     doSyncUpload();
 }
 
 void CloudTransfers::updateServerSyncUpload() {
-    syncUserConfig(uploaded_, resume([this](bool accepted) { endWithAnswer(accepted); }));
+    syncUserConfig(uploaded_, resume([this](bool) { end(); }));
 }
 
 void CloudTransfers::download(const SyncRows& rows) {
@@ -225,15 +224,8 @@ void CloudTransfers::updateServerSyncDelete(const SyncRows& rows) {
     if (fids.empty()) {
         end();
     } else {
-        delUserConfig(fids, resume([this](bool accepted) { endWithAnswer(accepted); }));
+        delUserConfig(fids, resume([this](bool) { end(); }));
     }
-}
-
-void CloudTransfers::endWithAnswer(bool accepted) {
-    if (!accepted && deployment().hasAddress(Service::Api)) {
-        platform::log("The service did not confirm the change to the cloud configurations");
-    }
-    end();
 }
 
 }  // namespace nv

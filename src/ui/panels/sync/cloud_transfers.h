@@ -44,7 +44,6 @@ public:
 private:
     bool begin(Transfer transfer, const SyncRows& rows);
     void end();
-    void endWithAnswer(bool accepted);
     /// Wraps what comes after a reply, so that it runs only in the same run and under the same account.
     template <typename Step>
     auto resume(Step step);
