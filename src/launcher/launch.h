@@ -8,8 +8,6 @@
 /// Starting a game with our libraries in it.
 namespace nv::launcher {
 
-inline constexpr const char* kProductLibrary = "libNVKeymappingHelper.so";
-
 /// The folder that holds the running program's "bin" and the "lib" beside it, wherever it has been moved.
 std::filesystem::path installationDirectory();
 

@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libraries.h"
+
 namespace {
 
 /// Every Qt GUI program has it mapped by the time that libraries are initialized, and no other program has.
 constexpr const char* kGuiLibrary = "libQt6Gui.so.6";
-constexpr const char* kProductLibrary = NV_PRODUCT_LIBRARY;
 constexpr const char* kLogPrefix = "[NVKeymappingHelper] ";
 
 /// Whether a mapped object is the library, found under its own name in some folder.
@@ -41,9 +42,9 @@ bool hasQtGui() {
     const int folderLength = slash ? static_cast<int>(slash - self.dli_fname) : 1;
     const char* folder = slash ? self.dli_fname : ".";
     char product[PATH_MAX];
-    const int length = std::snprintf(product, sizeof product, "%.*s/%s", folderLength, folder, kProductLibrary);
+    const int length = std::snprintf(product, sizeof product, "%.*s/%s", folderLength, folder, nv::kProductLibrary);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof product) {
-        std::fprintf(stderr, "%scannot load %s from a path this long: %s\n", kLogPrefix, kProductLibrary,
+        std::fprintf(stderr, "%scannot load %s from a path this long: %s\n", kLogPrefix, nv::kProductLibrary,
                      self.dli_fname);
         return;
     }

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "launcher/launch.h"
-#include "platform/application/preload.h"
+#include "libraries.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     try {
-        preload(installationDirectory() / "lib", {nv::platform::kLoaderLibrary});
+        preload(installationDirectory() / "lib", {nv::kLoaderLibrary});
         execute({argv + 1, argv + argc});
     } catch (const UnusableFolder& error) {
         std::fprintf(stderr, "nv-keymap: %s\n", error.what());

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "platform/application/preload.h"
+#include "libraries.h"
 #include "platform/core/text.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
@@ -21,12 +21,12 @@ std::vector<std::string> exportsOf(const char* library) {
 }
 
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
-    EXPECT_THAT(exportsOf("libNVKeymappingHelper.so"), IsEmpty());
-    EXPECT_THAT(exportsOf(platform::kLoaderLibrary), IsEmpty());
+    EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
+    EXPECT_THAT(exportsOf(kLoaderLibrary), IsEmpty());
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
-    EXPECT_THAT(exportsOf("libnvplatform.so"), testing::AllOf(Not(IsEmpty()), Each(isOurs)));
+    EXPECT_THAT(exportsOf(kPlatformLibrary), testing::AllOf(Not(IsEmpty()), Each(isOurs)));
 }
 
 TEST(Isolation, AQtProgramWithoutAGuiRunsAsIfTheLibraryWereNotThere) {

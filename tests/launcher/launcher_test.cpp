@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "launcher/launch.h"
-#include "platform/application/preload.h"
+#include "libraries.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
 
@@ -20,7 +19,7 @@ Path moveInstallation(const Path& root) {
     std::filesystem::create_directories(root / "bin");
     std::filesystem::create_directories(root / "lib");
     std::filesystem::copy(platform::helperProgram("nv-keymap"), root / "bin");
-    for (const char* library : {platform::kLoaderLibrary, launcher::kProductLibrary, "libnvplatform.so"}) {
+    for (const char* library : {kLoaderLibrary, kProductLibrary, kPlatformLibrary}) {
         std::filesystem::copy(libraries / library, root / "lib");
     }
     return root / "bin/nv-keymap";
@@ -49,8 +48,8 @@ TEST(Launcher, FromAnyFolderThatTheLoaderTakesAStartScriptHandsTheLibraryOnToThe
             shift
             "$@"
             exit 3)";
-        Process game({launcher, "sh", "-c", script, "sh", "two words", NV_GUI_PROGRAM, launcher::kProductLibrary,
-                      "libnvplatform.so", platform::kLoaderLibrary},
+        Process game({launcher, "sh", "-c", script, "sh", "two words", NV_GUI_PROGRAM, kProductLibrary,
+                      kPlatformLibrary, kLoaderLibrary},
                      {.environment = {{"XDG_DATA_HOME", folder.path()},
                                       {"XDG_RUNTIME_DIR", folder.path()},
                                       {"QT_QPA_PLATFORM", "offscreen"},
