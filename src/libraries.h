@@ -10,4 +10,7 @@ inline constexpr const char* kLoaderLibrary = NV_LOADER_LIBRARY;
 inline constexpr const char* kPlatformLibrary = NV_PLATFORM_LIBRARY;
 inline constexpr const char* kProductLibrary = NV_PRODUCT_LIBRARY;
 
+/// What the loader loads into the game from its own folder, each after the ones that it needs.
+inline constexpr const char* kGameLibraries[] = {kPlatformLibrary, kProductLibrary};
+
 }  // namespace nv

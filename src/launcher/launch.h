@@ -11,11 +11,15 @@ namespace nv::launcher {
 /// The folder that holds the running program's "bin" and the "lib" beside it, wherever it has been moved.
 std::filesystem::path installationDirectory();
 
-/// A folder that the system's loader cannot preload from, or one that lacks a library.
+/// A folder that the system's loader cannot preload from, or a library in it that the loader could not load.
 class UnusableFolder : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// Throws UnusableFolder, with the file's path and the reason, unless the system's loader can map the file as a shared
+/// library for this program's machine. Looks only at the file: what it needs of the system is the game's to provide.
+void ensureLoadable(const std::filesystem::path& library);
 
 /// Sets the environment so that programs started from now on load these libraries of one folder, after any that it
 /// names already. Throws UnusableFolder for a library that cannot be preloaded.

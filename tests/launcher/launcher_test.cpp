@@ -1,6 +1,11 @@
+#include <elf.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
 #include "libraries.h"
 #include "support/process.h"
@@ -23,6 +28,15 @@ Path moveInstallation(const Path& root) {
         std::filesystem::copy(libraries / library, root / "lib");
     }
     return root / "bin/nv-keymap";
+}
+
+/// The command as a player runs it, who cannot read what a file's mode forbids. Root can, so it gives that up.
+std::vector<std::string> asPlayer(std::vector<std::string> command) {
+    if (geteuid() == 0) {
+        command.insert(command.begin(), {"setpriv", "--bounding-set=-dac_override,-dac_read_search",
+                                         "--inh-caps=-dac_override,-dac_read_search"});
+    }
+    return command;
 }
 
 TEST(Launcher, SaysWhyItCannotStartAGame) {
@@ -83,6 +97,51 @@ TEST(Launcher, RefusesInOneLineAFolderThatTheLoaderCannotPreloadFrom) {
         const std::string& log = game.log();
         EXPECT_TRUE(log.starts_with("nv-keymap: ") && std::ranges::count(log, '\n') == 1) << log;
         EXPECT_THAT(log, testing::AllOf(HasSubstr(refused.reason), HasSubstr(folder.path() / refused.folder)));
+    }
+}
+
+TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
+    using std::filesystem::resize_file;
+    const auto overwrite = [](const Path& file, const std::string& bytes) { std::ofstream(file) << bytes; };
+    const struct {
+        const char* fault;
+        std::function<void(const Path& library)> make;
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const Path& library) { std::filesystem::remove(library); }, "is missing"},
+        {"empty", [](const Path& library) { resize_file(library, 0); }, "is empty"},
+        {"cut in half", [](const Path& library) { resize_file(library, std::filesystem::file_size(library) / 2); },
+         "is truncated"},
+        {"unreadable", [](const Path& library) { std::filesystem::permissions(library, std::filesystem::perms::none); },
+         "cannot be read: Permission denied"},
+        {"a folder",
+         [](const Path& library) {
+             std::filesystem::remove(library);
+             std::filesystem::create_directory(library);
+         },
+         "is a folder"},
+        {"text", [&](const Path& library) { overwrite(library, "not a library\n"); }, "is not a library"},
+        {"for another machine",
+         [&](const Path& library) {
+             std::string bytes = platform::readFile(library).value();
+             bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
+             overwrite(library, bytes);
+         },
+         "is built for another machine"},
+        {"a program", [&](const Path& library) { overwrite(library, platform::readFile("/bin/true").value()); },
+         "is a program"},
+    };
+    for (const char* library : {kLoaderLibrary, kPlatformLibrary, kProductLibrary}) {
+        for (const auto& broken : cases) {
+            const TemporaryFolder folder;
+            const Path launcher = moveInstallation(folder.path());
+            broken.make(folder.path() / "lib" / library);
+            Process game(asPlayer({launcher, "sh", "-c", "echo started"}));
+            EXPECT_EQ(game.wait(), 2) << library << " " << broken.fault;
+            EXPECT_EQ(game.output(), "") << library << " " << broken.fault;
+            EXPECT_EQ(game.log(),
+                      fmt::format("nv-keymap: {} {}\n", (folder.path() / "lib" / library).native(), broken.reason));
+        }
     }
 }
 
