@@ -24,9 +24,15 @@ namespace {
 /// The words that the system's loader replaces wherever a path names a library.
 constexpr std::string_view kLoaderWords[] = {"ORIGIN", "LIB", "PLATFORM"};
 
-void appendToList(const char* variable, const std::string& entry) {
+enum class Place { First, Last };
+
+void addToList(const char* variable, const std::string& entry, Place place) {
     const char* list = std::getenv(variable);
-    setenv(variable, (list && *list ? list + (':' + entry) : entry).c_str(), 1);
+    if (!list || !*list) {
+        setenv(variable, entry.c_str(), 1);
+    } else {
+        setenv(variable, (place == Place::First ? entry + ':' + list : list + (':' + entry)).c_str(), 1);
+    }
 }
 
 /// "$WORD" that no letter, digit or underscore follows, or "${WORD}".
@@ -170,15 +176,17 @@ void preload(const std::filesystem::path& folder, const std::vector<std::string>
         ensureLoadable(folder / library);
     }
 #ifdef NV_SANITIZER_RUNTIME
-    appendToList("LD_PRELOAD", NV_SANITIZER_RUNTIME);
+    addToList("LD_PRELOAD", NV_SANITIZER_RUNTIME, Place::Last);
 #endif
-    // The loader splits LD_PRELOAD at spaces, but not its search path.
+    // The loader splits LD_PRELOAD at spaces, but not its search path. There our folder comes first, so that no other
+    // folder, nor an empty entry for the working folder, lends a library of the same name; the game takes it out
+    // again for its children.
     const bool needsSearchPath = folder.native().find(' ') != std::string::npos;
     if (needsSearchPath) {
-        appendToList("LD_LIBRARY_PATH", folder);
+        addToList("LD_LIBRARY_PATH", folder, Place::First);
     }
     for (const std::string& library : libraries) {
-        appendToList("LD_PRELOAD", needsSearchPath ? library : (folder / library).string());
+        addToList("LD_PRELOAD", needsSearchPath ? library : (folder / library).string(), Place::Last);
     }
 }
 

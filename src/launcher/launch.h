@@ -22,7 +22,8 @@ public:
 void ensureLoadable(const std::filesystem::path& library);
 
 /// Sets the environment so that programs started from now on load these libraries of one folder, after any that it
-/// names already. Throws UnusableFolder for a library that cannot be preloaded.
+/// names already, and nothing of that name from another folder. Throws UnusableFolder for a library that cannot be
+/// preloaded.
 void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries);
 
 /// Replaces this process by the command, which is looked up as a shell would. Throws std::system_error.

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <regex>
 
 #include "libraries.h"
 #include "support/process.h"
@@ -39,6 +42,28 @@ std::vector<std::string> asPlayer(std::vector<std::string> command) {
     return command;
 }
 
+/// A sanitized build preloads its runtime after the player's libraries, and the game's children keep it.
+std::string withoutSanitizerRuntime(const std::string& output) {
+    const std::string alone = std::regex_replace(output, std::regex(R"(\[[^\]:]*/libasan\.so\])"), "unset");
+    return std::regex_replace(alone, std::regex(R"(:[^\]:]*/libasan\.so\])"), "]");
+}
+
+/// As the test game shows a variable of the environment.
+std::string described(const std::optional<std::string>& value) {
+    return value ? '[' + *value + ']' : "unset";
+}
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+/// What the test game prints when it has all of our libraries from that folder.
+std::string gameWithLibrariesOf(const Path& folder, std::string_view childrenPreload, std::string_view searchPath) {
+    return fmt::format("maps [{} {} {}] from [{}], children preload {}, search {}\n", kProductLibrary, kPlatformLibrary,
+                       kLoaderLibrary, folder.native(), childrenPreload, searchPath);
+}
+
 TEST(Launcher, SaysWhyItCannotStartAGame) {
     Process bare({platform::helperProgram("nv-keymap")});
     EXPECT_EQ(bare.wait(), 2);
@@ -70,10 +95,9 @@ TEST(Launcher, FromAnyFolderThatTheLoaderTakesAStartScriptHandsTheLibraryOnToThe
                                       {"ASAN_OPTIONS", "detect_leaks=0"}}});
         EXPECT_EQ(game.wait(), 3) << name;
         // Of the preload, the game's children get only a sanitized build's runtime.
-        EXPECT_THAT(game.output(),
-                    testing::MatchesRegex("libnvpreload.so\ntwo words\n"
-                                          "maps \\[libNVKeymappingHelper.so libnvplatform.so "
-                                          "libnvpreload.so\\], children preload \\[([^]]*/libasan.so)?\\]\n"))
+        EXPECT_EQ(withoutSanitizerRuntime(game.output()),
+                  "libnvpreload.so\ntwo words\n" + gameWithLibrariesOf(folder.path() / name / "lib", "unset",
+                                                                       described(variable("LD_LIBRARY_PATH"))))
             << name;
         EXPECT_EQ(game.log(), "") << name;
         EXPECT_THAT(platform::listDirectory(folder.path()), testing::ElementsAre(name));
@@ -141,6 +165,49 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
             EXPECT_EQ(game.output(), "") << library << " " << broken.fault;
             EXPECT_EQ(game.log(),
                       fmt::format("nv-keymap: {} {}\n", (folder.path() / "lib" / library).native(), broken.reason));
+        }
+    }
+}
+
+TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenThePlayersEnvironment) {
+    const TemporaryFolder folder;
+    // Another installation, and our libraries in the folder that the player starts the game from.
+    const Path other = folder.path() / "other/lib";
+    moveInstallation(other.parent_path());
+    const Path working = folder.path() / "working";
+    moveInstallation(working);
+    for (const std::string name : {"games", "my games"}) {
+        const Path own = folder.path() / name / "lib";
+        const Path launcher = moveInstallation(own.parent_path());
+        const struct {
+            std::optional<std::string> preload;
+            std::optional<std::string> searchPath;
+        } players[] = {
+            {},
+            {.preload = "libm.so.6", .searchPath = other},
+            // An empty entry is the working folder.
+            {.searchPath = folder.path().native() + ':'},
+            {.searchPath = own.native() + ':' + other.native() + ";" + working.native()},
+        };
+        for (const auto& player : players) {
+            std::vector<std::string> command = {"env", "-u", "LD_PRELOAD", "-u", "LD_LIBRARY_PATH"};
+            for (const auto& [variable, value] :
+                 {std::pair{"LD_PRELOAD", player.preload}, std::pair{"LD_LIBRARY_PATH", player.searchPath}}) {
+                if (value) {
+                    command.push_back(fmt::format("{}={}", variable, *value));
+                }
+            }
+            command.insert(command.end(),
+                           {launcher, NV_GUI_PROGRAM, kProductLibrary, kPlatformLibrary, kLoaderLibrary});
+            Process game(command, {.environment = {{"XDG_DATA_HOME", folder.path()},
+                                                   {"XDG_RUNTIME_DIR", folder.path()},
+                                                   {"QT_QPA_PLATFORM", "offscreen"},
+                                                   {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}},
+                                   .workingFolder = working / "lib"});
+            EXPECT_EQ(game.wait(), 0) << game.log();
+            EXPECT_EQ(withoutSanitizerRuntime(game.output()),
+                      gameWithLibrariesOf(own, described(player.preload), described(player.searchPath)));
+            EXPECT_EQ(game.log(), "");
         }
     }
 }
