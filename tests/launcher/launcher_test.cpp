@@ -94,10 +94,11 @@ TEST(Launcher, FromAnyFolderThatTheLoaderTakesAStartScriptHandsTheLibraryOnToThe
                                       {"QT_QPA_PLATFORM", "offscreen"},
                                       {"ASAN_OPTIONS", "detect_leaks=0"}}});
         EXPECT_EQ(game.wait(), 3) << name;
-        // Of the preload, the game's children get only a sanitized build's runtime.
-        EXPECT_EQ(withoutSanitizerRuntime(game.output()),
-                  "libnvpreload.so\ntwo words\n" + gameWithLibrariesOf(folder.path() / name / "lib", "unset",
-                                                                       described(variable("LD_LIBRARY_PATH"))))
+        // The game's children get the search path as it was, and of the preload only a sanitized build's runtime.
+        EXPECT_EQ(
+            withoutSanitizerRuntime(game.output()),
+            std::string(kLoaderLibrary) + "\ntwo words\n" +
+                gameWithLibrariesOf(folder.path() / name / "lib", "unset", described(variable("LD_LIBRARY_PATH"))))
             << name;
         EXPECT_EQ(game.log(), "") << name;
         EXPECT_THAT(platform::listDirectory(folder.path()), testing::ElementsAre(name));
@@ -152,7 +153,10 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
              overwrite(library, bytes);
          },
          "is built for another machine"},
-        {"a program", [&](const Path& library) { overwrite(library, platform::readFile("/bin/true").value()); },
+        {"a program",
+         [&](const Path& library) {
+             overwrite(library, platform::readFile(platform::helperProgram("nv-keymap")).value());
+         },
          "is a program"},
     };
     for (const char* library : {kLoaderLibrary, kPlatformLibrary, kProductLibrary}) {
@@ -187,14 +191,15 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
             {.preload = "libm.so.6", .searchPath = other},
             // An empty entry is the working folder.
             {.searchPath = folder.path().native() + ':'},
+            // The player's own entries stay, even one that names our folder.
             {.searchPath = own.native() + ':' + other.native() + ";" + working.native()},
         };
         for (const auto& player : players) {
             std::vector<std::string> command = {"env", "-u", "LD_PRELOAD", "-u", "LD_LIBRARY_PATH"};
-            for (const auto& [variable, value] :
+            for (const auto& [setting, value] :
                  {std::pair{"LD_PRELOAD", player.preload}, std::pair{"LD_LIBRARY_PATH", player.searchPath}}) {
                 if (value) {
-                    command.push_back(fmt::format("{}={}", variable, *value));
+                    command.push_back(fmt::format("{}={}", setting, *value));
                 }
             }
             command.insert(command.end(),
@@ -206,7 +211,8 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
                                    .workingFolder = working / "lib"});
             EXPECT_EQ(game.wait(), 0) << game.log();
             EXPECT_EQ(withoutSanitizerRuntime(game.output()),
-                      gameWithLibrariesOf(own, described(player.preload), described(player.searchPath)));
+                      gameWithLibrariesOf(own, described(player.preload), described(player.searchPath)))
+                << described(player.searchPath);
             EXPECT_EQ(game.log(), "");
         }
     }
