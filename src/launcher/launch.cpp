@@ -78,7 +78,7 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile() { close(descriptor_); }
 
-    /// Whether the bytes at that offset fill the object.
+    /// Whether the file has the objects at that offset.
     template <typename Object>
     bool read(Object* object, std::size_t count, std::uint64_t offset) const {
         const std::size_t size = count * sizeof(Object);
