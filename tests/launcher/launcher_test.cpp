@@ -33,6 +33,13 @@ Path moveInstallation(const Path& root) {
     return root / "bin/nv-keymap";
 }
 
+/// What a library says of itself at its start.
+Elf64_Ehdr elfHeaderOf(const Path& library) {
+    Elf64_Ehdr header{};
+    std::ifstream(library).read(reinterpret_cast<char*>(&header), sizeof header);
+    return header;
+}
+
 /// The command as a player runs it, who cannot read what a file's mode forbids. Root can, so it gives that up.
 std::vector<std::string> asPlayer(std::vector<std::string> command) {
     if (geteuid() == 0) {
@@ -135,7 +142,13 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
     } cases[] = {
         {"missing", [](const Path& library) { std::filesystem::remove(library); }, "is missing"},
         {"empty", [](const Path& library) { resize_file(library, 0); }, "is empty"},
-        {"cut in half", [](const Path& library) { resize_file(library, std::filesystem::file_size(library) / 2); },
+        // A copy that ends soon after the headers: a cut further on could fall into a debugging build's symbols,
+        // which nothing loads.
+        {"cut short",
+         [](const Path& library) {
+             const Elf64_Ehdr header = elfHeaderOf(library);
+             resize_file(library, header.e_phoff + header.e_phnum * header.e_phentsize);
+         },
          "is truncated"},
         {"unreadable", [](const Path& library) { std::filesystem::permissions(library, std::filesystem::perms::none); },
          "cannot be read: Permission denied"},
