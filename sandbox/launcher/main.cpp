@@ -16,6 +16,7 @@
 #include "common/run_folder.h"
 #include "common/script.h"
 #include "launcher/launch.h"
+#include "libraries.h"
 
 namespace nv::sandbox {
 namespace {
@@ -91,7 +92,7 @@ std::vector<std::string> gameCommand(const Options& options) {
         dup2(STDOUT_FILENO, RunFolder::kEventDescriptor);
         dup2(STDERR_FILENO, STDOUT_FILENO);
         prepareEnvironment(options, run);
-        launcher::preload(launcher::installationDirectory() / "lib", {launcher::kProductLibrary, "libnvsandbox.so"});
+        launcher::preload(launcher::installationDirectory() / "lib", {kProductLibrary, "libnvsandbox.so"});
         launcher::execute(gameCommand(options));
     } catch (const std::exception& error) {
         run.setOutcome(ExitStatus::BadInput);

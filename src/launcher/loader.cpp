@@ -1,7 +1,8 @@
 // libnvpreload.so, what nv-keymap preloads. Every program on the way to the game inherits the preload, and few of them
 // are Qt GUI programs: a start script, a shell loop, a helper. So this library only looks whether the process has
-// Qt's GUI, and only then loads the product from its own folder. It is built without the C++ runtime and links
-// nothing but the C library, so that a program with no Qt GUI pays for one small library and one lookup.
+// Qt's GUI, and only then loads the product and the platform layer from its own folder. It is built without the C++
+// runtime and links nothing but the C library, so that a program with no Qt GUI pays for one small library and one
+// lookup.
 
 #include <dlfcn.h>
 #include <link.h>
@@ -10,11 +11,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libraries.h"
+
 namespace {
 
 /// Every Qt GUI program has it mapped by the time that libraries are initialized, and no other program has.
 constexpr const char* kGuiLibrary = "libQt6Gui.so.6";
-constexpr const char* kProductLibrary = NV_PRODUCT_LIBRARY;
 constexpr const char* kLogPrefix = "[NVKeymappingHelper] ";
 
 /// Whether a mapped object is the library, found under its own name in some folder.
@@ -40,17 +42,21 @@ bool hasQtGui() {
     const char* slash = std::strrchr(self.dli_fname, '/');
     const int folderLength = slash ? static_cast<int>(slash - self.dli_fname) : 1;
     const char* folder = slash ? self.dli_fname : ".";
-    char product[PATH_MAX];
-    const int length = std::snprintf(product, sizeof product, "%.*s/%s", folderLength, folder, kProductLibrary);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof product) {
-        std::fprintf(stderr, "%scannot load %s from a path this long: %s\n", kLogPrefix, kProductLibrary,
-                     self.dli_fname);
-        return;
-    }
-    // The product stays for the life of the process. Its initializer runs now, before the game's main() can make
-    // the application object, and it binds its symbols as late as a preloaded library would.
-    if (!dlopen(product, RTLD_LAZY)) {
-        std::fprintf(stderr, "%s%s\n", kLogPrefix, dlerror());
+    // Each by its path: a library that another needs is then found loaded under its name, and no folder of the
+    // search path, which the loader would look in first, can lend one of another installation.
+    for (const char* library : nv::kGameLibraries) {
+        char path[PATH_MAX];
+        const int length = std::snprintf(path, sizeof path, "%.*s/%s", folderLength, folder, library);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
+            std::fprintf(stderr, "%scannot load %s from a path this long: %s\n", kLogPrefix, library, self.dli_fname);
+            return;
+        }
+        // They stay for the life of the process. The product's initializer runs now, before the game's main() can
+        // make the application object, and each binds its symbols as late as a preloaded library would.
+        if (!dlopen(path, RTLD_LAZY)) {
+            std::fprintf(stderr, "%s%s\n", kLogPrefix, dlerror());
+            return;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "launcher/launch.h"
-#include "platform/application/preload.h"
+#include "libraries.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr const char* kUsage =
     "Starts a Qt 6 game so that a Bluetooth controller can play it.\n";
 
 constexpr int kBadUsage = 2;
-/// Where the installation lies, the game would start without the library.
+/// Where the installation lies or what it holds, the game would start without the library.
 constexpr int kUnusableInstallation = 2;
 /// As a shell answers for a command that it cannot run.
 constexpr int kCannotStart = 127;
@@ -32,7 +32,12 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     try {
-        preload(installationDirectory() / "lib", {nv::platform::kLoaderLibrary});
+        const std::filesystem::path folder = installationDirectory() / "lib";
+        // The loader brings these into the game, and a fault there would only reach the game's log.
+        for (const char* library : nv::kGameLibraries) {
+            ensureLoadable(folder / library);
+        }
+        preload(folder, {nv::kLoaderLibrary});
         execute({argv + 1, argv + argc});
     } catch (const UnusableFolder& error) {
         std::fprintf(stderr, "nv-keymap: %s\n", error.what());

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "platform/application/preload.h"
+#include <regex>
+
+#include "libraries.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
@@ -21,12 +24,36 @@ std::vector<std::string> exportsOf(const char* library) {
 }
 
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
-    EXPECT_THAT(exportsOf("libNVKeymappingHelper.so"), IsEmpty());
-    EXPECT_THAT(exportsOf(platform::kLoaderLibrary), IsEmpty());
+    EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
+    EXPECT_THAT(exportsOf(kLoaderLibrary), IsEmpty());
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
-    EXPECT_THAT(exportsOf("libnvplatform.so"), testing::AllOf(Not(IsEmpty()), Each(isOurs)));
+    EXPECT_THAT(exportsOf(kPlatformLibrary), testing::AllOf(Not(IsEmpty()), Each(isOurs)));
+}
+
+/// The libraries that a library of ours needs and that lie in our folder.
+std::vector<std::string> oursNeededBy(const char* library) {
+    const platform::Path folder = platform::resourceBundleDirectory().parent_path();
+    Process readelf({"readelf", "--dynamic", "--wide", folder / library});
+    EXPECT_EQ(readelf.wait(), 0) << readelf.log();
+    std::vector<std::string> needed;
+    const std::regex entry(R"(\(NEEDED\) +Shared library: \[(.*)\])");
+    for (const std::string& line : platform::split(readelf.output(), "\n")) {
+        if (std::smatch match; std::regex_search(line, match, entry) && platform::fileExists(folder / match.str(1))) {
+            needed.push_back(match.str(1));
+        }
+    }
+    return needed;
+}
+
+TEST(Isolation, TheLoaderBringsEveryLibraryOfOursThatTheGameNeedsAfterThoseThatItNeeds) {
+    EXPECT_THAT(oursNeededBy(kLoaderLibrary), IsEmpty());
+    const std::vector<std::string> loaded(std::begin(kGameLibraries), std::end(kGameLibraries));
+    for (auto library = loaded.begin(); library != loaded.end(); ++library) {
+        EXPECT_THAT(oursNeededBy(library->c_str()), testing::Each(testing::AnyOfArray(loaded.begin(), library)))
+            << *library;
+    }
 }
 
 TEST(Isolation, AQtProgramWithoutAGuiRunsAsIfTheLibraryWereNotThere) {

@@ -1,9 +1,16 @@
+#include <elf.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
 
-#include "launcher/launch.h"
-#include "platform/application/preload.h"
+#include "libraries.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
 
@@ -20,10 +27,48 @@ Path moveInstallation(const Path& root) {
     std::filesystem::create_directories(root / "bin");
     std::filesystem::create_directories(root / "lib");
     std::filesystem::copy(platform::helperProgram("nv-keymap"), root / "bin");
-    for (const char* library : {platform::kLoaderLibrary, launcher::kProductLibrary, "libnvplatform.so"}) {
+    for (const char* library : {kLoaderLibrary, kProductLibrary, kPlatformLibrary}) {
         std::filesystem::copy(libraries / library, root / "lib");
     }
     return root / "bin/nv-keymap";
+}
+
+/// What a library says of itself at its start.
+Elf64_Ehdr elfHeaderOf(const Path& library) {
+    Elf64_Ehdr header{};
+    std::ifstream(library).read(reinterpret_cast<char*>(&header), sizeof header);
+    return header;
+}
+
+/// The command as a player runs it, who cannot read what a file's mode forbids. Root can, so it gives that up.
+std::vector<std::string> asPlayer(std::vector<std::string> command) {
+    if (geteuid() == 0) {
+        command.insert(command.begin(), {"setpriv", "--bounding-set=-dac_override,-dac_read_search",
+                                         "--inh-caps=-dac_override,-dac_read_search"});
+    }
+    return command;
+}
+
+/// A sanitized build preloads its runtime after the player's libraries, and the game's children keep it.
+std::string withoutSanitizerRuntime(const std::string& output) {
+    const std::string alone = std::regex_replace(output, std::regex(R"(\[[^\]:]*/libasan\.so\])"), "unset");
+    return std::regex_replace(alone, std::regex(R"(:[^\]:]*/libasan\.so\])"), "]");
+}
+
+/// As the test game shows a variable of the environment.
+std::string described(const std::optional<std::string>& value) {
+    return value ? '[' + *value + ']' : "unset";
+}
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+/// What the test game prints when it has all of our libraries from that folder.
+std::string gameWithLibrariesOf(const Path& folder, std::string_view childrenPreload, std::string_view searchPath) {
+    return fmt::format("maps [{} {} {}] from [{}], children preload {}, search {}\n", kProductLibrary, kPlatformLibrary,
+                       kLoaderLibrary, folder.native(), childrenPreload, searchPath);
 }
 
 TEST(Launcher, SaysWhyItCannotStartAGame) {
@@ -49,18 +94,18 @@ TEST(Launcher, FromAnyFolderThatTheLoaderTakesAStartScriptHandsTheLibraryOnToThe
             shift
             "$@"
             exit 3)";
-        Process game({launcher, "sh", "-c", script, "sh", "two words", NV_GUI_PROGRAM, launcher::kProductLibrary,
-                      "libnvplatform.so", platform::kLoaderLibrary},
+        Process game({launcher, "sh", "-c", script, "sh", "two words", NV_GUI_PROGRAM, kProductLibrary,
+                      kPlatformLibrary, kLoaderLibrary},
                      {.environment = {{"XDG_DATA_HOME", folder.path()},
                                       {"XDG_RUNTIME_DIR", folder.path()},
                                       {"QT_QPA_PLATFORM", "offscreen"},
                                       {"ASAN_OPTIONS", "detect_leaks=0"}}});
         EXPECT_EQ(game.wait(), 3) << name;
-        // Of the preload, the game's children get only a sanitized build's runtime.
-        EXPECT_THAT(game.output(),
-                    testing::MatchesRegex("libnvpreload.so\ntwo words\n"
-                                          "maps \\[libNVKeymappingHelper.so libnvplatform.so "
-                                          "libnvpreload.so\\], children preload \\[([^]]*/libasan.so)?\\]\n"))
+        // The game's children get the search path as it was, and of the preload only a sanitized build's runtime.
+        EXPECT_EQ(
+            withoutSanitizerRuntime(game.output()),
+            std::string(kLoaderLibrary) + "\ntwo words\n" +
+                gameWithLibrariesOf(folder.path() / name / "lib", "unset", described(variable("LD_LIBRARY_PATH"))))
             << name;
         EXPECT_EQ(game.log(), "") << name;
         EXPECT_THAT(platform::listDirectory(folder.path()), testing::ElementsAre(name));
@@ -84,6 +129,105 @@ TEST(Launcher, RefusesInOneLineAFolderThatTheLoaderCannotPreloadFrom) {
         const std::string& log = game.log();
         EXPECT_TRUE(log.starts_with("nv-keymap: ") && std::ranges::count(log, '\n') == 1) << log;
         EXPECT_THAT(log, testing::AllOf(HasSubstr(refused.reason), HasSubstr(folder.path() / refused.folder)));
+    }
+}
+
+TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
+    using std::filesystem::resize_file;
+    const auto overwrite = [](const Path& file, const std::string& bytes) { std::ofstream(file) << bytes; };
+    const struct {
+        const char* fault;
+        std::function<void(const Path& library)> make;
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const Path& library) { std::filesystem::remove(library); }, "is missing"},
+        {"empty", [](const Path& library) { resize_file(library, 0); }, "is empty"},
+        // A copy that ends soon after the headers: a cut further on could fall into a debugging build's symbols,
+        // which nothing loads.
+        {"cut short",
+         [](const Path& library) {
+             const Elf64_Ehdr header = elfHeaderOf(library);
+             resize_file(library, header.e_phoff + header.e_phnum * header.e_phentsize);
+         },
+         "is truncated"},
+        {"unreadable", [](const Path& library) { std::filesystem::permissions(library, std::filesystem::perms::none); },
+         "cannot be read: Permission denied"},
+        {"a folder",
+         [](const Path& library) {
+             std::filesystem::remove(library);
+             std::filesystem::create_directory(library);
+         },
+         "is a folder"},
+        {"text", [&](const Path& library) { overwrite(library, "not a library\n"); }, "is not a library"},
+        {"for another machine",
+         [&](const Path& library) {
+             std::string bytes = platform::readFile(library).value();
+             bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
+             overwrite(library, bytes);
+         },
+         "is built for another machine"},
+        {"a program",
+         [&](const Path& library) {
+             overwrite(library, platform::readFile(platform::helperProgram("nv-keymap")).value());
+         },
+         "is a program"},
+    };
+    for (const char* library : {kLoaderLibrary, kPlatformLibrary, kProductLibrary}) {
+        for (const auto& broken : cases) {
+            const TemporaryFolder folder;
+            const Path launcher = moveInstallation(folder.path());
+            broken.make(folder.path() / "lib" / library);
+            Process game(asPlayer({launcher, "sh", "-c", "echo started"}));
+            EXPECT_EQ(game.wait(), 2) << library << " " << broken.fault;
+            EXPECT_EQ(game.output(), "") << library << " " << broken.fault;
+            EXPECT_EQ(game.log(),
+                      fmt::format("nv-keymap: {} {}\n", (folder.path() / "lib" / library).native(), broken.reason));
+        }
+    }
+}
+
+TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenThePlayersEnvironment) {
+    const TemporaryFolder folder;
+    // Another installation, and our libraries in the folder that the player starts the game from.
+    const Path other = folder.path() / "other/lib";
+    moveInstallation(other.parent_path());
+    const Path working = folder.path() / "working";
+    moveInstallation(working);
+    for (const std::string name : {"games", "my games"}) {
+        const Path own = folder.path() / name / "lib";
+        const Path launcher = moveInstallation(own.parent_path());
+        const struct {
+            std::optional<std::string> preload;
+            std::optional<std::string> searchPath;
+        } players[] = {
+            {},
+            {.preload = "libm.so.6", .searchPath = other},
+            // An empty entry is the working folder.
+            {.searchPath = folder.path().native() + ':'},
+            // The player's own entries stay, even one that names our folder.
+            {.searchPath = own.native() + ':' + other.native() + ";" + working.native()},
+        };
+        for (const auto& player : players) {
+            std::vector<std::string> command = {"env", "-u", "LD_PRELOAD", "-u", "LD_LIBRARY_PATH"};
+            for (const auto& [setting, value] :
+                 {std::pair{"LD_PRELOAD", player.preload}, std::pair{"LD_LIBRARY_PATH", player.searchPath}}) {
+                if (value) {
+                    command.push_back(fmt::format("{}={}", setting, *value));
+                }
+            }
+            command.insert(command.end(),
+                           {launcher, NV_GUI_PROGRAM, kProductLibrary, kPlatformLibrary, kLoaderLibrary});
+            Process game(command, {.environment = {{"XDG_DATA_HOME", folder.path()},
+                                                   {"XDG_RUNTIME_DIR", folder.path()},
+                                                   {"QT_QPA_PLATFORM", "offscreen"},
+                                                   {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}},
+                                   .workingFolder = working / "lib"});
+            EXPECT_EQ(game.wait(), 0) << game.log();
+            EXPECT_EQ(withoutSanitizerRuntime(game.output()),
+                      gameWithLibrariesOf(own, described(player.preload), described(player.searchPath)))
+                << described(player.searchPath);
+            EXPECT_EQ(game.log(), "");
+        }
     }
 }
 
