@@ -39,7 +39,7 @@ inline constexpr int kWeakest = 1;
 inline constexpr int kNoStrength = 0;
 
 /// What a stored strength means in play and on its sheet: `unset` when it is below `least`, never beyond the strongest.
-/// Stored files keep what they hold; only its reading changes.
+/// A stored file keeps what it holds until the player confirms a change.
 constexpr int playedStrength(int stored, int least, int unset) {
     return stored < least ? unset : std::min(stored, kStrongest);
 }

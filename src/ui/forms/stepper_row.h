@@ -21,7 +21,7 @@ public:
         int maximum = 0;
     };
 
-    /// The range of radii, sensitivities and swipe lengths, and where they start. Beyond it they play as its ends.
+    /// The range of radii, sensitivities and swipe lengths, and where they start. Above its top they play as the top.
     static constexpr Range kStrength{kWeakest, kStrongest};
     static constexpr int kDefaultStrength = 63;
 
