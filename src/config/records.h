@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,24 +27,51 @@ inline constexpr int kDefaultCursorSensitivity = 63;
 /// How far a stick's radius-switch key reaches when its radius is not set.
 inline constexpr int kDefaultSwitchRadius = 40;
 
+/// The strongest radius, sensitivity, swipe length or shooting assist that a sheet offers. The engine plays each as a
+/// signed byte, where a stronger value would turn backwards, so a stronger stored value plays as this, as its sheet
+/// shows it.
+inline constexpr int kStrongest = 127;
+
+/// The weakest radius, sensitivity or swipe length that a sheet offers.
+inline constexpr int kWeakest = 1;
+
+/// A strength of nothing: a sensitivity or a switch radius that stops the movement, an assist that is off.
+inline constexpr int kNoStrength = 0;
+
+/// What a stored strength means in play and on its sheet: `unset` when it is below `least`, never beyond the strongest.
+/// A stored file keeps what it holds until the player confirms a change.
+constexpr int playedStrength(int stored, int least, int unset) {
+    return stored < least ? unset : std::min(stored, kStrongest);
+}
+
 /// What a motion key's stored sensitivity means in play.
 constexpr int playedSensitivity(int stored) {
-    return stored < 1 ? kDefaultSensitivity : stored;
+    return playedStrength(stored, kWeakest, kDefaultSensitivity);
 }
 
 /// What a view stick's stored sensitivity means in play.
 constexpr int playedStickSensitivity(int stored) {
-    return stored < 0 ? kDefaultSensitivity : stored;
+    return playedStrength(stored, kNoStrength, kDefaultSensitivity);
 }
 
 /// What the cursor's stored sensitivity means in play.
 constexpr int playedCursorSensitivity(int stored) {
-    return stored < 1 ? kDefaultCursorSensitivity : stored;
+    return playedStrength(stored, kWeakest, kDefaultCursorSensitivity);
 }
 
 /// What a radius-switch key's stored radius means in play.
 constexpr int playedSwitchRadius(int stored) {
-    return stored < 0 ? kDefaultSwitchRadius : stored;
+    return playedStrength(stored, kNoStrength, kDefaultSwitchRadius);
+}
+
+/// What a stored swipe length, stick radius or stick link radius means in play: the nearest that its sheet offers.
+constexpr int playedLength(int stored) {
+    return playedStrength(stored, kWeakest, kWeakest);
+}
+
+/// What a shooting key's stored assist means in play: none while it is not set.
+constexpr int playedAssist(int stored) {
+    return playedStrength(stored, kNoStrength, kNoStrength);
 }
 
 enum class KeyType {

@@ -66,7 +66,8 @@ public:
     }
 
 private:
-    /// A pair of settings as a gain that covers the same distance on both axes.
+    /// A pair of settings as a gain that covers the same distance on both axes. Each comes as it plays (`played...`),
+    /// within a signed byte.
     Vector gain(int x, int y, float divisor) const {
         return Vector{signedByteValue(x) * aspect_, signedByteValue(y)} / divisor;
     }
@@ -109,15 +110,17 @@ private:
         KeyEventRecord event = eventAt(EventType::Swipe, record.x, record.y);
         event.workTime = std::max(byte(record.duration), kShortestSwipe);
         const float steps = 2.7F + static_cast<float>(event.workTime - kShortestSwipe);
-        event.speed = gain(truncateToInt(std::sin(angle) * record.range),
-                           truncateToInt(-std::cos(angle) * record.range), steps * 128);
+        const int range = playedLength(record.range);
+        event.speed =
+            gain(truncateToInt(std::sin(angle) * range), truncateToInt(-std::cos(angle) * range), steps * 128);
         return event;
     }
 
     /// Of a key or of a macro step.
     KeyEventRecord link(const auto& record, Side side) const {
         KeyEventRecord event = eventAt(linkTypeOf(side), record.x, record.y);
-        event.speed = gain(record.radius, record.radius, 256);
+        const int radius = playedLength(record.radius);
+        event.speed = gain(radius, radius, 256);
         event.linkFlags = byte(record.js_link);
         return event;
     }
@@ -128,7 +131,7 @@ private:
         if (type == EventType::MotionView) {
             event.followsViewStick = byte(key.sub_type) != view_sub_type::kWithoutRightStick;
         } else {
-            event.speedy_gua = signedByteValue(std::max(key.speedy_gua, 0)) / 6400;
+            event.speedy_gua = signedByteValue(playedAssist(key.speedy_gua)) / 6400;
         }
         return event;
     }
@@ -160,7 +163,7 @@ private:
             return;
         }
         const Side side = stick.key_id == gamepad::kLeftStick ? Side::Left : Side::Right;
-        const float radius = byteValue(std::clamp(stick.radius, 1, 127)) / 256;
+        const float radius = byteValue(playedLength(stick.radius)) / 256;
         JoystickUnit unit{.type = stick.type, .center = unitPosition(stick.x, stick.y)};
         if (side == Side::Left && stick.type != StickMode::View) {
             unit.directionKeys = {keyboard::kW, keyboard::kD, keyboard::kS, keyboard::kA};
@@ -214,8 +217,7 @@ private:
             }
             return keys;
         };
-        // Only the low byte of a sensitivity is played, so one whose low byte is 0 is not set either.
-        const int sensitivity = playedCursorSensitivity(byte(mouse.senty) == 0 ? kNotSet : mouse.senty);
+        const int sensitivity = playedCursorSensitivity(mouse.senty);
         tables_.MouseCtrl = {keysOf(mouse.turn_on), keysOf(mouse.turn_off), keysOf(mouse.hold),
                              gain(sensitivity, sensitivity, kUnitCursorSensitivity)};
     }

@@ -57,7 +57,7 @@ struct MappingTables {
 };
 
 /// `aspect` is the screen's shorter side divided by its longer one. Every value is cut down to the byte that stored
-/// configurations were tuned against.
+/// configurations were tuned against, and every strength first to the range that its sheet offers.
 MappingTables compile(const NVCFGEntity& entity, float aspect);
 
 }  // namespace nv::engine

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace nv {
@@ -12,6 +13,8 @@ namespace {
 
 using namespace gamepad;
 using namespace click_sub_type;
+using testing::ElementsAre;
+using testing::FloatNear;
 
 /// The controller's state from a tick on.
 struct Input {
@@ -52,6 +55,11 @@ InputBuffer bufferOf(const Input& input, bool isKeyboard) {
 
 enum class Detail { Times, Places, Moves };
 
+struct Point {
+    float x = 0;
+    float y = 0;
+};
+
 /// Plays on a screen of 1024 x 512 and writes down what the game would get: "b3@512,256" is a begin on tick 3, "m" a
 /// move, "e" an end, "c" the cursor shown and "h" the cursor hidden.
 class Rig : public NVJSDelegate {
@@ -65,6 +73,11 @@ public:
         }
     }
     std::string stream() const { return fmt::format("{}", fmt::join(events_, " ")); }
+
+    /// From the first point that the game got to the last one, in points.
+    std::array<float, 2> travel() const {
+        return first_ ? std::array{last_.x - first_->x, last_.y - first_->y} : std::array{0.0F, 0.0F};
+    }
 
     NVMapping engine{*this, [] { return platform::Size{1024, 512}; }};
 
@@ -88,6 +101,8 @@ private:
     }
     void note(char what, float x, float y) {
         ASSERT_TRUE(std::isfinite(x) && std::isfinite(y));
+        first_ = first_.value_or(Point{x, y});
+        last_ = {x, y};
         events_.push_back(detail_ == Detail::Times ? fmt::format("{}{}", what, tick_)
                                                    : fmt::format("{}{}@{:.0f},{:.0f}", what, tick_, x, y));
     }
@@ -96,6 +111,8 @@ private:
     int tick_ = 0;
     std::set<int> down_;
     std::vector<std::string> events_;
+    std::optional<Point> first_;
+    Point last_;
 };
 
 struct Case {
@@ -107,14 +124,18 @@ struct Case {
     bool isKeyboard = false;
 };
 
+void play(Rig& rig, const Case& test) {
+    rig.engine.kx_file_parsing_new(test.entity);
+    for (std::size_t index = 0; index < test.inputs.size(); ++index) {
+        const int until = index + 1 < test.inputs.size() ? test.inputs[index + 1].tick : test.ticks;
+        rig.play(test.inputs[index], until, test.isKeyboard);
+    }
+}
+
 void check(Detail detail, const std::vector<Case>& cases) {
     for (const Case& test : cases) {
         Rig rig(detail);
-        rig.engine.kx_file_parsing_new(test.entity);
-        for (std::size_t index = 0; index < test.inputs.size(); ++index) {
-            const int until = index + 1 < test.inputs.size() ? test.inputs[index + 1].tick : test.ticks;
-            rig.play(test.inputs[index], until, test.isKeyboard);
-        }
+        play(rig, test);
         EXPECT_EQ(rig.stream(), test.touches) << test.name;
     }
 }
@@ -312,6 +333,78 @@ TEST(Mapping, MacrosWalkTheirSteps) {
 }
 
 // clang-format on
+
+/// What every sheet offers at most for a radius, a sensitivity, a swipe's length or the shooting assist.
+constexpr int kSheetsTop = 127;
+
+TEST(Mapping, AStrengthPlaysAsItsSheetShowsIt) {
+    struct Kind {
+        const char* name;
+        Case (*holding)(int stored);
+        /// Where the sheet's strongest value takes the touch or the cursor from where it appeared, in points.
+        std::array<float, 2> strongest;
+        /// Stored values below the sheet's range, with the values that they play as.
+        std::vector<std::pair<int, int>> below;
+    };
+    // clang-format off
+    const Kind kinds[]{
+        {"a view stick's sensitivity", [](int stored) {
+             return Case{.entity = {.jsList = {stick(StickMode::View, {.senty_x = stored, .senty_y = stored})}},
+                         .inputs = {{0, {}, kFullRight}}, .ticks = 20};
+         }, {965.2F, 0}, {{kNotSet, kDefaultSensitivity}}},
+        {"a motion key's sensitivity", [](int stored) {
+             return Case{.entity = keys({motion(kA, KeyType::MotionView, 0.5F, stored)}),
+                         .inputs = {{.tick = 0, .keys = {kA}, .mouse = {45, 0}}}, .ticks = 3};
+         }, {190.5F, 0}, {{kNotSet, kDefaultSensitivity}, {0, kDefaultSensitivity}}},
+        {"a shooting key's assist", [](int stored) {
+             auto shoot = motion(kA, KeyType::MotionShoot);
+             shoot.speedy_gua = stored;
+             return Case{.entity = keys({shoot}), .inputs = hold(kA, 10), .ticks = 10};
+         }, {0, 101.6F}, {{kNotSet, 0}}},
+        {"the cursor's sensitivity", [](int stored) {
+             static const std::vector<NVCFGSubPropertyKey> key{{.key_id = keyboard::kQ}};
+             return Case{.entity = {.mouseSetting = {{.senty = stored, .hold = key}}},
+                         .inputs = {{0, {keyboard::kQ}}, {.tick = 1, .keys = {keyboard::kQ}, .mouse = {45, 0}}, {2}},
+                         .ticks = 3, .isKeyboard = true};
+         }, {127, 0}, {{kNotSet, kDefaultCursorSensitivity}, {0, kDefaultCursorSensitivity}}},
+        {"a swipe's length", [](int stored) {
+             const NVCFGPropertyKey swipe{.key_id = kA, .x = 0.5F, .y = 0.5F, .type = KeyType::Swipe, .angle = 90,
+                                          .range = stored, .duration = 5};
+             return Case{.entity = keys({swipe}), .inputs = hold(kA, 12), .ticks = 12};
+         }, {1238.0F, 0}, {{kNotSet, 1}, {0, 1}}},
+        {"a stick link's radius", [](int stored) {
+             auto skill = link(kA, KeyType::LeftStickLink, 0);
+             skill.radius = stored;
+             return Case{.entity = keys({skill}), .inputs = {{0, {kA}, kFullRight}}, .ticks = 8};
+         }, {254, 0}, {{kNotSet, 1}, {0, 1}}},
+        {"a joystick's radius", [](int stored) {
+             auto joystick = stick(StickMode::Joystick);
+             joystick.radius = stored;
+             return Case{.entity = {.jsList = {joystick}}, .inputs = {{0, {}, kFullRight}}, .ticks = 8};
+         }, {246.6F, 0}, {{kNotSet, 1}, {0, 1}}},
+        {"a radius-switch key's radius", [](int stored) {
+             return Case{.entity = {.jsList = {stick(StickMode::Joystick, {.r_link_keys = {{.key_id = kA, .radius = stored}}})}},
+                         .inputs = {{0, {kA}, kFullRight}}, .ticks = 8};
+         }, {246.6F, 0}, {{kNotSet, kDefaultSwitchRadius}}},
+    };
+    // clang-format on
+    for (const Kind& kind : kinds) {
+        const auto travel = [&](int stored) {
+            Rig rig(Detail::Moves);
+            play(rig, kind.holding(stored));
+            return rig.travel();
+        };
+        const auto strongest = travel(kSheetsTop);
+        EXPECT_THAT(strongest, ElementsAre(FloatNear(kind.strongest[0], 0.5F), FloatNear(kind.strongest[1], 0.5F)))
+            << kind.name;
+        for (const int stored : {128, 200, 255, 256, INT_MAX}) {
+            EXPECT_EQ(travel(stored), strongest) << kind.name << " stored as " << stored;
+        }
+        for (const auto& [stored, playsAs] : kind.below) {
+            EXPECT_EQ(travel(stored), travel(playsAs)) << kind.name << " stored as " << stored;
+        }
+    }
+}
 
 TEST(Mapping, TheEleventhEventIsDropped) {
     check(Detail::Times, {{"eleven keys on one button",

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "config/records.h"
 #include "ui/widgets/toolkit.h"
 
 namespace nv {
@@ -20,8 +21,8 @@ public:
         int maximum = 0;
     };
 
-    /// The range of radii, sensitivities and swipe lengths, and where they start.
-    static constexpr Range kStrength{1, 127};
+    /// The range of radii, sensitivities and swipe lengths, and where they start. Above its top they play as the top.
+    static constexpr Range kStrength{kWeakest, kStrongest};
     static constexpr int kDefaultStrength = 63;
 
     struct Layout {

@@ -3,7 +3,7 @@
 namespace nv {
 namespace {
 
-constexpr StepperRow::Range kAssistRange{0, 127};
+constexpr StepperRow::Range kAssistRange{kNoStrength, kStrongest};
 constexpr int kDefaultAssist = 10;
 
 }  // namespace
@@ -13,7 +13,8 @@ MotionSheet::MotionSheet(Size paneSize) : KeySheet(paneSize, kPages), sensitivit
 }
 
 void MotionSheet::load(const NVCFGPropertyKey& key) {
-    sensitivity_->load({key.senty_x, key.senty_y});
+    // An unset sensitivity shows the speed that it plays at, and keeps it through a confirm.
+    sensitivity_->load({playedSensitivity(key.senty_x), playedSensitivity(key.senty_y)});
 }
 
 void MotionSheet::select(const KeyTypeEntry& /*entry*/) {

@@ -20,8 +20,9 @@ int unchanged(int value) {
     return value;
 }
 
+/// Of a radius as it plays.
 int percentOfRadius(int radius) {
-    return std::clamp(radius, 0, StepperRow::kStrength.maximum) * kWholePercent / kWholeRadius;
+    return radius * kWholePercent / kWholeRadius;
 }
 
 /// Rounds up where loading rounds down, so that a radius survives any number of confirms. The smallest radius loads

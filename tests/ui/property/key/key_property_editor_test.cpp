@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "config/preferences.h"
 #include "host/deployment.h"
 #include "platform/core/environment.h"
@@ -185,6 +187,37 @@ TEST_F(KeyEditor, ConfirmStoresWhatTheSheetShows) {
         tap(each.taps);
         stage_.tap("完成");
         EXPECT_EQ(icon_->propertyKey, placed(each.saved));
+    }
+}
+
+TEST_F(KeyEditor, AnUnchangedConfirmKeepsEachStrengthAsItPlays) {
+    struct Kind {
+        const char* name;
+        Key (*stored)(int value);
+        int Key::*field;
+        int (*played)(int stored);
+    };
+    const Kind kinds[]{
+        {"a swipe's length", [](int value) { return Key{.type = Swipe, .angle = 90, .range = value, .duration = 12}; },
+         &Key::range, playedLength},
+        {"a stick link's radius", [](int value) { return Key{.type = LeftStickLink, .js_link = 4, .radius = value}; },
+         &Key::radius, playedLength},
+        {"a map view's sensitivity", [](int value) { return Key{.type = MapView, .js_link = 1, .radius = value}; },
+         &Key::radius, playedLength},
+        {"a motion key's sensitivity",
+         [](int value) { return Key{.type = MotionView, .sub_type = 0, .senty_x = 40, .senty_y = value}; },
+         &Key::senty_y, playedSensitivity},
+        {"a shooting key's assist",
+         [](int value) { return Key{.type = MotionShoot, .senty_x = 40, .senty_y = 40, .speedy_gua = value}; },
+         &Key::speedy_gua, playedAssist},
+    };
+    for (const Kind& kind : kinds) {
+        for (const int value : {kNotSet, 0, 128, 200, 255, 256, INT_MAX}) {
+            SCOPED_TRACE(fmt::format("{} stored as {}", kind.name, value));
+            open(kind.stored(value));
+            stage_.tap("完成");
+            EXPECT_EQ(kind.played((*icon_->propertyKey).*kind.field), kind.played(value));
+        }
     }
 }
 
