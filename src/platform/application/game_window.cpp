@@ -84,9 +84,8 @@ void GameWindow::standFor(QWindow& window) {
 void GameWindow::moveHeldTouchesTo(QWindow& window) {
     // Qt sends each touch to the window where it began, and a window that the game no longer shows would keep it down
     // for good. A window that is gone has nothing left to end.
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     if (window_ && !held_.empty()) {
-        Qpa::handleTouchCancelEvent<Qpa::AsynchronousDelivery>(window_, device_, modifiers);
+        cancelInWindow();
     }
     window_ = &window;
     const ScreenPlacement placement(window);
@@ -107,7 +106,7 @@ void GameWindow::deliver(const std::vector<TouchChange>& changes) {
 
     // Qt can only cancel all touches of a device. While others go on, a cancelled touch is lifted instead.
     if (std::ranges::all_of(changes, [](const TouchChange& change) { return change.phase == TouchPhase::Cancelled; })) {
-        Qpa::handleTouchCancelEvent<Qpa::AsynchronousDelivery>(window_, device_, QGuiApplication::keyboardModifiers());
+        cancelInWindow();
         return;
     }
 
@@ -136,7 +135,7 @@ void GameWindow::hold(int id, QEventPoint::State state, Point location) {
 }
 
 void GameWindow::addPoint(int id, QEventPoint::State state, QPointF position) {
-    // The fields that are not set here keep their defaults from frame to frame.
+    // The fields that are not set here keep their defaults.
     Qpa::TouchPoint& point = points_.emplace_back();
     point.id = id;
     point.state = state;
@@ -154,6 +153,10 @@ void GameWindow::send(bool isMovement) {
     } else {
         Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points_, modifiers);
     }
+}
+
+void GameWindow::cancelInWindow() {
+    Qpa::handleTouchCancelEvent<Qpa::AsynchronousDelivery>(window_, device_, QGuiApplication::keyboardModifiers());
 }
 
 }  // namespace nv::platform

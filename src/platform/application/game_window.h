@@ -45,6 +45,7 @@ private:
     void moveHeldTouchesTo(QWindow& window);
     void addPoint(int id, QEventPoint::State state, QPointF position);
     void send(bool isMovement);
+    void cancelInWindow();
 
     QPointer<QWindow> window_;
     QPointer<QPointingDevice> device_;

@@ -305,6 +305,16 @@ const WindowChange kWindowChanges[] = {
     {"BackAndForthStill", Replacement::BackAndForth, Holder::StillTouch, "+5,6 cancel +5,6 -5,6", "+5,6 cancel"},
     {"BackAndForthMoving", Replacement::BackAndForth, Holder::MovingTouch, "+5,6 cancel +6,7 >7,8 -7,8",
      "+5,6 >6,7 cancel"},
+    {"HiddenStillMouse", Replacement::HideTheOld, Holder::StillMouse, "+5,6 cancel", "+5,6 -5,6"},
+    {"HiddenMovingMouse", Replacement::HideTheOld, Holder::MovingMouse, "+5,6 cancel", "+5,6 >6,7 -6,7"},
+    {"DeletedStillMouse", Replacement::DeleteTheOld, Holder::StillMouse, "+5,6", "+5,6 -5,6"},
+    {"DeletedMovingMouse", Replacement::DeleteTheOld, Holder::MovingMouse, "+5,6", "+5,6 >6,7 -6,7"},
+    // A hidden window takes the mouse's finger away, and Qt keeps the point of a cancelled touch: so the first window
+    // hears of the second window's cancellation too, with none of its touches down.
+    {"BackAndForthStillMouse", Replacement::BackAndForth, Holder::StillMouse, "+5,6 cancel cancel +5,6 -5,6",
+     "+5,6 cancel"},
+    {"BackAndForthMovingMouse", Replacement::BackAndForth, Holder::MovingMouse, "+5,6 cancel cancel +6,7 >7,8 -7,8",
+     "+5,6 >6,7 cancel"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReplacingTheWindow, testing::ValuesIn(kWindowChanges),
