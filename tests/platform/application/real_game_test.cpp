@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <functional>
 
 #include "launcher/launch.h"
 #include "probe/probe.h"
@@ -61,18 +60,10 @@ TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough)
     const auto showsSquare = [&] { return desktop.pixel(square()) == kProbeSquareColor; };
     ASSERT_TRUE(eventually(showsSquare));
 
-    // A busy window manager may still be minimising the game when it is asked to bring it back, or not be ready for
-    // a click when it has: ask again until the game answers.
-    const auto patiently = [](const std::function<void()>& ask, const std::function<bool()>& answered) {
-        return eventually([&] {
-            ask();
-            return eventually(answered, std::chrono::seconds(5));
-        });
-    };
-    game.setMinimized(true);
-    ASSERT_TRUE(eventually([&] { return !showsSquare(); }));
-    ASSERT_TRUE(patiently([&] { game.setMinimized(false); }, showsSquare));
-    EXPECT_TRUE(patiently([&] { desktop.click(square()); }, [&] { return game.isMenuOpen(); }));
+    ASSERT_TRUE(game.setMinimized(true, [&] { return !showsSquare(); })) << game.process().log();
+    ASSERT_TRUE(game.setMinimized(false, showsSquare)) << game.process().log();
+    desktop.click(square());
+    EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); })) << game.process().log();
 }
 
 TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
