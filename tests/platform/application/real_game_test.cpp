@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "launcher/launch.h"
 #include "probe/probe.h"
@@ -62,8 +64,31 @@ TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough)
 
     ASSERT_TRUE(game.setMinimized(true, [&] { return !showsSquare(); })) << game.process().log();
     ASSERT_TRUE(game.setMinimized(false, showsSquare)) << game.process().log();
-    desktop.click(square());
-    EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); })) << game.process().log();
+    // A window manager that is still busy with the game may let a click go astray. The wheel turned after it reaches
+    // the probe after it, in the order in which the server took them: once the probe has had every turn and no tap, the
+    // click is lost, and it is made again.
+    int turns = 0;
+    const auto clickAndTurn = [&] {
+        const Point at = square();
+        desktop.xdotool({"mousemove", std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
+                         "click", "1", "click", "5"});
+        ++turns;
+    };
+    const auto timesLogged = [&](std::string_view line) {
+        const std::string& log = game.process().log();
+        int times = 0;
+        for (auto found = log.find(line); found != std::string::npos; found = log.find(line, found + 1)) {
+            ++times;
+        }
+        return times;
+    };
+    clickAndTurn();
+    EXPECT_TRUE(eventually([&] {
+        if (timesLogged(kProbeWheelLine) == turns && timesLogged(kProbePressLine) < turns) {
+            clickAndTurn();
+        }
+        return timesLogged(kProbeTapLine) > 0 && game.isMenuOpen();
+    })) << game.process().log();
 }
 
 TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
