@@ -1,5 +1,6 @@
 // The smallest library that can be built on the platform layer. It dims the game and lays a square in its bottom right
-// corner; a tap on the square touches the game's menu button.
+// corner; a tap on the square touches the game's menu button. It says in the game's log when a finger has landed on
+// the square, when the square has been tapped, and when the wheel has turned over it.
 
 #include "probe/probe.h"
 
@@ -29,9 +30,18 @@ public:
 
 private:
     bool pointInside(Point point) const override { return square_->frame().contains(point); }
+    bool absorbsTouchDown() override {
+        log("{}", kProbePressLine);
+        return false;
+    }
+    bool wheelTurned(Point /*location*/, Point /*delta*/) override {
+        log("{}", kProbeWheelLine);
+        return true;
+    }
     void layoutSubviews() override { square_->setFrame(probeSquare(frame().size())); }
 
     static void touchMenuButton() {
+        log("{}", kProbeTapLine);
         const auto touch =
             std::make_shared<Touch>(*Window::all().front(), Pentobi::menuButton(Screen::bounds().size()));
         Application::sendEventOriginal({{touch}});

@@ -31,6 +31,21 @@ std::streamoff startOfPixels(std::ifstream& dump) {
     return qFromBigEndian(header[0]) + qFromBigEndian(header[kColorCountField]) * kColorEntrySize;
 }
 
+enum class WindowState { Withdrawn, Normal, Iconic };
+
+/// As the window manager has set it on the window.
+WindowState stateOf(const Desktop& desktop, const std::string& window) {
+    const std::string answer = desktop.ask({"xprop", "-id", window, "WM_STATE"});
+    return answer.find("window state: Normal") != std::string::npos   ? WindowState::Normal
+           : answer.find("window state: Iconic") != std::string::npos ? WindowState::Iconic
+                                                                      : WindowState::Withdrawn;
+}
+
+/// Whether the server shows it, its parents mapped too.
+bool isViewable(const Desktop& desktop, const std::string& window) {
+    return desktop.ask({"xwininfo", "-id", window}).find("Map State: IsViewable") != std::string::npos;
+}
+
 }  // namespace
 
 Desktop::Desktop(Compositor compositor)
@@ -74,11 +89,15 @@ std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command,
     return std::make_unique<Process>(command, setup);
 }
 
-std::string Desktop::xdotool(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), "xdotool");
-    const auto process = start(arguments);
+std::string Desktop::ask(const std::vector<std::string>& command) const {
+    const auto process = start(command);
     process->wait();
     return std::string(platform::trimmed(process->output()));
+}
+
+std::string Desktop::xdotool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "xdotool");
+    return ask(arguments);
 }
 
 void Desktop::click(Point point) const {
@@ -137,8 +156,28 @@ void DesktopGame::setFrame(Rect frame) const {
     })) << process_->log();
 }
 
-void DesktopGame::setMinimized(bool minimized) const {
-    desktop_.xdotool({minimized ? "windowminimize" : "windowactivate", window_});
+bool DesktopGame::setMinimized(bool minimized, const std::function<bool()>& also) const {
+    const auto isIn = [&](WindowState state) {
+        return stateOf(desktop_, window_) == state && isViewable(desktop_, window_) == (state == WindowState::Normal);
+    };
+    const WindowState wanted = minimized ? WindowState::Iconic : WindowState::Normal;
+    const WindowState other = minimized ? WindowState::Normal : WindowState::Iconic;
+    // Only a window that the window manager has taken over can be minimised or brought back.
+    if (!eventually([&] { return isIn(other); })) {
+        return false;
+    }
+    // The window manager may undo it: a window of the game's that it has minimised with the game, and that comes back
+    // on its own, takes the game down with it again. So the request is made again while the game is in the other state.
+    // Asking twice for the same does no harm, and the server hands each request to the window manager in its turn.
+    return eventually([&] {
+        if (isIn(wanted)) {
+            return !also || also();
+        }
+        if (isIn(other)) {
+            desktop_.xdotool({minimized ? "windowminimize" : "windowactivate", window_});
+        }
+        return false;
+    });
 }
 
 Pentobi::Pentobi(const Desktop& desktop, std::vector<std::string> launcher, Process::Setup setup)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     std::unique_ptr<Process> start(const std::vector<std::string>& command, Process::Setup setup = {}) const;
     const TemporaryFolder& home() const { return home_; }
 
-    /// Runs xdotool and returns what it prints.
+    /// Runs a program on this desktop, such as xdotool or xprop, and returns what it prints.
+    std::string ask(const std::vector<std::string>& command) const;
     std::string xdotool(std::vector<std::string> arguments) const;
     void click(platform::Point point) const;
 
@@ -53,8 +55,9 @@ public:
     /// On the desktop.
     platform::Rect frame() const;
     void setFrame(platform::Rect frame) const;
-    /// Needs a window manager.
-    void setMinimized(bool minimized) const;
+    /// Needs a window manager. Returns once the window manager has the game's window minimised and the server hides
+    /// it, or has it back in its normal state and the server shows it, and `also` holds; false if that never comes.
+    bool setMinimized(bool minimized, const std::function<bool()>& also = {}) const;
 
 protected:
     const Desktop& desktop_;

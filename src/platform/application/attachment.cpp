@@ -87,7 +87,7 @@ bool Attachment::filter(QObject& receiver, QEvent& event) {
 void Attachment::windowDidChange(QWindow& window, QEvent::Type change) {
     if (&window == mainWindow_) {
         if (change == QEvent::Hide) {
-            pointer_.cancelFingers();
+            pointer_.cancelFingersOfHiddenWindow();
         }
         follow();
     } else if (change == QEvent::Expose && !(mainWindow_ && mainWindow_->isVisible()) && canBeMainWindow(window)) {
@@ -102,6 +102,7 @@ void Attachment::adopt(QWindow& window) {
     connect(&window, &QWindow::screenChanged, surface_.get(), [this] { runTurn([this] { follow(); }); });
     follow();
     GameWindow::shared().standFor(window);
+    pointer_.resumeMouseFinger(window);
 
     // Without a window manager Qt never calls the application active, so showing the window has to count.
     active_ = false;

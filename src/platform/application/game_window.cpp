@@ -33,6 +33,20 @@ QEventPoint::State stateOf(TouchPhase phase) {
     return QEventPoint::Released;
 }
 
+/// Where the points of a window lie on the screen, in the native pixels that Qt expects of a touch screen.
+class ScreenPlacement {
+public:
+    explicit ScreenPlacement(QWindow& window)
+        : origin_(QHighDpi::toNativePixels(window.mapToGlobal(QPointF()), &window)),
+          scale_(QHighDpiScaling::factor(&window)) {}
+
+    QPointF operator()(Point location) const { return origin_ + QPointF(location.x, location.y) * scale_; }
+
+private:
+    QPointF origin_;
+    double scale_;
+};
+
 /// Made once and kept for as long as the application, like any device that Qt knows of: events on their way may name
 /// it.
 QPointingDevice* touchScreen() {
@@ -55,74 +69,94 @@ GameWindow& GameWindow::shared() {
 }
 
 GameWindow::GameWindow() {
-    pressed_.reserve(kMaximumTouches);
-    formerlyPressed_.reserve(kMaximumTouches);
+    held_.reserve(kMaximumTouches);
 }
 
 void GameWindow::standFor(QWindow& window) {
     device_ = touchScreen();
     if (window_ != &window) {
-        formerlyPressed_.insert(formerlyPressed_.end(), pressed_.begin(), pressed_.end());
-        pressed_.clear();
+        moveHeldTouchesTo(window);
     }
-    window_ = &window;
     setHidden(false);
     makeKeyWindow();
 }
 
+void GameWindow::moveHeldTouchesTo(QWindow& window) {
+    // Qt sends each touch to the window where it began, and a window that the game no longer shows would keep it down
+    // for good. A window that is gone has nothing left to end.
+    if (window_ && !held_.empty()) {
+        cancelInWindow();
+    }
+    window_ = &window;
+    const ScreenPlacement placement(window);
+    points_.clear();
+    for (const HeldTouch& held : held_) {
+        addPoint(held.id, QEventPoint::Pressed, placement(held.location));
+    }
+    send(false);
+}
+
 void GameWindow::deliver(const std::vector<TouchChange>& changes) {
+    for (const auto& [touch, phase] : changes) {
+        hold(touch->id(), stateOf(phase), touch->location());
+    }
     if (!window_ || !device_) {
         return;
     }
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
 
     // Qt can only cancel all touches of a device. While others go on, a cancelled touch is lifted instead.
     if (std::ranges::all_of(changes, [](const TouchChange& change) { return change.phase == TouchPhase::Cancelled; })) {
-        Qpa::handleTouchCancelEvent<Qpa::AsynchronousDelivery>(window_, device_, modifiers);
-        pressed_.clear();
-        formerlyPressed_.clear();
+        cancelInWindow();
         return;
     }
 
-    const QPointF origin = QHighDpi::toNativePixels(window_->mapToGlobal(QPointF()), window_.data());
-    const double scale = QHighDpiScaling::factor(window_.data());
-    points_.resize(std::ssize(changes));
-    Qpa::TouchPoint* next = points_.data();
+    const ScreenPlacement placement(*window_);
+    points_.clear();
     bool isMovement = true;
     for (const auto& [touch, phase] : changes) {
-        QEventPoint::State state = stateOf(phase);
-        if (const auto former = std::ranges::find(formerlyPressed_, touch->id()); former != formerlyPressed_.end()) {
-            // Held in a window that the game has since replaced. Qt would send every touch of ours to that one, so
-            // this window is told of it as of a new touch, and never of its end alone.
-            formerlyPressed_.erase(former);
-            if (state == QEventPoint::Released) {
-                continue;
-            }
-            state = QEventPoint::Pressed;
-        }
-        if (state == QEventPoint::Pressed) {
-            pressed_.push_back(touch->id());
-        } else if (state == QEventPoint::Released) {
-            std::erase(pressed_, touch->id());
-        }
+        const QEventPoint::State state = stateOf(phase);
         isMovement &= state == QEventPoint::Updated || state == QEventPoint::Stationary;
-
-        // The fields that are not set here keep their defaults from frame to frame.
-        Qpa::TouchPoint& point = *next++;
-        point.id = touch->id();
-        point.state = state;
-        point.pressure = state == QEventPoint::Released ? 0 : 1;
-        point.area.moveTo(origin + QPointF(touch->location().x, touch->location().y) * scale);
+        addPoint(touch->id(), state, placement(touch->location()));
     }
-    points_.resize(next - points_.data());
+    send(isMovement);
+}
+
+void GameWindow::hold(int id, QEventPoint::State state, Point location) {
+    const auto held = std::ranges::find(held_, id, &HeldTouch::id);
+    if (state == QEventPoint::Released) {
+        if (held != held_.end()) {
+            held_.erase(held);
+        }
+    } else if (held != held_.end()) {
+        held->location = location;
+    } else {
+        held_.push_back({id, location});
+    }
+}
+
+void GameWindow::addPoint(int id, QEventPoint::State state, QPointF position) {
+    // The fields that are not set here keep their defaults.
+    Qpa::TouchPoint& point = points_.emplace_back();
+    point.id = id;
+    point.state = state;
+    point.pressure = state == QEventPoint::Released ? 0 : 1;
+    point.area.moveTo(position);
+}
+
+void GameWindow::send(bool isMovement) {
     if (points_.empty()) {
         return;
     }
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     if (isMovement && Qpa::windowSystemEventsQueued() == 0) {
         Qpa::handleTouchEvent<Qpa::SynchronousDelivery>(window_, device_, points_, modifiers);
     } else {
         Qpa::handleTouchEvent<Qpa::AsynchronousDelivery>(window_, device_, points_, modifiers);
     }
+}
+
+void GameWindow::cancelInWindow() {
+    Qpa::handleTouchCancelEvent<Qpa::AsynchronousDelivery>(window_, device_, QGuiApplication::keyboardModifiers());
 }
 
 }  // namespace nv::platform

@@ -24,6 +24,8 @@ public:
 
     GameWindow();
 
+    /// When the game has replaced its main window, each touch of ours that is down ends in the old window and begins in
+    /// the new one where it is now.
     void standFor(QWindow& window);
 
     /// Whether the event is one of our touches, or a mouse event that Qt has made from one.
@@ -32,15 +34,25 @@ public:
     std::string className() const override { return "Window"; }
 
 private:
+    /// One of our touches that is down, where it was last.
+    struct HeldTouch {
+        int id;
+        Point location;
+    };
+
     void deliver(const std::vector<TouchChange>& changes) override;
+    void hold(int id, QEventPoint::State state, Point location);
+    void moveHeldTouchesTo(QWindow& window);
+    void addPoint(int id, QEventPoint::State state, QPointF position);
+    void send(bool isMovement);
+    void cancelInWindow();
 
     QPointer<QWindow> window_;
     QPointer<QPointingDevice> device_;
     /// Kept from frame to frame, so that a busy frame allocates nothing.
     QList<QWindowSystemInterface::TouchPoint> points_;
-    /// The ids of our touches that are down in the window, and of those that were down in the windows that it replaced.
-    std::vector<int> pressed_;
-    std::vector<int> formerlyPressed_;
+    /// Also while the game has no main window: a new one gets them.
+    std::vector<HeldTouch> held_;
 };
 
 }  // namespace nv::platform

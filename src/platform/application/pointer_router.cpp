@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/application/application.h"
 #include "platform/application/game_window.h"
@@ -110,6 +111,7 @@ bool PointerRouter::routeMouse(const QMouseEvent& event) {
         return true;  // The system's copy of a touch that is a finger already.
     }
     const Point location = toPoint(event.position());
+    mouseOnScreen_ = event.globalPosition();
     if (event.type() == QEvent::MouseMove) {
         if (!event.buttons().testFlag(Qt::LeftButton)) {
             liftMouseFinger();
@@ -172,7 +174,25 @@ void PointerRouter::cancelFingers() {
     sendFingers();
 }
 
+void PointerRouter::cancelFingersOfHiddenWindow() {
+    if (fingers_.contains(kMouseFinger)) {
+        suspendedMouseFinger_ = mouseOnScreen_;
+    }
+    cancelFingers();
+}
+
+void PointerRouter::resumeMouseFinger(const QWindow& mainWindow) {
+    const std::optional<QPointF> onScreen = std::exchange(suspendedMouseFinger_, std::nullopt);
+    if (onScreen && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        begin(kMouseFinger, toPoint(mainWindow.mapFromGlobal(*onScreen)));
+        sendFingers();
+    }
+}
+
 void PointerRouter::begin(FingerId id, Point location) {
+    if (id == kMouseFinger) {
+        suspendedMouseFinger_.reset();
+    }
     if (const auto unfinished = fingers_.find(id); unfinished != fingers_.end()) {
         change(id, TouchPhase::Ended, unfinished->second->location());
         sendFingers();
@@ -198,6 +218,7 @@ void PointerRouter::change(FingerId id, TouchPhase phase, Point location) {
 }
 
 void PointerRouter::liftMouseFinger() {
+    suspendedMouseFinger_.reset();
     if (const auto found = fingers_.find(kMouseFinger); found != fingers_.end()) {
         change(kMouseFinger, TouchPhase::Ended, found->second->location());
         sendFingers();

@@ -94,7 +94,15 @@ protected:
         return nullptr;
     }
 
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton, QWindow* window = nullptr) {
+        window = window ? window : &game_;
+        buttons_.setFlag(button, type != QEvent::MouseButtonRelease);
+        Qpa::handleMouseEvent<Qpa::SynchronousDelivery>(window, at, window->mapToGlobal(at), buttons_,
+                                                        type == QEvent::MouseMove ? Qt::NoButton : button, type);
+    }
+
     Game game_;
+    Qt::MouseButtons buttons_;
     int activations_ = 0;
     Observation observation_ = kApplicationDidBecomeActive.observe([this] { ++activations_; });
 };
@@ -110,13 +118,6 @@ protected:
 
     static std::shared_ptr<Touch> synthesize(Point location) {
         return std::make_shared<Touch>(*Window::all().front(), location);
-    }
-
-    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton, QWindow* window = nullptr) {
-        window = window ? window : &game_;
-        buttons_.setFlag(button, type != QEvent::MouseButtonRelease);
-        Qpa::handleMouseEvent<Qpa::SynchronousDelivery>(window, at, window->mapToGlobal(at), buttons_,
-                                                        type == QEvent::MouseMove ? Qt::NoButton : button, type);
     }
 
     void click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
@@ -143,7 +144,6 @@ protected:
                             QInputDevice::Capability::Position,
                             10,
                             0};
-    Qt::MouseButtons buttons_;
 };
 
 TEST_F(Attaching, WaitsForTheMainWindowAndIsActiveAgainWhenThePlayerReturns) {
@@ -194,33 +194,131 @@ TEST_F(Attached, AGameThatReplacesItsWindowKeepsGettingTouches) {
     EXPECT_EQ(second.input(), "+5,6");
 }
 
-TEST_F(Attached, TouchesHeldWhileTheGameReplacesItsWindowBeginAgainInTheNewOne) {
-    const auto showInstead = [](Game& window, int width) {
-        window.setGeometry(0, 0, width, 480);
-        window.show();
-        ASSERT_TRUE(eventually([&] { return Screen::bounds().width == width; }));
-    };
-    const auto held = synthesize({5, 6});
-    Application::sendEventOriginal({{held}});
-    EXPECT_EQ(game_.input(), "+5,6");
+/// How a game puts a new main window in place of its first one.
+enum class Replacement { HideTheOld, DeleteTheOld, BackAndForth };
+/// What holds the touch across the change: a controller's key or stick, or the player's left mouse button.
+enum class Holder { StillTouch, MovingTouch, StillMouse, MovingMouse };
 
-    game_.close();
-    auto second = std::make_unique<Game>();
-    showInstead(*second, 640);
-    const auto next = synthesize({10, 20});
-    Application::sendEventOriginal({{held, next}});
-    EXPECT_EQ(second->input(), "+5,6 +10,20");
+struct WindowChange {
+    const char* name;
+    Replacement replacement;
+    Holder holder;
+    /// What each window's own events said, as Game::input writes them.
+    const char* first;
+    const char* second;
+};
 
-    second.reset();
-    Game third;
-    showInstead(third, 320);
-    held->setPhase(TouchPhase::Ended);
-    next->setLocation({11, 21});
-    Application::sendEventOriginal({{held, next}});
-    EXPECT_EQ(third.input(), "+11,21");
-    Application::sendEventOriginal({});
-    EXPECT_EQ(third.input(), "-11,21");
+void PrintTo(const WindowChange& change, std::ostream* out) {
+    *out << change.name;
 }
+
+/// A touch begins at 5,6 in the first window and ends in the window that the game ends with. A moving one steps by
+/// 1,1 after each change.
+class ReplacingTheWindow : public Attaching, public testing::WithParamInterface<WindowChange> {
+protected:
+    static constexpr int kFirstWidth = 400;
+    static constexpr int kSecondWidth = 640;
+
+    ReplacingTheWindow() { showInstead(*first_, kFirstWidth); }
+
+    /// The game's new main window counts as the player's return.
+    void showInstead(Game& window, int width) {
+        const int activations = activations_;
+        window.setGeometry(0, 0, width, 300);
+        window.show();
+        EXPECT_TRUE(eventually([&] { return activations_ > activations; }));
+        EXPECT_EQ(Screen::bounds().width, width);
+    }
+
+    bool isMouse() const { return GetParam().holder == Holder::StillMouse || GetParam().holder == Holder::MovingMouse; }
+
+    /// The pointer's events go to the window that the game shows.
+    void press() {
+        if (isMouse()) {
+            mouse(QEvent::MouseButtonPress, toQt(location_), Qt::LeftButton, shown_);
+        } else {
+            touch_ = std::make_shared<Touch>(*Window::all().front(), location_);
+            Application::sendEventOriginal({{touch_}});
+        }
+    }
+
+    void stepIfMoving() {
+        if (GetParam().holder != Holder::MovingTouch && GetParam().holder != Holder::MovingMouse) {
+            return;
+        }
+        location_ = location_ + Point{1, 1};
+        if (isMouse()) {
+            mouse(QEvent::MouseMove, toQt(location_), Qt::LeftButton, shown_);
+        } else {
+            touch_->setLocation(location_);
+            Application::sendEventOriginal({{touch_}});
+        }
+    }
+
+    void release() {
+        if (isMouse()) {
+            mouse(QEvent::MouseButtonRelease, toQt(location_), Qt::LeftButton, shown_);
+        } else {
+            Application::sendEventOriginal({});
+        }
+    }
+
+    void replace(std::unique_ptr<Game>& old, Game& next, int width) {
+        if (GetParam().replacement == Replacement::DeleteTheOld) {
+            firstInput_ += old->input();
+            old.reset();
+        } else {
+            old->hide();
+        }
+        showInstead(next, width);
+        shown_ = &next;
+        stepIfMoving();
+    }
+
+    static QPointF toQt(Point point) { return {point.x, point.y}; }
+
+    std::unique_ptr<Game> first_ = std::make_unique<Game>();
+    std::unique_ptr<Game> second_ = std::make_unique<Game>();
+    Game* shown_ = first_.get();
+    Point location_{5, 6};
+    std::shared_ptr<Touch> touch_;
+    std::string firstInput_;
+};
+
+TEST_P(ReplacingTheWindow, EndsEachHeldTouchInTheOldWindowAndBeginsItInTheNewOne) {
+    press();
+    replace(first_, *second_, kSecondWidth);
+    if (GetParam().replacement == Replacement::BackAndForth) {
+        replace(second_, *first_, kFirstWidth);
+    }
+    release();
+
+    EXPECT_EQ(firstInput_ + (first_ ? first_->input() : ""), GetParam().first);
+    EXPECT_EQ(second_ ? second_->input() : "", GetParam().second);
+}
+
+const WindowChange kWindowChanges[] = {
+    {"HiddenStill", Replacement::HideTheOld, Holder::StillTouch, "+5,6 cancel", "+5,6 -5,6"},
+    {"HiddenMoving", Replacement::HideTheOld, Holder::MovingTouch, "+5,6 cancel", "+5,6 >6,7 -6,7"},
+    {"DeletedStill", Replacement::DeleteTheOld, Holder::StillTouch, "+5,6", "+5,6 -5,6"},
+    {"DeletedMoving", Replacement::DeleteTheOld, Holder::MovingTouch, "+5,6", "+5,6 >6,7 -6,7"},
+    {"BackAndForthStill", Replacement::BackAndForth, Holder::StillTouch, "+5,6 cancel +5,6 -5,6", "+5,6 cancel"},
+    {"BackAndForthMoving", Replacement::BackAndForth, Holder::MovingTouch, "+5,6 cancel +6,7 >7,8 -7,8",
+     "+5,6 >6,7 cancel"},
+    {"HiddenStillMouse", Replacement::HideTheOld, Holder::StillMouse, "+5,6 cancel", "+5,6 -5,6"},
+    {"HiddenMovingMouse", Replacement::HideTheOld, Holder::MovingMouse, "+5,6 cancel", "+5,6 >6,7 -6,7"},
+    {"DeletedStillMouse", Replacement::DeleteTheOld, Holder::StillMouse, "+5,6", "+5,6 -5,6"},
+    {"DeletedMovingMouse", Replacement::DeleteTheOld, Holder::MovingMouse, "+5,6", "+5,6 >6,7 -6,7"},
+    // A hidden window takes the mouse's finger away, and Qt keeps the point of a cancelled touch: so the first window
+    // hears of the second window's cancellation too, with none of its touches down.
+    {"BackAndForthStillMouse", Replacement::BackAndForth, Holder::StillMouse, "+5,6 cancel cancel +5,6 -5,6",
+     "+5,6 cancel"},
+    {"BackAndForthMovingMouse", Replacement::BackAndForth, Holder::MovingMouse, "+5,6 cancel cancel +6,7 >7,8 -7,8",
+     "+5,6 >6,7 cancel"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReplacingTheWindow, testing::ValuesIn(kWindowChanges),
+                         [](const testing::TestParamInfo<WindowChange>& info) { return info.param.name; });
 
 TEST_F(Attached, PhasesSentTwiceReachTheGameOnce) {
     const auto first = synthesize({10, 20.5});

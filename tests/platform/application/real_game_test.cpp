@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <functional>
+#include <string>
+#include <string_view>
 
 #include "launcher/launch.h"
 #include "probe/probe.h"
@@ -61,18 +62,33 @@ TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough)
     const auto showsSquare = [&] { return desktop.pixel(square()) == kProbeSquareColor; };
     ASSERT_TRUE(eventually(showsSquare));
 
-    // A busy window manager may still be minimising the game when it is asked to bring it back, or not be ready for
-    // a click when it has: ask again until the game answers.
-    const auto patiently = [](const std::function<void()>& ask, const std::function<bool()>& answered) {
-        return eventually([&] {
-            ask();
-            return eventually(answered, std::chrono::seconds(5));
-        });
+    ASSERT_TRUE(game.setMinimized(true, [&] { return !showsSquare(); })) << game.process().log();
+    ASSERT_TRUE(game.setMinimized(false, showsSquare)) << game.process().log();
+    // A window manager that is still busy with the game may let a click go astray. The wheel turned after it reaches
+    // the probe after it, in the order in which the server took them: once the probe has had every turn and no tap, the
+    // click is lost, and it is made again.
+    int turns = 0;
+    const auto clickAndTurn = [&] {
+        const Point at = square();
+        desktop.xdotool({"mousemove", std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
+                         "click", "1", "click", "5"});
+        ++turns;
     };
-    game.setMinimized(true);
-    ASSERT_TRUE(eventually([&] { return !showsSquare(); }));
-    ASSERT_TRUE(patiently([&] { game.setMinimized(false); }, showsSquare));
-    EXPECT_TRUE(patiently([&] { desktop.click(square()); }, [&] { return game.isMenuOpen(); }));
+    const auto timesLogged = [&](std::string_view line) {
+        const std::string& log = game.process().log();
+        int times = 0;
+        for (auto found = log.find(line); found != std::string::npos; found = log.find(line, found + 1)) {
+            ++times;
+        }
+        return times;
+    };
+    clickAndTurn();
+    EXPECT_TRUE(eventually([&] {
+        if (timesLogged(kProbeWheelLine) == turns && timesLogged(kProbePressLine) < turns) {
+            clickAndTurn();
+        }
+        return timesLogged(kProbeTapLine) > 0 && game.isMenuOpen();
+    })) << game.process().log();
 }
 
 TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
