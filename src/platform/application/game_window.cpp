@@ -89,9 +89,10 @@ void GameWindow::moveHeldTouchesTo(QWindow& window) {
     }
     window_ = &window;
     const ScreenPlacement placement(window);
-    points_.clear();
+    points_.resize(std::ssize(held_));
+    Qpa::TouchPoint* next = points_.data();
     for (const HeldTouch& held : held_) {
-        addPoint(held.id, QEventPoint::Pressed, placement(held.location));
+        setPoint(*next++, held.id, QEventPoint::Pressed, placement(held.location));
     }
     send(false);
 }
@@ -111,12 +112,13 @@ void GameWindow::deliver(const std::vector<TouchChange>& changes) {
     }
 
     const ScreenPlacement placement(*window_);
-    points_.clear();
+    points_.resize(std::ssize(changes));
+    Qpa::TouchPoint* next = points_.data();
     bool isMovement = true;
     for (const auto& [touch, phase] : changes) {
         const QEventPoint::State state = stateOf(phase);
         isMovement &= state == QEventPoint::Updated || state == QEventPoint::Stationary;
-        addPoint(touch->id(), state, placement(touch->location()));
+        setPoint(*next++, touch->id(), state, placement(touch->location()));
     }
     send(isMovement);
 }
@@ -134,9 +136,8 @@ void GameWindow::hold(int id, QEventPoint::State state, Point location) {
     }
 }
 
-void GameWindow::addPoint(int id, QEventPoint::State state, QPointF position) {
-    // The fields that are not set here keep their defaults.
-    Qpa::TouchPoint& point = points_.emplace_back();
+void GameWindow::setPoint(Qpa::TouchPoint& point, int id, QEventPoint::State state, QPointF position) {
+    // The list is kept from frame to frame, and the fields that are not set here keep their defaults.
     point.id = id;
     point.state = state;
     point.pressure = state == QEventPoint::Released ? 0 : 1;

@@ -43,7 +43,7 @@ private:
     void deliver(const std::vector<TouchChange>& changes) override;
     void hold(int id, QEventPoint::State state, Point location);
     void moveHeldTouchesTo(QWindow& window);
-    void addPoint(int id, QEventPoint::State state, QPointF position);
+    static void setPoint(QWindowSystemInterface::TouchPoint& point, int id, QEventPoint::State state, QPointF position);
     void send(bool isMovement);
     void cancelInWindow();
 
