@@ -5,6 +5,12 @@
 #include "platform/views/picture_batch.h"
 
 namespace nv::platform {
+namespace {
+
+/// Enough for the pictures to be decoded on other threads, and too short for a player to miss the scene.
+constexpr double kPicturesDelay = 3.0 / kFramesPerSecond;
+
+}  // namespace
 
 SceneAnimationView::SceneAnimationView(Rect frame, Image scene, std::vector<Step> steps)
     : ImageView(frame, std::move(scene)), steps_(std::move(steps)) {
@@ -19,6 +25,12 @@ SceneAnimationView::SceneAnimationView(Rect frame, Image scene, std::vector<Step
     show(0);
 }
 
+void SceneAnimationView::draw(Canvas& canvas) const {
+    if (hasAppeared_) {
+        ImageView::draw(canvas);
+    }
+}
+
 /// All at once, so that no step waits for a picture of its own.
 void SceneAnimationView::listPictures(PictureBatch& batch) const {
     ImageView::listPictures(batch);
@@ -31,6 +43,19 @@ void SceneAnimationView::listPictures(PictureBatch& batch) const {
 
 void SceneAnimationView::visibilityChanged() {
     ImageView::visibilityChanged();
+    if (hasAppeared_ || !isShown()) {
+        scheduleNextStep();
+        return;
+    }
+    // The game's frames go on meanwhile: the scene waits for its pictures rather than a frame for them.
+    preparePicturesAhead();
+    stepTimer_.startOnce(kPicturesDelay, [this] { appear(); });
+}
+
+void SceneAnimationView::appear() {
+    hasAppeared_ = true;
+    setNeedsDisplay();
+    show(shownStep_);
     scheduleNextStep();
 }
 
@@ -47,7 +72,7 @@ void SceneAnimationView::show(std::size_t step) {
     for (std::size_t layer = 0; layer < layers_.size(); ++layer) {
         ImageView& view = *layers_[layer];
         const bool isEmpty = layer >= sprites.size() || !sprites[layer].image;
-        view.setHidden(isEmpty);
+        view.setHidden(isEmpty || !hasAppeared_);
         if (!isEmpty) {
             view.setImage(sprites[layer].image);
             view.setFrame(Rect::at(sprites[layer].origin * scale(), sprites[layer].image.size() * scale()));

@@ -8,9 +8,10 @@
 namespace nv::platform {
 
 /// An animation of pictures that move over a still scene, which is the view's own picture. A step changes only the
-/// pictures that move, so that only where they were and are is drawn again, and every picture of every step is decoded
-/// before the first step shows. Positions are in the scene's own points, which the frame stretches. It plays while it
-/// is visible, and passes touches on.
+/// pictures that move, so that only where they were and are is drawn again. Every picture of every step is decoded on
+/// other threads when the view first shows, and the scene appears a moment later, over its background colour until
+/// then. Positions are in the scene's own points, which the frame stretches. It plays while it is visible, and passes
+/// touches on.
 class SceneAnimationView final : public ImageView {
 public:
     /// A picture over the scene, by its top left. The null image leaves its layer empty.
@@ -29,6 +30,7 @@ public:
 
 protected:
     void layoutSubviews() override { show(shownStep_); }
+    void draw(Canvas& canvas) const override;
     void listPictures(PictureBatch& batch) const override;
     void visibilityChanged() override;
 
@@ -36,11 +38,13 @@ private:
     /// Points of the frame for each of the scene.
     double scale() const;
     void show(std::size_t step);
+    void appear();
     void scheduleNextStep();
 
     std::vector<Step> steps_;
     std::vector<ImageView*> layers_;
     std::size_t shownStep_ = 0;
+    bool hasAppeared_ = false;
     Timer stepTimer_;
 };
 

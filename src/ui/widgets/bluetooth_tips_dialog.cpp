@@ -21,6 +21,8 @@ constexpr Point kRisenSheet{103.5, 105};
 constexpr Point kRingOnSheet{175, 55};
 /// Where the fingertip is in the hand's picture.
 constexpr Point kFingertip{10, 6};
+/// The scene's sky, which stands in for it while its pictures are decoded.
+constexpr Color kSky = Color::rgb(0x1b, 0x2a, 0x41);
 
 /// A moment of the animation. Its steps glide to it from the moment before, and share its seconds.
 struct Pose {
@@ -94,7 +96,8 @@ NVFloatingDialog4BLETips::NVFloatingDialog4BLETips(const Artwork& artwork) {
              "连接手柄需要开启蓝牙，请上划屏幕底部，在菜单栏中将蓝牙打开。\n如果已经打开，请关闭蓝牙重新打开。",
              u.font(16), MessageCard::kTextColor);
     card->add<SceneAnimationView>(animationFrame(u(50, 117, width - 100, height - 137)), artwork.scene,
-                                  stepsOf(artwork));
+                                  stepsOf(artwork))
+        ->setBackgroundColor(kSky);
 }
 
 }  // namespace nv
