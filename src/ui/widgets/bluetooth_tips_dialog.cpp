@@ -16,8 +16,9 @@ using platform::SceneAnimationView;
 
 /// The scene's size, in the units of its drawing, in which the rest is placed.
 constexpr Size kAnimationShape{667, 375};
-/// The top left of the menu's sheet once it has risen, and of the ring on the sheet.
+/// The top left of the menu's sheet once it has risen, and of the switch and the ring on the sheet.
 constexpr Point kRisenSheet{103.5, 105};
+constexpr Point kSwitchOnSheet{180, 63};
 constexpr Point kRingOnSheet{175, 55};
 /// Where the fingertip is in the hand's picture.
 constexpr Point kFingertip{10, 6};
@@ -57,7 +58,8 @@ std::vector<SceneAnimationView::Step> stepsOf(const NVFloatingDialog4BLETips::Ar
             const Point fingertip{std::lerp(before.fingertip.x, pose.fingertip.x, share),
                                   std::lerp(before.fingertip.y, pose.fingertip.y, share)};
             steps.push_back({pose.seconds / pose.steps,
-                             {{pose.isOn ? artwork.sheetOn : artwork.sheetOff, sheet},
+                             {{artwork.sheet, sheet},
+                              {pose.isOn ? artwork.switchOn : Image(), sheet + kSwitchOnSheet},
                               {pose.isPressed ? artwork.ring : Image(), sheet + kRingOnSheet},
                               {artwork.hand, fingertip - kFingertip}}});
         }
@@ -80,7 +82,7 @@ NVFloatingDialog4BLETips::Artwork NVFloatingDialog4BLETips::Artwork::read() {
     const auto part = [&](std::string_view name) {
         return NVUtils::readImageFromBundle(std::string(kScene) + "_" + std::string(name));
     };
-    return {NVUtils::readImageFromBundle(kScene), part("sheet_off"), part("sheet_on"), part("ring"), part("hand")};
+    return {NVUtils::readImageFromBundle(kScene), part("sheet"), part("switch_on"), part("ring"), part("hand")};
 }
 
 NVFloatingDialog4BLETips::NVFloatingDialog4BLETips(const Artwork& artwork) {

@@ -15,8 +15,9 @@ public:
     /// The pictures of the animation. They are not kept for the run: they go with the last dialog or holder.
     struct Artwork {
         Image scene;
-        Image sheetOff;
-        Image sheetOn;
+        Image sheet;
+        /// What changes on the sheet when Bluetooth goes on.
+        Image switchOn;
         Image ring;
         Image hand;
 
