@@ -218,6 +218,42 @@ void measureFrames(Overlay& overlay) {
     overlay.take(editor().closing);
 }
 
+constexpr double kMostTipsStepSeconds = 0.004;
+/// More than one round of the tips' animation.
+constexpr int kTipsFrames = 5 * platform::kFramesPerSecond;
+
+/// Each step of the Bluetooth tips' animation once they have opened: only what moves is decoded and drawn.
+void measureBluetoothTips(Overlay& overlay) {
+    const auto withoutBluetooth = std::ranges::find_if(everyScreen(), [](const Tour& tour) { return !tour.kind; });
+    const Screen& tips =
+        *std::ranges::find(withoutBluetooth->screens, std::string_view("Bluetooth tips"), &Screen::name);
+    overlay.connect(std::nullopt);
+    overlay.take(tips.opening);
+    overlay.paint();
+    std::vector<double> steps;
+    for (int frame = 0; frame < kTipsFrames; ++frame) {
+        bool isStep = false;
+        const double seconds = secondsFor([&] {
+            overlay.frames(1);
+            isStep = overlay.paint();
+        });
+        if (isStep) {
+            steps.push_back(seconds);
+        }
+    }
+    overlay.take(tips.closing);
+    printHeading("The Bluetooth tips' animation at 1920x1080, a step with its paint");
+    const std::string target = fmt::format("at most {:.0f} ms", kMostTipsStepSeconds * 1000);
+    if (steps.empty()) {
+        printFigure("Steps", "none", target, false);
+        return;
+    }
+    printFigure(fmt::format("Steps in {} s", kTipsFrames / platform::kFramesPerSecond), std::to_string(steps.size()));
+    printFigure("  the median", fmt::format("{:.2f} ms", median(steps) * 1000));
+    const double slowest = std::ranges::max(steps);
+    printFigure("  the slowest", fmt::format("{:.2f} ms", slowest * 1000), target, slowest <= kMostTipsStepSeconds);
+}
+
 /// What is allocated and not freed, in all threads.
 double heapBytes() {
     const struct mallinfo2 heap = mallinfo2();
@@ -255,5 +291,6 @@ int main(int argc, char** argv) {
     nv::bench::Overlay overlay;
     nv::bench::measureOpenings(overlay);
     nv::bench::measureFrames(overlay);
+    nv::bench::measureBluetoothTips(overlay);
     nv::bench::measureGrowth(overlay);
 }

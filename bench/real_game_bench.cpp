@@ -1,10 +1,13 @@
-// What the library adds to an unmodified game while a controller is connected and nobody plays. Two copies of pentobi
-// run at the same time, each on an X server of its own: one under nv-keymap, one with a bare 60 Hz timer.
+// What the library adds to an unmodified game while a controller is connected and nobody plays, and while the
+// Bluetooth tips play. Two copies of pentobi run at the same time, each on an X server of its own: one under
+// nv-keymap, one with a bare 60 Hz timer.
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
@@ -81,6 +84,92 @@ void measure() {
     printFigure("  of it code and fonts, mapped from files", fmt::format("{:.1f} MB", added("RssFile:")));
 }
 
+/// A colour of the Bluetooth tips' scene, its sky, which the game does not have.
+constexpr std::uint32_t kTipsSky = 0x1b2a41;
+/// The tips' sky covers more of the window than this share.
+constexpr double kLeastSkyShare = 0.02;
+/// Measured before the tips read their pictures, which they do a second before they open.
+constexpr double kSecondsBeforeTips = 2;
+constexpr double kTipsOpenSeconds = 10;
+constexpr double kAfterTipsSeconds = 3;
+constexpr double kMostTipsTimeRatio = 5;
+constexpr double kMostTipsMegabytes = 20;
+constexpr double kMostLeftMegabytes = 1;
+
+bool showsTips(const test::Desktop& desktop, platform::Rect window) {
+    const std::vector<std::uint32_t> pixels = desktop.pixels(window);
+    return static_cast<double>(std::ranges::count(pixels, kTipsSky)) >
+           kLeastSkyShare * static_cast<double>(pixels.size());
+}
+
+/// Where the tips have their close button: their card takes these shares of the window, and a dialog unit is a
+/// thousandth of a long side like this one.
+platform::Point tipsCloseButton(platform::Rect window) {
+    constexpr platform::Size kCardShare{0.75, 0.9};
+    constexpr double kUnitsPerLongSide = 1000;
+    constexpr double kButtonCentreInUnits = 25;
+    const double inset = kButtonCentreInUnits * std::max(window.width, window.height) / kUnitsPerLongSide;
+    const platform::Rect card =
+        platform::Rect::around(window.center(), {kCardShare.width * window.width, kCardShare.height * window.height});
+    return {card.right() - inset, card.y + inset};
+}
+
+/// With no system bus Bluetooth reads as off, and the tips open by themselves. What they cost while they play, and
+/// what of it stays once the player has closed them.
+void measureBluetoothTips() {
+    const test::Desktop bareDesktop;
+    const test::Desktop desktop;
+    test::Pentobi bare(bareDesktop, {}, {.environment = {{"LD_PRELOAD", NV_BARE_TIMER_LIBRARY}}});
+    test::Pentobi game(desktop, {platform::helperProgram("nv-keymap")});
+    const platform::Rect window = game.frame();
+    const auto added = [&](std::string_view field) {
+        return megabytes(game.process(), field) - megabytes(bare.process(), field);
+    };
+
+    struct Sample {
+        double time;
+        double resident;
+        double fromFiles;
+    };
+    const auto sample = [&] { return Sample{wallTime(), added("VmRSS:"), added("RssFile:")}; };
+    std::vector<Sample> history;
+    ASSERT_TRUE(test::eventually([&] {
+        history.push_back(sample());
+        return showsTips(desktop, window);
+    })) << game.process().log();
+    const double opened = wallTime();
+    const auto later =
+        std::ranges::find_if(history, [&](const Sample& s) { return s.time >= opened - kSecondsBeforeTips; });
+    const Sample before = later == history.begin() ? *later : *std::prev(later);
+
+    const double bareStart = processorSeconds(bare.process());
+    const double start = processorSeconds(game.process());
+    letPass(kTipsOpenSeconds);
+    const double bareLoad = (processorSeconds(bare.process()) - bareStart) / kTipsOpenSeconds;
+    const double load = (processorSeconds(game.process()) - start) / kTipsOpenSeconds;
+    const Sample open = sample();
+
+    desktop.click(tipsCloseButton(window));
+    ASSERT_TRUE(test::eventually([&] { return !showsTips(desktop, window); })) << "the tips stay open";
+    letPass(kAfterTipsSeconds);
+    const Sample after = sample();
+
+    printHeading(fmt::format("In pentobi at {}x{}, with Bluetooth off and the tips open", window.width, window.height));
+    printFigure("Processor time with a bare 60 Hz timer", fmt::format("{:.2f} ms/s", bareLoad * 1000));
+    printFigure("Processor time with the library", fmt::format("{:.2f} ms/s", load * 1000));
+    printFigure("  against the bare timer", fmt::format("{:.2f} x", load / bareLoad),
+                fmt::format("at most {} x", kMostTipsTimeRatio), load <= kMostTipsTimeRatio * bareLoad);
+    const auto shown = [](const Sample& s) {
+        return fmt::format("{:.1f} MB, {:.1f} from files", s.resident, s.fromFiles);
+    };
+    printFigure(fmt::format("Resident memory added {} s before they open", kSecondsBeforeTips), shown(before));
+    printFigure("  while they are open", shown(open), fmt::format("at most {} MB", kMostTipsMegabytes),
+                open.resident <= kMostTipsMegabytes);
+    printFigure(fmt::format("  {} s after they close", kAfterTipsSeconds), shown(after),
+                fmt::format("within {} MB of before", kMostLeftMegabytes),
+                std::abs(after.resident - before.resident) <= kMostLeftMegabytes);
+}
+
 }  // namespace
 }  // namespace nv::bench
 
@@ -89,5 +178,6 @@ int main(int argc, char** argv) {
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent");
     const QCoreApplication application(argc, argv);
     nv::bench::measure();
+    nv::bench::measureBluetoothTips();
     return testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -17,6 +17,8 @@ struct Drawing {
     /// The file that it was made from, for messages.
     QString source;
     QList<Frame> frames;
+    /// Drawn in its most frequent colours.
+    bool hasPalette = false;
 
     bool isAnimated() const { return frames.size() > 1; }
     QString fileName() const { return name + (isAnimated() ? ".gif" : ".png"); }

@@ -8,33 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "palette.h"
+
 namespace nv::artwork {
 namespace {
 
 constexpr int kBitsPerPixel = 8;
-constexpr int kPaletteSize = 1 << kBitsPerPixel;
-
-std::span<const QRgb> row(const QImage& image, int y) {
-    return {reinterpret_cast<const QRgb*>(image.constScanLine(y)), static_cast<std::size_t>(image.width())};
-}
-
-QList<QRgb> mostFrequentColors(const QList<GifFrame>& frames) {
-    std::unordered_map<QRgb, int> counts;
-    for (const GifFrame& frame : frames) {
-        for (int y = 0; y < frame.image.height(); ++y) {
-            for (const QRgb color : row(frame.image, y)) {
-                ++counts[color];
-            }
-        }
-    }
-    QList<QRgb> colors;
-    for (const auto& [color, count] : counts) {
-        colors.append(color);
-    }
-    std::ranges::sort(colors, {}, [&](QRgb color) { return std::pair(-counts[color], color); });
-    colors.resize(kPaletteSize, qRgb(0, 0, 0));
-    return colors;
-}
+static_assert(kPaletteSize == 1 << kBitsPerPixel);
 
 /// The variable-width LZW compression of GIF's pixel data.
 class LzwEncoder {
@@ -155,7 +135,13 @@ QByteArray encodeGif(const QList<GifFrame>& frames) {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
 
-    const QList<QRgb> palette = mostFrequentColors(frames);
+    QList<QImage> images;
+    for (const GifFrame& frame : frames) {
+        images.append(frame.image);
+    }
+    // Every colour has its entry, used or not.
+    QList<QRgb> palette = mostFrequentColors(images);
+    palette.resize(kPaletteSize, qRgb(0, 0, 0));
     writeHeader(out, frames.first().image.size(), palette);
     for (const GifFrame& frame : frames) {
         writeFrame(out, frame, palette);

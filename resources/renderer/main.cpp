@@ -13,6 +13,7 @@
 
 #include "drawing.h"
 #include "gif_encoder.h"
+#include "palette.h"
 #include "svg_template.h"
 
 namespace nv::artwork {
@@ -40,8 +41,9 @@ QByteArray encode(const Drawing& drawing) {
         }
         return encodeGif(frames);
     }
+    const QImage image = render(drawing.frames.first().svg, drawing.source);
     QBuffer png;
-    render(drawing.frames.first().svg, drawing.source).save(&png, "PNG");
+    (drawing.hasPalette ? withPalette(image) : image).save(&png, "PNG");
     return png.data();
 }
 
@@ -55,7 +57,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 /// Changes with the drawing, and with this program.
 QString fingerprint(const Drawing& drawing) {
     static const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    QString everything = built.toString(Qt::ISODateWithMs) + drawing.fileName();
+    QString everything = built.toString(Qt::ISODateWithMs) + drawing.fileName() + (drawing.hasPalette ? "256" : "");
     for (const auto& [svg, seconds] : drawing.frames) {
         everything += svg + QString::number(seconds);
     }

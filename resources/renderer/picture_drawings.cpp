@@ -46,7 +46,8 @@ QList<Drawing> drawingsOf(const SvgTemplate& svg) {
     }
     QList<Drawing> drawings;
     for (const Values& values : variants) {
-        drawings.append({values.value("name", ownName), svg.path(), {{svg.expand(values)}}});
+        drawings.append(
+            {values.value("name", ownName), svg.path(), {{svg.expand(values)}}, values.value("indexed") == "yes"});
     }
     return drawings;
 }

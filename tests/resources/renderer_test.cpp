@@ -50,6 +50,22 @@ TEST_F(Renderer, DrawsEachVariantAtTwiceItsSize) {
     EXPECT_EQ(picture("lamp_on").pixel(19, 0), 0xFF00FFFF);
 }
 
+TEST_F(Renderer, DrawsAPictureInItsMostFrequentColoursWhenAskedTo) {
+    const std::string body =
+        R"(<rect width="5" height="5" fill="#ff0000"/><rect x="5" width="5" height="5" fill="#0000ff"
+                                    fill-opacity="0.5"/>)";
+    draw("full", body);
+    draw("flat", "<?picture indexed=yes?>" + body);
+    EXPECT_EQ(run(), "");
+
+    EXPECT_NE(picture("full").format(), QImage::Format_Indexed8);
+    const QImage flat = picture("flat");
+    ASSERT_EQ(flat.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(flat.size(), QSize(20, 10));
+    EXPECT_EQ(flat.pixel(0, 0), 0xFFFF0000);
+    EXPECT_EQ(qAlpha(flat.pixel(19, 0)), qAlpha(picture("full").pixel(19, 0)));
+}
+
 TEST_F(Renderer, RedrawsOnlyWhatChangedAndRemovesWhatIsGone) {
     for (const char* name : {"kept", "changed", "gone"}) {
         draw(name, "");

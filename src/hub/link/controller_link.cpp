@@ -20,6 +20,8 @@ constexpr int kScanAttempts = 7;
 constexpr double kScanInterval = 2;
 constexpr double kServicesTimeout = 3;
 constexpr double kPowerCheckDelay = 10;
+/// Ample for the tips' pictures to be decoded on other threads before the check opens them.
+constexpr double kTipsPreparationLead = 1;
 constexpr int kFirstSystemWithBluetoothTips = 11;
 
 constexpr const char* kPairingHelp =
@@ -31,7 +33,7 @@ constexpr const char* kPairingHelp =
 ControllerLink::ControllerLink(ControllerLinkDelegate& delegate, MessageHost& messages)
     : delegate_(delegate), messages_(messages) {
     scanTimer_.startRepeating(kScanInterval, [this] { onBLEScanEvent(); });
-    powerCheckTimer_.startOnce(kPowerCheckDelay, [this] { checkBleConnection(); });
+    powerCheckTimer_.startOnce(kPowerCheckDelay - kTipsPreparationLead, [this] { prepareBleCheck(); });
     messages_.onConnectingCancelled(guard([this] { isMannullyScan_ = false; }));
 }
 
@@ -88,11 +90,6 @@ void ControllerLink::onBLEScanEvent() {
 }
 
 void ControllerLink::attemptConnection() {
-    if (!isCentralManagerReady() && !std::exchange(areTipsPrepared_, true) &&
-        platform::isSystemAtLeast(kFirstSystemWithBluetoothTips)) {
-        // With Bluetooth off, the tips are what a player who wants to connect is shown next.
-        MessageHost::prepareBluetoothTipsAhead();
-    }
     if (!isCentralManagerReady() || peripheral_) {
         return;
     }
@@ -121,9 +118,19 @@ void ControllerLink::giveUpScanning() {
     }
 }
 
+/// A game that never finds Bluetooth off, or finds it off only later, carries nothing of the tips.
+void ControllerLink::prepareBleCheck() {
+    if (isBluetoothOff()) {
+        messages_.prepareBluetoothTipsAhead();
+    }
+    powerCheckTimer_.startOnce(kTipsPreparationLead, [this] { checkBleConnection(); });
+}
+
 void ControllerLink::checkBleConnection() {
-    if (manager_.state() == platform::BluetoothState::PoweredOff) {
+    if (isBluetoothOff()) {
         messages_.showFloating4BLETips();
+    } else {
+        messages_.forgetBluetoothTipsAhead();
     }
 }
 

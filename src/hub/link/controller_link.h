@@ -42,8 +42,10 @@ private:
     void attemptConnection();
     bool retrieveConnectedPeripheralWithServices();
     void giveUpScanning();
+    void prepareBleCheck();
     void checkBleConnection();
     bool isCentralManagerReady() const { return manager_.state() == platform::BluetoothState::PoweredOn; }
+    bool isBluetoothOff() const { return manager_.state() == platform::BluetoothState::PoweredOff; }
 
     // The connection
     void didDiscoverPeripheral(const std::shared_ptr<platform::Peripheral>& peripheral, int rssi) override;
@@ -70,7 +72,6 @@ private:
     int scanCount_ = 0;
     /// The player is waiting for the outcome.
     bool isMannullyScan_ = false;
-    bool areTipsPrepared_ = false;
     Timer scanTimer_;
     Timer powerCheckTimer_;
 

@@ -1,5 +1,7 @@
 #include "hub/overlay/message_host.h"
 
+#include <utility>
+
 #include "net/device/system_settings.h"
 #include "net/stats/usage_reports.h"
 
@@ -23,13 +25,18 @@ void MessageHost::showDialogTitle(std::string title, std::string message, std::s
 
 void MessageHost::showFloating4BLETips() {
     onBtnClose();
-    panels_.open<NVFloatingDialog4BLETips>(Panel::BluetoothTips).setDelegate(this);
+    const std::optional<NVFloatingDialog4BLETips::Artwork> ahead = std::exchange(tipsAhead_, std::nullopt);
+    panels_
+        .open<NVFloatingDialog4BLETips>(Panel::BluetoothTips,
+                                        ahead ? *ahead : NVFloatingDialog4BLETips::Artwork::read())
+        .setDelegate(this);
     postBLEConnectError();
 }
 
 void MessageHost::prepareBluetoothTipsAhead() {
-    // Laid out away from the screen, where it is built and dropped again: the frame of its animation is what counts.
-    std::make_shared<NVFloatingDialog4BLETips>()->preparePicturesAhead();
+    tipsAhead_ = NVFloatingDialog4BLETips::Artwork::read();
+    // Laid out away from the screen, where it is built and dropped again: the frames of its pictures are what count.
+    std::make_shared<NVFloatingDialog4BLETips>(*tipsAhead_)->preparePicturesAhead();
 }
 
 void MessageHost::onBtnConfirm(int requestCode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "hub/overlay/panel_host.h"
@@ -35,8 +36,11 @@ public:
     void onConnectingCancelled(std::function<void()> handler) { connectingCancelled_ = std::move(handler); }
 
     void showFloating4BLETips();
-    /// Starts the tips' animation in the background, so that it is ready when they open.
-    static void prepareBluetoothTipsAhead();
+    /// Has the tips' pictures decoded in the background, so that they are ready when the tips open soon after. They are
+    /// held until then, and let go with the tips.
+    void prepareBluetoothTipsAhead();
+    /// The tips will not open after all.
+    void forgetBluetoothTipsAhead() { tipsAhead_.reset(); }
 
 private:
     void onBtnConfirm(int requestCode) override;
@@ -46,6 +50,7 @@ private:
     View& view_;
     PanelHost& panels_;
     std::function<void()> connectingCancelled_;
+    std::optional<NVFloatingDialog4BLETips::Artwork> tipsAhead_;
 };
 
 }  // namespace nv

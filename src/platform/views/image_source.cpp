@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <span>
@@ -35,6 +36,14 @@ QCache<CacheKey, QImage>& cache() {
 
 CacheKey keyOf(quint64 id, QSize size) {
     return {id, {size.width(), size.height()}};
+}
+
+void forgetPixelsOf(quint64 id) {
+    for (const CacheKey& key : cache().keys()) {
+        if (key.first == id) {
+            cache().remove(key);
+        }
+    }
 }
 
 /// Enough to tell the format, and a PNG's size.
@@ -134,6 +143,16 @@ ImageSource::ImageSource(QString file, QByteArray bytes, std::string name, doubl
         const Decoder decoder(*this);
         pixelSize_ = decoder.reader.size();
         frameCount_ = std::max(1, decoder.reader.imageCount());
+    }
+}
+
+ImageSource::~ImageSource() {
+    // The last holder may be a decoding thread, and the cache is the main thread's.
+    if (QCoreApplication* application = QCoreApplication::instance();
+        application && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(application, [id = id_] { forgetPixelsOf(id); });
+    } else {
+        forgetPixelsOf(id_);
     }
 }
 

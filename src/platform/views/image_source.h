@@ -19,6 +19,10 @@ class ImageSource : public std::enable_shared_from_this<ImageSource> {
 public:
     /// Takes either a file name or bytes, and reads only the picture's header.
     ImageSource(QString file, QByteArray bytes, std::string name, double density);
+    ImageSource(const ImageSource&) = delete;
+    ImageSource& operator=(const ImageSource&) = delete;
+    /// Takes its pixels out of the cache, where nothing could ask for them any longer.
+    ~ImageSource();
 
     /// False for what is no picture, or an unreasonably large one.
     bool isValid() const;

@@ -12,7 +12,19 @@ public:
 /// Tells the player that Bluetooth is off, and shows how to switch it on. Its delegate removes it.
 class NVFloatingDialog4BLETips : public OverlayPanel, public Delegating<NVDialog4BLE4TipsDelegate> {
 public:
-    NVFloatingDialog4BLETips();
+    /// The pictures of the animation. They are not kept for the run: they go with the last dialog or holder.
+    struct Artwork {
+        Image scene;
+        Image sheet;
+        /// What changes on the sheet when Bluetooth goes on.
+        Image switchOn;
+        Image ring;
+        Image hand;
+
+        static Artwork read();
+    };
+
+    explicit NVFloatingDialog4BLETips(const Artwork& artwork = Artwork::read());
 };
 
 }  // namespace nv

@@ -12,30 +12,27 @@ namespace {
 /// The build draws every picture at twice its shown size.
 constexpr double kPixelsPerPoint = 2;
 
-Image loadFromBundle(std::string_view name, std::string_view extension) {
+}  // namespace
+
+Image getImgaeFromBundle(std::string_view name) {
     if (name.empty()) {
         return {};
     }
     static std::unordered_map<std::string, Image> cache;
-    const auto [entry, isNew] = cache.try_emplace(std::string(name).append(extension));
-    auto& [fileName, image] = *entry;
+    const auto [entry, isNew] = cache.try_emplace(std::string(name));
     if (isNew) {
-        image = Image::load(platform::resourceBundleDirectory() / fileName, std::string(name), kPixelsPerPoint);
-        if (!image) {
-            platform::log("missing picture: {}", name);
-        }
+        entry->second = readImageFromBundle(name);
+    }
+    return entry->second;
+}
+
+Image readImageFromBundle(std::string_view name) {
+    Image image = Image::load(platform::resourceBundleDirectory() / (std::string(name) + ".png"), std::string(name),
+                              kPixelsPerPoint);
+    if (!image) {
+        platform::log("missing picture: {}", name);
     }
     return image;
-}
-
-}  // namespace
-
-Image getImgaeFromBundle(std::string_view name) {
-    return loadFromBundle(name, ".png");
-}
-
-Image getGifFromBundle(std::string_view name) {
-    return loadFromBundle(name, ".gif");
 }
 
 }  // namespace nv::NVUtils

@@ -9,6 +9,8 @@
 namespace nv::NVUtils {
 
 Image getImgaeFromBundle(std::string_view name);
-Image getGifFromBundle(std::string_view name);
+
+/// Read afresh and not kept, for a screen whose pictures are let go, pixels and all, once it no longer holds them.
+Image readImageFromBundle(std::string_view name);
 
 }  // namespace nv::NVUtils

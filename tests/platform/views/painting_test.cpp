@@ -11,6 +11,7 @@
 #include "platform/views/label.h"
 #include "platform/views/picture_batch.h"
 #include "platform/views/rendering.h"
+#include "platform/views/scene_animation_view.h"
 #include "platform/views/scroll_view.h"
 #include "platform/views/slider.h"
 #include "platform/views/text_field.h"
@@ -38,6 +39,14 @@ std::string ringPng() {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(255, 190, 40), 10));
     painter.drawArc(QRectF(6, 6, 52, 52), 0, 300 * 16);
+    QBuffer buffer;
+    pixels.save(&buffer, "png");
+    return buffer.data().toStdString();
+}
+
+std::string pngOf(QSize size, QColor color) {
+    QImage pixels(size, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(color);
     QBuffer buffer;
     pixels.save(&buffer, "png");
     return buffer.data().toStdString();
@@ -293,6 +302,60 @@ TEST(ImageTest, PicturesDecodedAheadForAHiddenViewAreDrawnWithoutReadingThemAgai
     // The top of the ring, in a view that is drawn at half its size.
     EXPECT_EQ(stage.colorAt(ring->frameInWindow().origin() + Point{32, 6} * 0.5), Color::rgb(255, 190, 40));
     EXPECT_EQ(stage.colorAt(blink->frameInWindow().center()), kRed);
+}
+
+TEST(ImageTest, APictureThatNothingHoldsLeavesTheCacheToTheOthers) {
+    test::Stage stage(kScreen);
+    stage.home().write("ring.png", ringPng());
+    stage.home().write("large.png", pngOf({1800, 1200}, Qt::blue));
+    ImageView* ring = stage.add<ImageView>(Rect{0, 0, 64, 64}, Image::load(stage.home().path() / "ring.png", "ring"));
+    const Point top = ring->frameInWindow().origin() + Point{32, 6};
+    EXPECT_EQ(stage.colorAt(top), Color::rgb(255, 190, 40));
+    // Together more than the cache holds: the pixels of pictures that are gone would push the ring's out.
+    ring->setHidden(true);
+    for (int round = 0; round < 4; ++round) {
+        View* large =
+            stage.add<ImageView>(Rect{0, 0, 1800, 1200}, Image::load(stage.home().path() / "large.png", "large"));
+        EXPECT_EQ(stage.colorAt({300, 300}), kBlue);
+        large->removeFromSuperview();
+        stage.frames(1);
+    }
+    stage.home().write("ring.png", "");
+    ring->setHidden(false);
+    EXPECT_EQ(stage.colorAt(top), Color::rgb(255, 190, 40));
+}
+
+/// A scene of 200 by 100 points drawn twice as large, with a square that moves and changes from step to step.
+TEST(ImageTest, ASceneAnimationDecodesItsPicturesAheadAndRedrawsOnlyWhatMoves) {
+    test::Stage stage(kScreen);
+    const auto picture = [&](const std::string& name, QSize size, QColor color) {
+        stage.home().write(name + ".png", pngOf(size, color));
+        return Image::load(stage.home().path() / (name + ".png"), name);
+    };
+    const Image red = picture("red", {20, 20}, Qt::red);
+    const Image blue = picture("blue", {20, 20}, Qt::blue);
+    std::vector<SceneAnimationView::Step> steps{{0.5, {{red, {10, 10}}}}, {0.5, {{blue, {150, 50}}}}};
+    auto* scene =
+        stage.add<SceneAnimationView>(Rect{0, 0, 400, 200}, picture("scene", {200, 100}, Qt::white), std::move(steps));
+    scene->setBackgroundColor(Color::rgb(0, 255, 0));
+    Surface surface(1);
+    EXPECT_EQ(stage.colorAt({40, 40}), Color::rgb(0, 255, 0));
+    stage.wait(0.1);
+    EXPECT_EQ(stage.colorAt({40, 40}), kRed);
+    EXPECT_EQ(stage.colorAt({320, 120}), Color::white());
+
+    // What is drawn from now on can no longer be read from the files.
+    for (const char* name : {"red.png", "blue.png", "scene.png"}) {
+        stage.home().write(name, "");
+    }
+    surface.update();
+    stage.wait(0.5);
+    const QRegion moved = QRegion(19, 19, 42, 42) + QRegion(299, 99, 42, 42);
+    EXPECT_TRUE((surface.update() - moved).isEmpty());
+    EXPECT_EQ(stage.colorAt({320, 120}), kBlue);
+    EXPECT_EQ(stage.colorAt({40, 40}), Color::white());
+    stage.wait(0.5);
+    EXPECT_EQ(stage.colorAt({40, 40}), kRed);
 }
 
 TEST(ImageTest, ALargePictureDrawnSmallerKeepsItsColoursAndItsTransparency) {

@@ -1,0 +1,32 @@
+#include "palette.h"
+
+#include <algorithm>
+#include <span>
+#include <unordered_map>
+
+namespace nv::artwork {
+
+QList<QRgb> mostFrequentColors(const QList<QImage>& images) {
+    std::unordered_map<QRgb, int> counts;
+    for (const QImage& image : images) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (const QRgb color : std::span(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width())) {
+                ++counts[color];
+            }
+        }
+    }
+    QList<QRgb> colors;
+    for (const auto& [color, count] : counts) {
+        colors.append(color);
+    }
+    std::ranges::sort(colors, {}, [&](QRgb color) { return std::pair(-counts[color], color); });
+    colors.resize(std::min<qsizetype>(colors.size(), kPaletteSize));
+    return colors;
+}
+
+QImage withPalette(const QImage& image) {
+    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    return straight.convertToFormat(QImage::Format_Indexed8, mostFrequentColors({straight}), Qt::ThresholdDither);
+}
+
+}  // namespace nv::artwork
