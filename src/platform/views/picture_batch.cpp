@@ -1,7 +1,5 @@
 #include "platform/views/picture_batch.h"
 
-#include <QCoreApplication>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -15,19 +13,6 @@ namespace {
 constexpr std::size_t kMostThreads = 8;
 /// Less is not worth starting a thread for.
 constexpr qint64 kLeastPixelsPerThread = 50'000;
-/// Enough for a screen's largest picture and the rest of it to be ready together, with cores left for the game.
-constexpr int kAheadThreads = 2;
-
-/// Our own threads, not the game's pool. They end before Qt unloads its image plug-ins.
-QThreadPool& aheadPool() {
-    static QThreadPool* pool = nullptr;
-    if (!pool) {
-        pool = new QThreadPool;
-        pool->setMaxThreadCount(kAheadThreads);
-        qAddPostRoutine([] { delete std::exchange(pool, nullptr); });
-    }
-    return *pool;
-}
 
 }  // namespace
 
@@ -74,13 +59,9 @@ void PictureBatch::prepare() {
 void PictureBatch::prepareAhead() {
     sortLargestFirst();
     for (const Job& job : jobs_) {
-        job.source->decodeAhead(job.size, aheadPool());
+        job.source->decodeAhead(job.size, PicturePool::shared());
     }
     jobs_.clear();
-}
-
-void PictureBatch::awaitAhead() {
-    aheadPool().waitForDone();
 }
 
 /// So that the threads finish together, and the largest picture, which a screen waits for longest, is ready first.
