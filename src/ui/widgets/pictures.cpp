@@ -5,6 +5,7 @@
 
 #include "platform/core/environment.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::NVUtils {
 namespace {
@@ -16,8 +17,8 @@ Image loadFromBundle(std::string_view name, std::string_view extension) {
     if (name.empty()) {
         return {};
     }
-    static std::unordered_map<std::string, Image> cache;
-    const auto [entry, isNew] = cache.try_emplace(std::string(name).append(extension));
+    static platform::SharedInstance<std::unordered_map<std::string, Image>> cache;
+    const auto [entry, isNew] = cache.get().try_emplace(std::string(name).append(extension));
     auto& [fileName, image] = *entry;
     if (isNew) {
         image = Image::load(platform::resourceBundleDirectory() / fileName, std::string(name), kPixelsPerPoint);
