@@ -45,6 +45,7 @@ private:
     void checkOrientation();
     void hideFloatingWindow();
     void showTouchFeedback();
+    void preparePicturesAhead();
 
     // Those with a view lie above one another in this order.
     View& view_;
@@ -71,7 +72,6 @@ private:
     Size landscapeSize_ = landscapeBounds().size();
     platform::Orientation orientation_ = platform::Screen::orientation();
     Timer hookTimer_;
-    Timer picturesAheadTimer_;
     Observation messageObservation_;
     Observation screenObservation_;
 };
