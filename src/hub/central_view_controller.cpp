@@ -77,15 +77,20 @@ void NVCentralViewController::linkDidReceiveReport(const InputReport& report) {
 void NVCentralViewController::linkDidChangeKind() {
     hideFloatingWindow();
     configurations_.reloadCurrentNVC();
-    // Only a controller that has connected tells its kind. Its tutorial shows it.
-    EditorHost::preparePicturesAhead();
+    // Only a controller that has connected tells its kind.
+    preparePicturesAhead();
 }
 
-/// A connected controller leads a player to the menu and the tutorial, whose largest pictures would otherwise be
-/// decoded as they first open. A game that no controller reaches never pays for them.
+/// A controller leads a player to the menu and to the tutorial of its kind, whose largest pictures would otherwise be
+/// decoded as they first open. A game that no controller reaches never pays for them, and one that has had them
+/// decoded once keeps them for as long as the cache of pictures does.
 void NVCentralViewController::preparePicturesAhead() {
-    menu_.preparePicturesAhead();
-    EditorHost::preparePicturesAhead();
+    if (!std::exchange(isMenuAhead_, true)) {
+        menu_.preparePicturesAhead();
+    }
+    if (tutorialsAhead_.insert(preferences().peripheralType()).second) {
+        EditorHost::preparePicturesAhead();
+    }
 }
 
 void NVCentralViewController::onSelecteButtonOn() {
