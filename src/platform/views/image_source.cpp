@@ -152,7 +152,7 @@ QImage ImageSource::pixelsFor(Size size, int frame) {
         pixels = std::exchange(ahead_, std::nullopt)->pixels.get();
     } else {
         // Most pictures have one size on screen. One that is wanted at another may be following a slider.
-        pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+        pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted, coresForDrawing()) : decodeAt(wanted, coresForDrawing());
     }
     keep(wanted, pixels);
     return pixels;
@@ -170,15 +170,15 @@ QSize ImageSource::preparedSize(Size size) const {
     return pixels.width() * pixels.height() <= kMostPreparedPixels ? pixels.toSize() : pixelSize_;
 }
 
-QImage ImageSource::decodeAt(QSize size) const {
+QImage ImageSource::decodeAt(QSize size, int threads) const {
     Decoder decoder(*this);
     if (size == pixelSize_ || pixelCount() < kLeastMappedPixels ||
         decoder.reader.imageFormat() != QImage::Format_ARGB32) {
-        return scaled(premultiplied(decoder.reader.read()), size);
+        return scaled(premultiplied(decoder.reader.read()), size, threads);
     }
     const MappedPixels memory(pixelSize_);
     if (!memory) {
-        return scaled(premultiplied(decoder.reader.read()), size);
+        return scaled(premultiplied(decoder.reader.read()), size, threads);
     }
     QImage pixels = memory.image(QImage::Format_ARGB32);
     if (!decoder.reader.read(&pixels)) {
@@ -186,10 +186,10 @@ QImage ImageSource::decodeAt(QSize size) const {
     }
     // A reader that does not fill the memory it is given hands back pixels of its own.
     if (pixels.constBits() != memory.bits()) {
-        return scaled(premultiplied(pixels), size);
+        return scaled(premultiplied(pixels), size, threads);
     }
     memory.premultiply();
-    return scaled(memory.image(QImage::Format_ARGB32_Premultiplied), size);
+    return scaled(memory.image(QImage::Format_ARGB32_Premultiplied), size, threads);
 }
 
 void ImageSource::keep(QSize size, const QImage& pixels) {

@@ -37,7 +37,8 @@ public:
     bool needsDecodingAt(QSize size) const;
     qint64 pixelCount() const { return qint64{pixelSize_.width()} * pixelSize_.height(); }
     QSize preparedSize(Size size) const;
-    QImage decodeAt(QSize size) const;
+    /// Its scaling may be shared out among that many threads.
+    QImage decodeAt(QSize size, int threads = 1) const;
     void keep(QSize size, const QImage& pixels);
 
     /// Has the picture decoded at that size by the pool, to be kept for its first drawing. A drawing that comes

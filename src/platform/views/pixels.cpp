@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace nv::platform {
@@ -14,10 +16,13 @@ constexpr int kOpaque = 255;
 constexpr qsizetype kMostPixelsConvertedAtOnce = qsizetype{1} << 16;
 
 constexpr int kChannels = 4;
+/// Fewer are not worth a thread of their own.
+constexpr qsizetype kLeastPixelsPerBand = 200'000;
+/// So that the game keeps some.
+constexpr int kMostCores = 8;
 
 /// The four channels of a pixel, whatever their order, each added up in a lane of its own.
 using Channels = float __attribute__((vector_size(kChannels * sizeof(float))));
-using PixelBytes = std::uint8_t __attribute__((vector_size(kChannels)));
 
 Channels channelsAt(const std::vector<float>& row, std::size_t x) {
     Channels channels;
@@ -25,9 +30,8 @@ Channels channelsAt(const std::vector<float>& row, std::size_t x) {
     return channels;
 }
 
-void putChannels(uchar* line, std::size_t x, Channels channels) {
-    const auto bytes = __builtin_convertvector(channels + 0.5F, PixelBytes);
-    std::memcpy(line + kChannels * x, &bytes, kChannels);
+void putChannels(std::vector<float>& row, std::size_t x, Channels channels) {
+    std::memcpy(&row[kChannels * x], &channels, sizeof(channels));
 }
 
 /// For one axis: each new pixel is the weighted sum of as many old ones, from its first on.
@@ -74,6 +78,45 @@ Contributions contributions(int from, int to) {
     return axis;
 }
 
+/// Each new row is made of whole old ones, so that bands of them can be made apart.
+struct Scaling {
+    const QImage& source;
+    Contributions columns;
+    Contributions rows;
+    uchar* bits;
+    qsizetype bytesPerLine;
+
+    void makeRows(int top, int bottom) const;
+};
+
+void Scaling::makeRows(int top, int bottom) const {
+    // Plain numbers, which the compiler adds up many at a time.
+    std::vector<float> row(std::size_t{kChannels} * source.width());
+    std::vector<float> shown(std::size_t{kChannels} * columns.first.size());
+    for (int y = top; y < bottom; ++y) {
+        std::ranges::fill(row, 0);
+        for (int index = 0; index < rows.count; ++index) {
+            const uchar* line = source.constScanLine(rows.first[y] + index);
+            const float weight = rows.weights[std::size_t{static_cast<unsigned>(y * rows.count + index)}];
+            for (std::size_t channel = 0; channel < row.size(); ++channel) {
+                row[channel] += line[channel] * weight;
+            }
+        }
+        for (std::size_t x = 0; x < columns.first.size(); ++x) {
+            const float* weights = &columns.weights[x * columns.count];
+            Channels sums{};
+            for (int index = 0; index < columns.count; ++index) {
+                sums += channelsAt(row, columns.first[x] + index) * weights[index];
+            }
+            putChannels(shown, x, sums);
+        }
+        uchar* line = bits + y * bytesPerLine;
+        for (std::size_t channel = 0; channel < shown.size(); ++channel) {
+            line[channel] = static_cast<uchar>(shown[channel] + 0.5F);
+        }
+    }
+}
+
 /// In bands that Qt keeps on this thread.
 QImage converted(const QImage& pixels, QImage::Format format) {
     const int width = pixels.width();
@@ -116,7 +159,12 @@ QImage premultiplied(QImage pixels) {
     return converted(pixels, pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
-QImage scaled(const QImage& pixels, QSize size) {
+// Twice as fast where the processor has wider registers.
+int coresForDrawing() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostCores);
+}
+
+QImage scaled(const QImage& pixels, QSize size, int threads) {
     if (pixels.isNull() || pixels.size() == size) {
         return pixels;
     }
@@ -125,29 +173,18 @@ QImage scaled(const QImage& pixels, QSize size) {
     if (result.isNull()) {
         return result;
     }
-    const Contributions columns = contributions(source.width(), size.width());
-    const Contributions rows = contributions(source.height(), size.height());
-    // Plain numbers, which the compiler adds up many at a time.
-    std::vector<float> row(std::size_t{kChannels} * source.width());
-    for (int y = 0; y < size.height(); ++y) {
-        std::ranges::fill(row, 0);
-        for (int index = 0; index < rows.count; ++index) {
-            const uchar* line = source.constScanLine(rows.first[y] + index);
-            const float weight = rows.weights[std::size_t{static_cast<unsigned>(y * rows.count + index)}];
-            for (std::size_t channel = 0; channel < row.size(); ++channel) {
-                row[channel] += line[channel] * weight;
-            }
-        }
-        uchar* line = result.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const float* weights = &columns.weights[std::size_t{static_cast<unsigned>(x * columns.count)}];
-            Channels sums{};
-            for (int index = 0; index < columns.count; ++index) {
-                sums += channelsAt(row, columns.first[x] + index) * weights[index];
-            }
-            putChannels(line, x, sums);
-        }
+    const Scaling scaling{source, contributions(source.width(), size.width()),
+                          contributions(source.height(), size.height()), result.bits(), result.bytesPerLine()};
+    const int bands = std::clamp(static_cast<int>(qsizetype{size.width()} * size.height() / kLeastPixelsPerBand), 1,
+                                 std::max(1, threads));
+    std::vector<std::future<void>> helpers;
+    for (int band = 1; band < bands; ++band) {
+        helpers.push_back(std::async(std::launch::async, [&scaling, band, bands, height = size.height()] {
+            scaling.makeRows(height * band / bands, height * (band + 1) / bands);
+        }));
     }
+    scaling.makeRows(0, size.height() / bands);
+    helpers.clear();
     return result;
 }
 
