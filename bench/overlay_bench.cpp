@@ -18,6 +18,7 @@
 #include "hub/Quill/start_up.h"
 #include "platform/application/application.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
 #include "platform/http/http_client.h"
 #include "platform/views/rendering.h"
 #include "screens.h"
@@ -151,6 +152,14 @@ double timeOpening(Overlay& overlay, const test::Target& target) {
     return slowest;
 }
 
+/// With Bluetooth off, so that no controller can come, and before any screen has decoded a picture.
+void measureMenuBeforeAnyController(Overlay& overlay) {
+    overlay.connect(std::nullopt);
+    const double slowest = timeOpening(overlay, test::Picture{"nv_km_logo_off"});
+    printHeading("Opening the menu from the logo at 1920x1080 before any controller, its slowest frame with the paint");
+    printFigure("Menu", milliseconds(slowest), milliseconds(kFrameSeconds), slowest <= kFrameSeconds);
+}
+
 void measureOpenings(Overlay& overlay) {
     std::vector<std::string_view> names;
     std::map<std::string_view, std::vector<double>> times;
@@ -252,6 +261,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     const QGuiApplication application(argc, argv);
+    {
+        nv::bench::Overlay overlay;
+        nv::bench::measureMenuBeforeAnyController(overlay);
+    }
+    // The others start as the game does, with no picture decoded.
+    nv::platform::discardSharedInstances();
     nv::bench::Overlay overlay;
     nv::bench::measureOpenings(overlay);
     nv::bench::measureFrames(overlay);
