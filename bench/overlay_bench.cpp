@@ -1,5 +1,6 @@
-// What the overlay costs the game's main thread at 1920x1080. A player with a controller and the local services opens
-// and closes every screen: once from cold, a few times for the time that it takes, and 200 times for the memory.
+// What the overlay costs the game's main thread at 1920x1080. A player without a controller opens the menu once. Then
+// a player with a controller and the local services opens and closes every screen: once from cold, a few times for the
+// time that it takes, and 200 times for the memory.
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ double timeOpening(Overlay& overlay, const test::Target& target) {
     return slowest;
 }
 
-/// With Bluetooth off, so that no controller can come, and before any screen has decoded a picture.
+/// With Bluetooth off, so that no controller can come, and before the menu has had any picture decoded.
 void measureMenuBeforeAnyController(Overlay& overlay) {
     overlay.connect(std::nullopt);
     const double slowest = timeOpening(overlay, test::Picture{"nv_km_logo_off"});
