@@ -31,6 +31,8 @@ NVCentralViewController::NVCentralViewController(platform::Window& window) : vie
     checkOrientation();
     registNotification();
     NVEventTool::sharedNVEventTool().onStartEvent();
+    // Without a controller only the logo leads to the menu. Its pictures are decoded while the finger is down.
+    logo_.onTouchDown([this] { prepareMenuAhead(); });
 }
 
 void NVCentralViewController::installEventHook() {
@@ -81,13 +83,17 @@ void NVCentralViewController::linkDidChangeKind() {
     preparePicturesAhead();
 }
 
+void NVCentralViewController::prepareMenuAhead() {
+    if (!std::exchange(isMenuAhead_, true)) {
+        menu_.preparePicturesAhead();
+    }
+}
+
 /// A controller leads a player to the menu and to the tutorial of its kind, whose largest pictures would otherwise be
 /// decoded as they first open. A game that no controller reaches never pays for them, and one that has had them
 /// decoded once keeps them for as long as the cache of pictures does.
 void NVCentralViewController::preparePicturesAhead() {
-    if (!std::exchange(isMenuAhead_, true)) {
-        menu_.preparePicturesAhead();
-    }
+    prepareMenuAhead();
     if (tutorialsAhead_.insert(preferences().peripheralType()).second) {
         EditorHost::preparePicturesAhead();
     }

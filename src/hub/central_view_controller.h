@@ -48,6 +48,7 @@ private:
     void hideFloatingWindow();
     void showTouchFeedback();
     void preparePicturesAhead();
+    void prepareMenuAhead();
 
     // Those with a view lie above one another in this order.
     View& view_;

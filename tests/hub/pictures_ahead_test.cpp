@@ -14,23 +14,36 @@ namespace {
 constexpr double kSecondsUnconnected = 5;
 constexpr double kSecondsToLinkUp = 3;
 
-TEST(PicturesAheadTest, OnlyAControllerThatConnectsHasTheMenuAndTheTutorialDecodedAhead) {
-    test::OnlineStage stage({1920, 1080});
-    stage.home().write("Library/Preferences/defaults.json", R"({"isUpdateDown": "0", "isFirstDown": "0"})");
-    const NRKMManager manager;
-    const auto controller = std::make_shared<sandbox::VirtualController>();
-    platform::overrideRadio(controller);
-    controller->setBluetoothOn(true);
-    platform::runTurn([] { platform::kApplicationDidBecomeActive.post(); });
+/// The whole library with Bluetooth on and no controller yet. Virtual time lets no decode come back, so whatever
+/// has started is still under way when a test asks.
+class PicturesAheadTest : public testing::Test {
+protected:
+    PicturesAheadTest() {
+        stage_.home().write("Library/Preferences/defaults.json", R"({"isUpdateDown": "0", "isFirstDown": "0"})");
+        platform::overrideRadio(controller_);
+        controller_->setBluetoothOn(true);
+        platform::runTurn([] { platform::kApplicationDidBecomeActive.post(); });
+        stage_.wait(kSecondsUnconnected);
+    }
+    ~PicturesAheadTest() override { stage_.settle(); }
 
-    // Virtual time lets no decode come back, so whatever has started is still under way.
-    stage.wait(kSecondsUnconnected);
+    test::OnlineStage stage_{{1920, 1080}};
+    const NRKMManager manager_;
+    const std::shared_ptr<sandbox::VirtualController> controller_ = std::make_shared<sandbox::VirtualController>();
+};
+
+TEST_F(PicturesAheadTest, OnlyAControllerThatConnectsHasTheMenuAndTheTutorialDecodedAhead) {
     EXPECT_FALSE(platform::hasPicturesDecodingAhead());
-    controller->switchOn(ControllerKind::Gamepad);
-    stage.wait(kSecondsToLinkUp);
-    ASSERT_TRUE(stage.shows(test::Picture{"nv_km_logo_on"}));
+    controller_->switchOn(ControllerKind::Gamepad);
+    stage_.wait(kSecondsToLinkUp);
+    ASSERT_TRUE(stage_.shows(test::Picture{"nv_km_logo_on"}));
     EXPECT_TRUE(platform::hasPicturesDecodingAhead());
-    stage.settle();
+}
+
+TEST_F(PicturesAheadTest, WithoutAControllerTheMenusPicturesAreDecodedWhileAFingerIsOnTheLogo) {
+    stage_.down(test::Picture{"nv_km_logo_off"});
+    EXPECT_TRUE(platform::hasPicturesDecodingAhead());
+    stage_.up();
 }
 
 }  // namespace
