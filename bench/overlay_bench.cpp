@@ -1,5 +1,6 @@
-// What the overlay costs the game's main thread at 1920x1080. A player with a controller and the local services opens
-// and closes every screen: once from cold, a few times for the time that it takes, and 200 times for the memory.
+// What the overlay costs the game's main thread at 1920x1080. A player without a controller opens the menu once. Then
+// a player with a controller and the local services opens and closes every screen: once from cold, a few times for the
+// time that it takes, and 200 times for the memory.
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "driver/virtual_controller.h"
@@ -18,6 +21,7 @@
 #include "hub/Quill/start_up.h"
 #include "platform/application/application.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
 #include "platform/http/http_client.h"
 #include "platform/views/rendering.h"
 #include "screens.h"
@@ -33,6 +37,8 @@ constexpr int kAnimationFrames = 30;
 constexpr int kTimedRounds = 5;
 constexpr int kMemoryRounds = 200;
 constexpr int kDragFrames = 200;
+/// What a quick tap lasts: two frames.
+constexpr std::chrono::milliseconds kTapRest(33);
 /// Less than the smallest block that the heap hands out, lost on each opening of any three screens.
 constexpr double kHeapNoiseBytes = 96 * kMemoryRounds;
 
@@ -130,12 +136,14 @@ void visitAll(Overlay& overlay, Open open) {
     }
 }
 
-/// The slowest frame from the finger's lifting to the end of the animation. The first one also builds the screen.
-double timeOpening(Overlay& overlay, const test::Target& target) {
+/// The slowest frame from the finger's lifting to the end of the animation. The first one also builds the screen. The
+/// finger rests for that long in real time, as a player's does, for the work that its touching down starts.
+double timeOpening(Overlay& overlay, const test::Target& target, std::chrono::milliseconds rest = {}) {
     const std::vector<std::string> textsBefore = overlay.texts();
     overlay.down(target);
     overlay.frames(2);
     overlay.paint();
+    std::this_thread::sleep_for(rest);
     double slowest = 0;
     for (int frame = 0; frame < kAnimationFrames; ++frame) {
         slowest = std::max(slowest, secondsFor([&] {
@@ -149,6 +157,14 @@ double timeOpening(Overlay& overlay, const test::Target& target) {
     }
     EXPECT_NE(overlay.texts(), textsBefore) << "nothing has opened";
     return slowest;
+}
+
+/// With Bluetooth off, so that no controller can come, and before the menu has had any picture decoded.
+void measureMenuBeforeAnyController(Overlay& overlay) {
+    overlay.connect(std::nullopt);
+    const double slowest = timeOpening(overlay, test::Picture{"nv_km_logo_off"}, kTapRest);
+    printHeading("Opening the menu from the logo at 1920x1080 before any controller, its slowest frame with the paint");
+    printFigure("Menu", milliseconds(slowest), milliseconds(kFrameSeconds), slowest <= kFrameSeconds);
 }
 
 void measureOpenings(Overlay& overlay) {
@@ -288,6 +304,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     const QGuiApplication application(argc, argv);
+    {
+        nv::bench::Overlay overlay;
+        nv::bench::measureMenuBeforeAnyController(overlay);
+    }
+    // The others start as the game does, with no picture decoded.
+    nv::platform::discardSharedInstances();
     nv::bench::Overlay overlay;
     nv::bench::measureOpenings(overlay);
     nv::bench::measureFrames(overlay);

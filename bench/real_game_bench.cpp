@@ -1,6 +1,6 @@
-// What the library adds to an unmodified game while a controller is connected and nobody plays, and while the
-// Bluetooth tips play. Two copies of pentobi run at the same time, each on an X server of its own: one under
-// nv-keymap, one with a bare 60 Hz timer.
+// What the library adds to an unmodified game while a controller is connected and nobody plays, before any controller
+// has come, and while the Bluetooth tips play. Two copies of pentobi run at the same time, each on an X server of its
+// own: one under nv-keymap, one with a bare 60 Hz timer.
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <optional>
 
 #include "figures.h"
 #include "support/desktop.h"
@@ -23,6 +24,9 @@ constexpr double kSettlingSeconds = 8;
 constexpr double kIdleSeconds = 10;
 constexpr double kMostTimeRatio = 1.5;
 constexpr double kMostAddedMegabytes = 20;
+/// What every game pays before a controller or a screen of ours is needed.
+constexpr double kUnconnectedSeconds = 5;
+constexpr double kMostAddedMegabytesUnconnected = 14;
 
 void letPass(double seconds) {
     const double end = wallTime() + seconds;
@@ -170,6 +174,30 @@ void measureBluetoothTips() {
                 std::abs(after.resident - before.resident) <= kMostLeftMegabytes);
 }
 
+/// With Bluetooth on, the system knows the controller but does not hold it connected.
+void measureUnconnected() {
+    printHeading(fmt::format("In pentobi {} s after its start, before any controller or screen", kUnconnectedSeconds));
+    for (const bool isBluetoothOn : {true, false}) {
+        std::optional<test::PrivateBus> bus;
+        std::optional<test::MockBluez> bluez;
+        test::Process::Setup setup;
+        if (isBluetoothOn) {
+            bluez.emplace(bus.emplace());
+            setup.environment = {{"DBUS_SYSTEM_BUS_ADDRESS", bus->address()}};
+        }
+        const test::Desktop bareDesktop;
+        const test::Desktop desktop;
+        test::Pentobi bare(bareDesktop, {}, {.environment = {{"LD_PRELOAD", NV_BARE_TIMER_LIBRARY}}});
+        const double start = wallTime();
+        test::Pentobi game(desktop, {platform::helperProgram("nv-keymap")}, setup);
+        letPass(start + kUnconnectedSeconds - wallTime());
+        const double added = megabytes(game.process(), "VmRSS:") - megabytes(bare.process(), "VmRSS:");
+        printFigure(fmt::format("Resident memory added, Bluetooth {}", isBluetoothOn ? "on" : "off"),
+                    fmt::format("{:.1f} MB", added), fmt::format("at most {} MB", kMostAddedMegabytesUnconnected),
+                    added <= kMostAddedMegabytesUnconnected);
+    }
+}
+
 }  // namespace
 }  // namespace nv::bench
 
@@ -179,5 +207,6 @@ int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
     nv::bench::measure();
     nv::bench::measureBluetoothTips();
+    nv::bench::measureUnconnected();
     return testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -9,6 +9,7 @@
 #include "platform/application/application.h"
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
+#include "platform/views/image.h"
 #include "platform/views/inspection.h"
 #include "platform/views/screen.h"
 #include "platform/web/web_view.h"
@@ -37,7 +38,8 @@ constexpr auto kResizeTimeout = 5s;
 
 /// Virtual time waits for what happens in real time, so that a script plays the same on any machine.
 bool isSettled() {
-    return !platform::hasHttpRequestsUnderWay() && !platform::WebView::hasWorkUnderWay();
+    return !platform::hasHttpRequestsUnderWay() && !platform::WebView::hasWorkUnderWay() &&
+           !platform::hasPicturesDecodingAhead();
 }
 
 std::optional<Point> find(const Target& target) {

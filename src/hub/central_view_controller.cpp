@@ -16,9 +16,6 @@ using platform::Screen;
 constexpr int kFirstSystemHookedAtOnce = 11;
 constexpr int kSecondsToTurnScreen = 10;
 
-/// The game has started by then, and a player has not yet reached for the menu.
-constexpr double kSecondsBeforePicturesAhead = 2;
-
 /// Runs before any of the hub's parts is built, so that the start is reported ahead of whatever they report.
 View& loadView(platform::Window& window) {
     postUserData(UsageAction::GameStarted, std::nullopt);
@@ -34,11 +31,8 @@ NVCentralViewController::NVCentralViewController(platform::Window& window) : vie
     checkOrientation();
     registNotification();
     NVEventTool::sharedNVEventTool().onStartEvent();
-    // The first screens that a player opens would otherwise wait for their largest pictures to be decoded.
-    picturesAheadTimer_.startOnce(kSecondsBeforePicturesAhead, [this] {
-        menu_.preparePicturesAhead();
-        EditorHost::preparePicturesAhead();
-    });
+    // Without a controller only the logo leads to the menu. Its pictures are decoded while the finger is down.
+    logo_.onTouchDown([this] { prepareMenuAhead(); });
 }
 
 void NVCentralViewController::installEventHook() {
@@ -64,6 +58,7 @@ bool NVCentralViewController::shouldReceiveTouchAtWindowPoint(Point point) const
 void NVCentralViewController::linkDidConnect() {
     logo_.updateLogoState(true);
     icons_.setConnected(true);
+    preparePicturesAhead();
 }
 
 void NVCentralViewController::linkDidEnd() {
@@ -84,6 +79,24 @@ void NVCentralViewController::linkDidReceiveReport(const InputReport& report) {
 void NVCentralViewController::linkDidChangeKind() {
     hideFloatingWindow();
     configurations_.reloadCurrentNVC();
+    // Only a controller that has connected tells its kind.
+    preparePicturesAhead();
+}
+
+void NVCentralViewController::prepareMenuAhead() {
+    if (!std::exchange(isMenuAhead_, true)) {
+        menu_.preparePicturesAhead();
+    }
+}
+
+/// A controller leads a player to the menu and to the tutorial of its kind, whose largest pictures would otherwise be
+/// decoded as they first open. A game that no controller reaches never pays for them, and one that has had them
+/// decoded once keeps them for as long as the cache of pictures does.
+void NVCentralViewController::preparePicturesAhead() {
+    prepareMenuAhead();
+    if (tutorialsAhead_.insert(preferences().peripheralType()).second) {
+        EditorHost::preparePicturesAhead();
+    }
 }
 
 void NVCentralViewController::onSelecteButtonOn() {

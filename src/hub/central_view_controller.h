@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "hub/configuration/configuration_applier.h"
 #include "hub/hosting/editor_host.h"
 #include "hub/hosting/game_news.h"
@@ -45,6 +47,8 @@ private:
     void checkOrientation();
     void hideFloatingWindow();
     void showTouchFeedback();
+    void preparePicturesAhead();
+    void prepareMenuAhead();
 
     // Those with a view lie above one another in this order.
     View& view_;
@@ -71,7 +75,9 @@ private:
     Size landscapeSize_ = landscapeBounds().size();
     platform::Orientation orientation_ = platform::Screen::orientation();
     Timer hookTimer_;
-    Timer picturesAheadTimer_;
+    bool isMenuAhead_ = false;
+    /// The kinds of controller whose tutorial has had its pictures decoded ahead.
+    std::set<ControllerKind> tutorialsAhead_;
     Observation messageObservation_;
     Observation screenObservation_;
 };

@@ -1,8 +1,6 @@
 #include "support/online_stage.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -11,14 +9,6 @@
 #include "platform/web/web_view.h"
 
 namespace nv::test {
-namespace {
-
-void processEvents() {
-    QThread::msleep(1);
-    QCoreApplication::processEvents();
-}
-
-}  // namespace
 
 OnlineStage::OnlineStage(platform::Size screen) : Stage(screen) {
     changeDeployment([&](Deployment& settings) { settings.merge(services_.deploymentSettings().dump()); });
@@ -30,9 +20,7 @@ void OnlineStage::reply(const std::string& path, const std::string& action, cons
 }
 
 void OnlineStage::settle() {
-    for (frames(0); platform::hasHttpRequestsUnderWay() || platform::WebView::hasWorkUnderWay(); frames(0)) {
-        processEvents();
-    }
+    settleWhile([] { return platform::hasHttpRequestsUnderWay() || platform::WebView::hasWorkUnderWay(); });
 }
 
 void OnlineStage::waitSettled(double seconds) {
@@ -49,7 +37,7 @@ bool OnlineStage::eventually(const std::function<bool()>& condition) {
         if (deadline.hasExpired()) {
             return false;
         }
-        processEvents();
+        letEventsIn();
     }
     return true;
 }

@@ -21,7 +21,7 @@ public:
     /// Cans a reply with that body and status 200. The action may be empty.
     void reply(const std::string& path, const std::string& action, const std::string& body, int times = 0);
 
-    /// Lets requests and page loads finish, and whatever they start. No time passes.
+    /// Lets requests, page loads and the pictures decoded ahead finish, and whatever they start. No time passes.
     void settle();
 
     /// Lets time pass, settling on every frame.

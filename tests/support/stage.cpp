@@ -3,13 +3,16 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QThread>
 #include <cstdlib>
 
 #include "platform/core/run_loop.h"
 #include "platform/views/button.h"
+#include "platform/views/image.h"
 #include "platform/views/keyboard.h"
 #include "platform/views/label.h"
 #include "platform/views/rendering.h"
@@ -90,6 +93,21 @@ void Stage::frames(int count) {
 void Stage::wait(double seconds) {
     ManualClock::drain();
     ManualClock::advance(seconds);
+}
+
+void Stage::settle() {
+    settleWhile([] { return false; });
+}
+
+void Stage::settleWhile(const std::function<bool()>& isUnderWay) {
+    for (frames(0); isUnderWay() || hasPicturesDecodingAhead(); frames(0)) {
+        letEventsIn();
+    }
+}
+
+void Stage::letEventsIn() {
+    QThread::msleep(1);
+    QCoreApplication::processEvents();
 }
 
 void Stage::tap(const Target& target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,9 @@ public:
     void frames(int count);
     void wait(double seconds);
 
+    /// Lets the pictures that are decoded ahead arrive, and whatever they start. No time passes.
+    void settle();
+
     /// Both take a few frames. A drag rests before it lifts, so it moves exactly the difference of its targets.
     void tap(const Target& target);
     void drag(const Target& from, const Target& to);
@@ -110,6 +114,12 @@ public:
     /// Writes NAME.png, the windows over a game-like backdrop, to the folder that the environment variable
     /// NV_SCREENSHOTS names. Without the variable the windows are painted and nothing is written.
     void screenshot(const std::string& name);
+
+protected:
+    /// Settles while that is true too.
+    void settleWhile(const std::function<bool()>& isUnderWay);
+    /// Lets what other threads and processes have sent arrive.
+    static void letEventsIn();
 
 private:
     std::optional<platform::VisibleView> findVisible(const Target& target);

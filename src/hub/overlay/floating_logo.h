@@ -14,6 +14,9 @@ public:
 
     void updateLogoState(bool connected);
 
+    /// Runs as a finger comes down on the logo, a moment before a tap opens the menu.
+    void onTouchDown(std::function<void()> action) { logo_->onTouchDown(std::move(action)); }
+
     /// Brings the logo back out to its docked place for a while.
     void updateLogoBorder();
 

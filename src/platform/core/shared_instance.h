@@ -8,8 +8,9 @@ namespace nv::platform {
 void keepSharedInstance(std::shared_ptr<void> instance, void*& slot);
 void discardSharedInstance(void*& slot);
 
-/// Holds a shared instance. It is made on first use and then kept for the life of the process, since the game may still
-/// send events while it exits. Declare it static in the one function that hands the instance out:
+/// Holds a shared instance. It is made on first use and then kept until the process ends, since the game may still send
+/// events while it exits; only tests let it go, between one game and the next. Declare it static in the one function
+/// that hands the instance out:
 ///
 ///     NVCFGIOCenter& NVCFGIOCenter::sharedNVCFGIOCenter() {
 ///         static platform::SharedInstance<NVCFGIOCenter> store;
@@ -32,6 +33,9 @@ public:
         }
         return *static_cast<T*>(instance_);
     }
+
+    /// Null until the instance is made: for a question that is not worth making it.
+    T* find() const { return static_cast<T*>(instance_); }
 
     /// Lets the instance go before the others, for one that must end with the application. The next use makes another.
     void discard() { discardSharedInstance(instance_); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/core/shared_instance.h"
+
 namespace nv::platform {
 namespace {
 
@@ -10,8 +12,8 @@ constexpr std::size_t kCachedPictures = 16;
 
 /// The most recently used picture comes first.
 std::deque<Image>& cache() {
-    static std::deque<Image> pictures;
-    return pictures;
+    static SharedInstance<std::deque<Image>> pictures;
+    return pictures.get();
 }
 
 Image takeFromCache(const std::string& url) {

@@ -71,6 +71,10 @@ void Button::onClick(std::function<void()> action) {
     clickAction_ = std::move(action);
 }
 
+void Button::onTouchDown(std::function<void()> action) {
+    touchDownAction_ = std::move(action);
+}
+
 void Button::setTitle(std::string title, ButtonState state) {
     setStateLook(&StateLook::title, std::optional(std::move(title)), state);
 }
@@ -221,6 +225,7 @@ void Button::touchBegan(const Touch& touch) {
     if (enabled_ && !pressingTouch_) {
         pressingTouch_ = touch.id();
         setAndRedraw(highlighted_, true);
+        callHandler(touchDownAction_);
     }
 }
 

@@ -25,6 +25,8 @@ public:
 
     /// Runs when a finger lifts inside the enabled button.
     void onClick(std::function<void()> action);
+    /// Runs when a finger comes down on the enabled button, before it is known whether it clicks.
+    void onTouchDown(std::function<void()> action);
 
     void setTitle(std::string title, ButtonState state = ButtonState::Normal);
     void setTitleColor(Color color, ButtonState state = ButtonState::Normal);
@@ -98,6 +100,7 @@ private:
     bool highlighted_ = false;
     std::optional<int> pressingTouch_;
     std::function<void()> clickAction_;
+    std::function<void()> touchDownAction_;
     mutable std::unique_ptr<TextLayout> titleLayout_;
 };
 

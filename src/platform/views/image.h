@@ -46,4 +46,7 @@ private:
     std::shared_ptr<ImageSource> data_;
 };
 
+/// Whether pictures are still being decoded ahead, so that virtual time can wait for them too.
+bool hasPicturesDecodingAhead();
+
 }  // namespace nv::platform

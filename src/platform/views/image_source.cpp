@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <QCache>
-#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <QtEndian>
@@ -11,7 +10,8 @@
 #include <span>
 #include <utility>
 
-#include "platform/core/run_loop.h"
+#include "platform/core/shared_instance.h"
+#include "platform/views/pixels.h"
 
 namespace nv::platform {
 namespace {
@@ -30,8 +30,8 @@ constexpr qint64 kLeastMappedPixels = 256 * 256;
 using CacheKey = std::pair<quint64, std::pair<int, int>>;
 
 QCache<CacheKey, QImage>& cache() {
-    static auto& instance = *new QCache<CacheKey, QImage>(kCacheBytes);
-    return instance;
+    static SharedInstance<QCache<CacheKey, QImage>> instance;
+    return instance.get([] { return new QCache<CacheKey, QImage>(kCacheBytes); });
 }
 
 CacheKey keyOf(quint64 id, QSize size) {
@@ -63,16 +63,6 @@ QByteArray formatOf(const QByteArray& header) {
     return {};
 }
 
-QImage premultiplied(QImage pixels) {
-    pixels.setDevicePixelRatio(1);
-    pixels.convertTo(pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return pixels;
-}
-
-QImage scaled(const QImage& pixels, QSize size) {
-    return pixels.isNull() ? pixels : pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 /// Full-size pixels on their way to a smaller size. They live in memory of their own, since a helper thread's heap
 /// would keep them long after they are freed: the game would carry megabytes that nothing uses.
 class MappedPixels {
@@ -97,17 +87,11 @@ public:
     }
 
     void premultiply() const {
-        for (QRgb& pixel : std::span(reinterpret_cast<QRgb*>(data_), bytes_ / kBytesPerPixel)) {
-            // Artwork is mostly clear or solid, and only its edges need the arithmetic.
-            if (const int alpha = qAlpha(pixel); alpha != kOpaque) {
-                pixel = alpha == 0 ? 0 : qPremultiply(pixel);
-            }
-        }
+        platform::premultiply(std::span(reinterpret_cast<QRgb*>(data_), bytes_ / kBytesPerPixel));
     }
 
 private:
     static constexpr int kBytesPerPixel = 4;
-    static constexpr int kOpaque = 255;
 
     QSize size_;
     qsizetype bytes_;
@@ -187,7 +171,7 @@ QImage ImageSource::pixelsFor(Size size, int frame) {
         pixels = std::exchange(ahead_, std::nullopt)->pixels.get();
     } else {
         // Most pictures have one size on screen. One that is wanted at another may be following a slider.
-        pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted) : decodeAt(wanted);
+        pixels = wasDrawn_ ? scaled(fullSizePixels(), wanted, coresForDrawing()) : decodeAt(wanted, coresForDrawing());
     }
     keep(wanted, pixels);
     return pixels;
@@ -205,15 +189,15 @@ QSize ImageSource::preparedSize(Size size) const {
     return pixels.width() * pixels.height() <= kMostPreparedPixels ? pixels.toSize() : pixelSize_;
 }
 
-QImage ImageSource::decodeAt(QSize size) const {
+QImage ImageSource::decodeAt(QSize size, int threads) const {
     Decoder decoder(*this);
     if (size == pixelSize_ || pixelCount() < kLeastMappedPixels ||
         decoder.reader.imageFormat() != QImage::Format_ARGB32) {
-        return scaled(premultiplied(decoder.reader.read()), size);
+        return scaled(premultiplied(decoder.reader.read()), size, threads);
     }
     const MappedPixels memory(pixelSize_);
     if (!memory) {
-        return scaled(premultiplied(decoder.reader.read()), size);
+        return scaled(premultiplied(decoder.reader.read()), size, threads);
     }
     QImage pixels = memory.image(QImage::Format_ARGB32);
     if (!decoder.reader.read(&pixels)) {
@@ -221,10 +205,10 @@ QImage ImageSource::decodeAt(QSize size) const {
     }
     // A reader that does not fill the memory it is given hands back pixels of its own.
     if (pixels.constBits() != memory.bits()) {
-        return scaled(premultiplied(pixels), size);
+        return scaled(premultiplied(pixels), size, threads);
     }
     memory.premultiply();
-    return scaled(memory.image(QImage::Format_ARGB32_Premultiplied), size);
+    return scaled(memory.image(QImage::Format_ARGB32_Premultiplied), size, threads);
 }
 
 void ImageSource::keep(QSize size, const QImage& pixels) {
@@ -232,24 +216,23 @@ void ImageSource::keep(QSize size, const QImage& pixels) {
     cache().insert(keyOf(id_, size), new QImage(pixels), pixels.sizeInBytes());
 }
 
-void ImageSource::decodeAhead(QSize size, QThreadPool& pool) {
+void ImageSource::decodeAhead(QSize size, PicturePool& pool) {
     if (ahead_ || !needsDecodingAt(size)) {
         return;
     }
+    pool.expect(format_);
     if (frameCount_ > 1) {
         playAhead(size, pool);
         return;
     }
     auto promise = std::make_shared<std::promise<QImage>>();
     ahead_ = Ahead{size, promise->get_future().share()};
-    pool.start([self = shared_from_this(), size, promise] {
-        promise->set_value(self->decodeAt(size));
-        QMetaObject::invokeMethod(qApp, [self, size] { runTurn([&] { self->settleAhead(size); }); });
-    });
+    pool.start([self = shared_from_this(), size, promise] { promise->set_value(self->decodeAt(size)); },
+               [self = shared_from_this(), size] { self->settleAhead(size); });
 }
 
 /// An animated picture's playback starts on another thread too: its first frame takes as long as a large still.
-void ImageSource::playAhead(QSize size, QThreadPool& pool) {
+void ImageSource::playAhead(QSize size, PicturePool& pool) {
     auto promise = std::make_shared<std::promise<std::unique_ptr<Decoder>>>();
     playbackAhead_ = promise->get_future();
     pool.start([self = shared_from_this(), size, promise] {

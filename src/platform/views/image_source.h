@@ -3,13 +3,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QThreadPool>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/geometry.h"
+#include "platform/views/picture_pool.h"
 
 namespace nv::platform {
 
@@ -41,12 +41,13 @@ public:
     bool needsDecodingAt(QSize size) const;
     qint64 pixelCount() const { return qint64{pixelSize_.width()} * pixelSize_.height(); }
     QSize preparedSize(Size size) const;
-    QImage decodeAt(QSize size) const;
+    /// Its scaling may be shared out among that many threads.
+    QImage decodeAt(QSize size, int threads = 1) const;
     void keep(QSize size, const QImage& pixels);
 
     /// Has the picture decoded at that size by the pool, to be kept for its first drawing. A drawing that comes
     /// sooner waits for those pixels rather than decode them again.
-    void decodeAhead(QSize size, QThreadPool& pool);
+    void decodeAhead(QSize size, PicturePool& pool);
 
 private:
     /// A pass through the frames.
@@ -71,7 +72,7 @@ private:
     Decoder& seek(int frame);
     /// Back on the main thread: the pixels decoded ahead go into the cache, where they wait for their drawing.
     void settleAhead(QSize size);
-    void playAhead(QSize size, QThreadPool& pool);
+    void playAhead(QSize size, PicturePool& pool);
 
     QString file_;
     QByteArray bytes_;

@@ -1,33 +1,17 @@
 #include "platform/views/picture_batch.h"
 
-#include <QCoreApplication>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <thread>
 
 #include "platform/views/image_source.h"
+#include "platform/views/pixels.h"
 
 namespace nv::platform {
 namespace {
 
-constexpr std::size_t kMostThreads = 8;
 /// Less is not worth starting a thread for.
 constexpr qint64 kLeastPixelsPerThread = 50'000;
-/// Enough for a screen's largest picture and the rest of it to be ready together, with cores left for the game.
-constexpr int kAheadThreads = 2;
-
-/// Our own threads, not the game's pool. They end before Qt unloads its image plug-ins.
-QThreadPool& aheadPool() {
-    static QThreadPool* pool = nullptr;
-    if (!pool) {
-        pool = new QThreadPool;
-        pool->setMaxThreadCount(kAheadThreads);
-        qAddPostRoutine([] { delete std::exchange(pool, nullptr); });
-    }
-    return *pool;
-}
 
 }  // namespace
 
@@ -52,14 +36,17 @@ void PictureBatch::prepare() {
     for (const Job& job : jobs_) {
         pixels += job.source->pixelCount();
     }
+    const auto cores = static_cast<std::size_t>(coresForDrawing());
+    const std::size_t threads = std::clamp(
+        std::min(jobs_.size(), static_cast<std::size_t>(pixels / kLeastPixelsPerThread)), std::size_t{1}, cores);
+    // The cores that no picture of its own keeps busy scale the largest one, which the others are ready before.
+    const auto largestThreads = static_cast<int>(cores - threads + 1);
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
         for (std::size_t index = next++; index < jobs_.size(); index = next++) {
-            jobs_[index].pixels = jobs_[index].source->decodeAt(jobs_[index].size);
+            jobs_[index].pixels = jobs_[index].source->decodeAt(jobs_[index].size, index == 0 ? largestThreads : 1);
         }
     };
-    const std::size_t threads = std::min({kMostThreads, std::size_t{std::thread::hardware_concurrency()}, jobs_.size(),
-                                          static_cast<std::size_t>(pixels / kLeastPixelsPerThread)});
     std::vector<std::future<void>> helpers;
     while (helpers.size() + 1 < threads) {
         helpers.push_back(std::async(work));
@@ -74,13 +61,9 @@ void PictureBatch::prepare() {
 void PictureBatch::prepareAhead() {
     sortLargestFirst();
     for (const Job& job : jobs_) {
-        job.source->decodeAhead(job.size, aheadPool());
+        job.source->decodeAhead(job.size, PicturePool::shared());
     }
     jobs_.clear();
-}
-
-void PictureBatch::awaitAhead() {
-    aheadPool().waitForDone();
 }
 
 /// So that the threads finish together, and the largest picture, which a screen waits for longest, is ready first.

@@ -19,8 +19,6 @@ public:
     void prepare();
     /// Decodes them in the background, on threads of their own, and keeps them for their first drawing.
     void prepareAhead();
-    /// Returns once the pictures on their way have been decoded.
-    static void awaitAhead();
 
 private:
     struct Job {

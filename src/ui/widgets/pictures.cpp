@@ -5,6 +5,7 @@
 
 #include "platform/core/environment.h"
 #include "platform/core/log.h"
+#include "platform/core/shared_instance.h"
 
 namespace nv::NVUtils {
 namespace {
@@ -18,8 +19,8 @@ Image getImgaeFromBundle(std::string_view name) {
     if (name.empty()) {
         return {};
     }
-    static std::unordered_map<std::string, Image> cache;
-    const auto [entry, isNew] = cache.try_emplace(std::string(name));
+    static platform::SharedInstance<std::unordered_map<std::string, Image>> cache;
+    const auto [entry, isNew] = cache.get().try_emplace(std::string(name));
     if (isNew) {
         entry->second = readImageFromBundle(name);
     }

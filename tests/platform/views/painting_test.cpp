@@ -9,7 +9,6 @@
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
-#include "platform/views/picture_batch.h"
 #include "platform/views/rendering.h"
 #include "platform/views/scene_animation_view.h"
 #include "platform/views/scroll_view.h"
@@ -294,7 +293,7 @@ TEST(ImageTest, PicturesDecodedAheadForAHiddenViewAreDrawnWithoutReadingThemAgai
     const ImageView* blink =
         panel->add<ImageView>(Rect{100, 0, 10, 10}, Image::load(stage.home().path() / "blink.gif", "blink"));
     panel->preparePicturesAhead();
-    PictureBatch::awaitAhead();
+    stage.settle();
     // What is drawn now can no longer be read from the files.
     stage.home().write("ring.png", "");
     stage.home().write("blink.gif", "");
