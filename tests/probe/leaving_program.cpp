@@ -1,7 +1,7 @@
-// A Qt GUI program that has the pictures named on its command line decoded ahead, waits that many microseconds and
-// leaves in the way that its first argument names:
+// A Qt GUI program that has the pictures named on its command line decoded ahead, or the addresses fetched, waits that
+// many microseconds and leaves in the way that its first argument names:
 //
-//     leaving-program exit|exit-in-loop|return|return-undestroyed|quick-exit MICROSECONDS PICTURE...
+//     leaving-program exit|exit-in-loop|return|return-undestroyed|quick-exit MICROSECONDS PICTURE|ADDRESS...
 //
 // It exits with status 0 in each way, as a game does that leaves while the library's threads are still at work.
 
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/http/http_client.h"
 #include "platform/views/image_view.h"
 #include "platform/views/screen.h"
 
@@ -27,6 +28,10 @@ std::shared_ptr<View> decodeAhead(int count, char** files) {
     auto panel = std::make_shared<View>(Rect{0, 0, 1920, 1080});
     panel->setHidden(true);
     for (int index = 0; index < count; ++index) {
+        if (std::string_view(files[index]).starts_with("http")) {
+            sendHttpRequest({.url = files[index]}, [](const HttpResult&) {});
+            continue;
+        }
         const Image image = Image::load(files[index], "picture");
         panel->add<ImageView>(Rect::at({}, image.size() * kShownFraction), image);
     }

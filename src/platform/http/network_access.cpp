@@ -3,17 +3,41 @@
 #include <QCoreApplication>
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
+#include <cstdlib>
+#include <mutex>
 
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
 
 namespace nv::platform {
+namespace {
+
+/// A game that leaves by exit() waits no longer than this for a look-up under way, which may be fetching a proxy's
+/// script.
+constexpr int kMostExitMilliseconds = 3000;
+
+SharedInstance<NetworkAccess>& sharedAccess() {
+    static SharedInstance<NetworkAccess> instance;
+    return instance;
+}
+
+/// exit() destroys what Qt and the proxy library keep, the newest first, and a look-up under way would go on with it.
+/// So the worker stops before anything that was there when this was called.
+void stopWorkerAtExit() {
+    std::atexit([] {
+        if (NetworkAccess* access = sharedAccess().find()) {
+            access->stopWorker();
+        }
+    });
+}
+
+}  // namespace
 
 NetworkAccess& NetworkAccess::shared() {
-    static SharedInstance<NetworkAccess> instance;
-    return instance.get([] {
+    return sharedAccess().get([] {
         // Earlier than the application's children end: by then Qt has unloaded its TLS plug-in.
-        qAddPostRoutine([] { instance.discard(); });
+        qAddPostRoutine([] { sharedAccess().discard(); });
+        stopWorkerAtExit();
         return new NetworkAccess;
     });
 }
@@ -28,12 +52,25 @@ NetworkAccess::~NetworkAccess() {
     qDeleteAll(QObjectList(children()));
 }
 
+void NetworkAccess::stopWorker() {
+    worker_.clear();
+    worker_.waitForDone(kMostExitMilliseconds);
+}
+
 void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send) {
+    if (url.scheme() == "https") {
+        // Loading the TLS library keeps it in objects that exit() destroys, the newest first, and a worker that loaded
+        // it would lose them while it runs. It takes a few milliseconds, once.
+        static std::once_flag tlsIsLoaded;
+        std::call_once(tlsIsLoaded, [] {
+            QSslConfiguration::defaultConfiguration();
+            stopWorkerAtExit();
+        });
+    }
     worker_.start([this, url, send = std::move(send)] {
         const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
-        if (url.scheme() == "https") {
-            QSslConfiguration::defaultConfiguration();
-        }
+        static std::once_flag proxiesAreMade;
+        std::call_once(proxiesAreMade, stopWorkerAtExit);
         QMetaObject::invokeMethod(this, [this, proxy, send] {
             manager_.setProxy(proxy);
             runTurn([&] { send(manager_); });

@@ -13,9 +13,12 @@ public:
     static NetworkAccess& shared();
     ~NetworkAccess() override;
 
-    /// Finds the address's proxy and loads the TLS library on another thread, since either can take long. Then runs
-    /// `send` in a turn, with the manager set up for that address. The order of the calls is kept.
+    /// Finds the address's proxy on another thread, since that can take long. Then runs `send` in a turn, with the
+    /// manager set up for that address. The order of the calls is kept.
     void prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send);
+
+    /// Drops the look-ups that have not begun and waits for the one under way, for a game that is leaving.
+    void stopWorker();
 
 private:
     NetworkAccess();

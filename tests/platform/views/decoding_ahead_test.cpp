@@ -60,14 +60,15 @@ private:
     static inline std::unique_ptr<test::TemporaryFolder> pictures_;
 };
 
-TEST_F(DecodingAheadTest, AGameThatLeavesWhilePicturesAreDecodedEndsCleanlyInEveryWay) {
+/// Has a program give our threads that work and leave in every way, at moments from before the work begins to well into
+/// it. Each must end cleanly.
+void expectEveryWayOfLeavingClean(const std::vector<std::string>& work) {
     struct Run {
         std::string way;
         int microseconds;
     };
     std::vector<Run> runs;
     for (const char* way : {"exit", "exit-in-loop", "return", "return-undestroyed", "quick-exit"}) {
-        // From before the first decode begins to well into the last.
         for (const int microseconds : {0, 500, 1000, 2000, 3000, 4000, 6000, 8000, 12000, 20000, 40000, 80000}) {
             runs.push_back({way, microseconds});
         }
@@ -77,12 +78,23 @@ TEST_F(DecodingAheadTest, AGameThatLeavesWhilePicturesAreDecodedEndsCleanlyInEve
         for (std::size_t index = first; index < std::min(runs.size(), first + kProgramsAtOnce); ++index) {
             std::vector<std::string> command{NV_LEAVING_PROGRAM, runs[index].way,
                                              std::to_string(runs[index].microseconds)};
-            std::ranges::copy(files(), std::back_inserter(command));
+            std::ranges::copy(work, std::back_inserter(command));
             programs.emplace_back(&runs[index], std::make_unique<test::Process>(command));
         }
         for (auto& [run, program] : programs) {
             EXPECT_EQ(program->wait(), 0) << run->way << " after " << run->microseconds << " µs\n" << program->log();
         }
+    }
+}
+
+TEST_F(DecodingAheadTest, AGameThatLeavesWhilePicturesAreDecodedEndsCleanlyInEveryWay) {
+    expectEveryWayOfLeavingClean(files());
+}
+
+// The thread that finds a request's proxy is ours too. Nothing listens on the port: the request fails once it is sent.
+TEST(NetworkAccessTest, AGameThatLeavesWhileARequestIsPreparedEndsCleanlyInEveryWay) {
+    for (const char* address : {"https://127.0.0.1:9/", "http://127.0.0.1:9/"}) {
+        expectEveryWayOfLeavingClean({address});
     }
 }
 
