@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +18,15 @@ void addOnce(std::string& list, const std::string& entry, const std::string& sep
     }
 }
 
+/// The kernel writes a line break in a path as an octal escape.
+std::string withLineBreaks(std::string path) {
+    constexpr std::string_view kEscaped = "\\012";
+    for (std::size_t at = path.find(kEscaped); at != std::string::npos; at = path.find(kEscaped, at + 1)) {
+        path.replace(at, kEscaped.size(), "\n");
+    }
+    return path;
+}
+
 /// Adds the library to the names and each folder that it is mapped from to the folders.
 void addMapped(const std::string& library, std::string& names, std::string& folders) {
     std::ifstream maps("/proc/self/maps");
@@ -25,9 +34,8 @@ void addMapped(const std::string& library, std::string& names, std::string& fold
         const std::size_t path = line.find('/');
         if (path != std::string::npos && line.ends_with('/' + library)) {
             addOnce(names, library, " ");
-            // The kernel writes a line break in a path as an octal escape.
             const std::string folder = line.substr(path, line.size() - path - library.size() - 1);
-            addOnce(folders, std::regex_replace(folder, std::regex(R"(\\012)"), "\n"), ":");
+            addOnce(folders, withLineBreaks(folder), ":");
         }
     }
 }
