@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <regex>
-
 #include "libraries.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
@@ -38,10 +36,16 @@ std::vector<std::string> oursNeededBy(const char* library) {
     Process readelf({"readelf", "--dynamic", "--wide", folder / library});
     EXPECT_EQ(readelf.wait(), 0) << readelf.log();
     std::vector<std::string> needed;
-    const std::regex entry(R"(\(NEEDED\) +Shared library: \[(.*)\])");
+    // Such as " 0x0000000000000001 (NEEDED)  Shared library: [libnvplatform.so]".
+    constexpr std::string_view kEntry = "Shared library: [";
     for (const std::string& line : platform::split(readelf.output(), "\n")) {
-        if (std::smatch match; std::regex_search(line, match, entry) && platform::fileExists(folder / match.str(1))) {
-            needed.push_back(match.str(1));
+        const std::size_t start = line.find(kEntry);
+        if (line.find("(NEEDED)") == std::string::npos || start == std::string::npos || !line.ends_with(']')) {
+            continue;
+        }
+        const std::string name = line.substr(start + kEntry.size(), line.size() - start - kEntry.size() - 1);
+        if (platform::fileExists(folder / name)) {
+            needed.push_back(name);
         }
     }
     return needed;
