@@ -129,10 +129,18 @@ DesktopGame::DesktopGame(const Desktop& desktop, const platform::Path& program, 
     : desktop_(desktop) {
     launcher.push_back(program);
     process_ = desktop.start(launcher, std::move(setup));
-    // The overlay's window has the same class, but lies above the game's and so comes later.
+    // The overlay's window has the same class, and where a search meets it first depends on the window manager and on
+    // which of the two it showed first. But it is transient for the game's window, as a dialog is, and the game's own
+    // window is transient for none.
     const auto isShown = [&] {
-        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--classname", program.filename()});
-        return !window_.empty();
+        for (const std::string& window :
+             platform::split(desktop.xdotool({"search", "--onlyvisible", "--classname", program.filename()}), "\n")) {
+            if (!window.empty() && desktop.ask({"xprop", "-id", window, "WM_TRANSIENT_FOR"}).ends_with("not found.")) {
+                window_ = window;
+                return true;
+            }
+        }
+        return false;
     };
     EXPECT_TRUE(eventually(isShown)) << process_->log();
 }
