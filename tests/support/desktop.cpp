@@ -205,7 +205,10 @@ bool Pentobi::isMenuOpen() const {
 }
 
 int Pentobi::quit() {
-    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "Escape", "sleep", "0.5", "key", "ctrl+q"});
+    // The game's shortcuts do nothing while its menu is open, and Escape closes it.
+    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "Escape"});
+    EXPECT_TRUE(eventually([&] { return !isMenuOpen(); })) << process_->log();
+    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "ctrl+q"});
     return process_->wait();
 }
 
