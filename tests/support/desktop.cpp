@@ -216,7 +216,11 @@ ExplosiveC4::ExplosiveC4(const Desktop& desktop, std::vector<std::string> launch
     : DesktopGame(desktop, "/usr/games/explosive-c4", std::move(launcher), std::move(setup)) {}
 
 int ExplosiveC4::quit() {
-    desktop_.xdotool({"windowactivate", "--sync", window_, "key", "alt+F4"});
+    // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
+    // active.
+    desktop_.xdotool({"windowactivate", "--sync", window_});
+    EXPECT_TRUE(eventually([&] { return desktop_.xdotool({"getwindowfocus", "-f"}) == window_; })) << process_->log();
+    desktop_.xdotool({"key", "alt+F4"});
     return process_->wait();
 }
 
