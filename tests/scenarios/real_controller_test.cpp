@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/property_list.h"
 #include "support/desktop.h"
 #include "support/mock_bluez.h"
 
@@ -65,18 +67,32 @@ TEST_F(RealController, PlaysAQuickGameWhichThenExitsCleanly) {
 
 TEST_F(RealController, PlaysAWidgetsGameWhichThenExitsCleanly) {
     // First the button for two players is there, and then a column of the board.
+    constexpr Point kA{450, 270};
     desktop_.startWindowManager();
-    auto game = start<ExplosiveC4>("explosive-c4.explosive-c4", {450, 270});
+    // The engine plays the controller's last report once a frame, so a press and a release that come between two
+    // frames are lost. The track display shows when the touch has begun and when it has ended.
+    desktop_.home().write("NVKeymappingHelper/explosive-c4.explosive-c4/Documents/settings.plist",
+                          platform::makeKeyedArchive({{"kEnableDebugTouchPoints", "1"}}));
+    auto game = start<ExplosiveC4>("explosive-c4.explosive-c4", kA);
 
     const auto hasRedPiece = [&] {
         constexpr std::uint32_t kRed = 0xFF0000;
         constexpr int kLeastArea = 1000;
         return std::ranges::count(desktop_.pixels(game.frame()), kRed) > kLeastArea;
     };
+    // The first touch has the blue ring.
+    const auto isTouched = [&] {
+        const std::uint32_t pixel = desktop_.pixel(game.frame().origin() + kA);
+        return (pixel & 0xFFU) > 0xA0 && (pixel >> 8 & 0xFFU) < 0x60 && (pixel >> 16 & 0xFFU) < 0x60;
+    };
+    const auto holdAUntil = [&](bool down) {
+        setA(down);
+        EXPECT_TRUE(eventually([&] { return isTouched() == down; })) << game.process().log();
+    };
     ASSERT_FALSE(hasRedPiece());
-    bool isDown = false;
     EXPECT_TRUE(eventually([&] {
-        setA(isDown = !isDown);
+        holdAUntil(true);
+        holdAUntil(false);
         return hasRedPiece();
     })) << game.process().log();
 

@@ -129,10 +129,18 @@ DesktopGame::DesktopGame(const Desktop& desktop, const platform::Path& program, 
     : desktop_(desktop) {
     launcher.push_back(program);
     process_ = desktop.start(launcher, std::move(setup));
-    // The overlay's window has the same class, but lies above the game's and so comes later.
+    // The overlay's window has the same class, and where a search meets it first depends on the window manager and on
+    // which of the two it showed first. But it is transient for the game's window, as a dialog is, and the game's own
+    // window is transient for none.
     const auto isShown = [&] {
-        window_ = desktop.xdotool({"search", "--onlyvisible", "--limit", "1", "--classname", program.filename()});
-        return !window_.empty();
+        for (const std::string& window :
+             platform::split(desktop.xdotool({"search", "--onlyvisible", "--classname", program.filename()}), "\n")) {
+            if (!window.empty() && desktop.ask({"xprop", "-id", window, "WM_TRANSIENT_FOR"}).ends_with("not found.")) {
+                window_ = window;
+                return true;
+            }
+        }
+        return false;
     };
     EXPECT_TRUE(eventually(isShown)) << process_->log();
 }
@@ -197,7 +205,10 @@ bool Pentobi::isMenuOpen() const {
 }
 
 int Pentobi::quit() {
-    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "Escape", "sleep", "0.5", "key", "ctrl+q"});
+    // The game's shortcuts do nothing while its menu is open, and Escape closes it.
+    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "Escape"});
+    EXPECT_TRUE(eventually([&] { return !isMenuOpen(); })) << process_->log();
+    desktop_.xdotool({"windowfocus", "--sync", window_, "key", "ctrl+q"});
     return process_->wait();
 }
 
@@ -205,7 +216,11 @@ ExplosiveC4::ExplosiveC4(const Desktop& desktop, std::vector<std::string> launch
     : DesktopGame(desktop, "/usr/games/explosive-c4", std::move(launcher), std::move(setup)) {}
 
 int ExplosiveC4::quit() {
-    desktop_.xdotool({"windowactivate", "--sync", window_, "key", "alt+F4"});
+    // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
+    // active.
+    desktop_.xdotool({"windowactivate", "--sync", window_});
+    EXPECT_TRUE(eventually([&] { return desktop_.xdotool({"getwindowfocus", "-f"}) == window_; })) << process_->log();
+    desktop_.xdotool({"key", "alt+F4"});
     return process_->wait();
 }
 
