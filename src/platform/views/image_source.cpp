@@ -1,13 +1,10 @@
 #include "platform/views/image_source.h"
 
-#include <sys/mman.h>
-
 #include <QCache>
 #include <QFile>
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
-#include <span>
 #include <utility>
 
 #include "platform/core/shared_instance.h"
@@ -24,8 +21,6 @@ constexpr int kUsualFrameMilliseconds = 100;
 constexpr int kHeaderLength = 24;
 constexpr int kPngWidthOffset = 16;
 constexpr int kPngHeightOffset = 20;
-/// A smaller picture is not worth a mapping of its own.
-constexpr qint64 kLeastMappedPixels = 256 * 256;
 
 using CacheKey = std::pair<quint64, std::pair<int, int>>;
 
@@ -62,41 +57,6 @@ QByteArray formatOf(const QByteArray& header) {
     }
     return {};
 }
-
-/// Full-size pixels on their way to a smaller size. They live in memory of their own, since a helper thread's heap
-/// would keep them long after they are freed: the game would carry megabytes that nothing uses.
-class MappedPixels {
-public:
-    explicit MappedPixels(QSize size)
-        : size_(size),
-          bytes_(kBytesPerPixel * qsizetype{size.width()} * size.height()),
-          data_(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
-    MappedPixels(const MappedPixels&) = delete;
-    MappedPixels& operator=(const MappedPixels&) = delete;
-    ~MappedPixels() {
-        if (data_ != MAP_FAILED) {
-            munmap(data_, bytes_);
-        }
-    }
-
-    explicit operator bool() const { return data_ != MAP_FAILED; }
-    uchar* bits() const { return static_cast<uchar*>(data_); }
-    /// Over this memory, which must outlive it.
-    QImage image(QImage::Format format) const {
-        return {bits(), size_.width(), size_.height(), kBytesPerPixel * size_.width(), format};
-    }
-
-    void premultiply() const {
-        platform::premultiply(std::span(reinterpret_cast<QRgb*>(data_), bytes_ / kBytesPerPixel));
-    }
-
-private:
-    static constexpr int kBytesPerPixel = 4;
-
-    QSize size_;
-    qsizetype bytes_;
-    void* data_;
-};
 
 quint64 nextId() {
     static quint64 id = 0;
@@ -191,24 +151,14 @@ QSize ImageSource::preparedSize(Size size) const {
 
 QImage ImageSource::decodeAt(QSize size, int threads) const {
     Decoder decoder(*this);
-    if (size == pixelSize_ || pixelCount() < kLeastMappedPixels ||
-        decoder.reader.imageFormat() != QImage::Format_ARGB32) {
-        return scaled(premultiplied(decoder.reader.read()), size, threads);
-    }
-    const MappedPixels memory(pixelSize_);
-    if (!memory) {
-        return scaled(premultiplied(decoder.reader.read()), size, threads);
-    }
-    QImage pixels = memory.image(QImage::Format_ARGB32);
+    // Read into memory of its own, as are the pixels converted and scaled from it, so that nothing of a large picture
+    // stays in the heap of the thread that decoded it.
+    const QImage::Format format = decoder.reader.imageFormat();
+    QImage pixels = format == QImage::Format_Invalid ? QImage() : newPixels(pixelSize_, format);
     if (!decoder.reader.read(&pixels)) {
         return {};
     }
-    // A reader that does not fill the memory it is given hands back pixels of its own.
-    if (pixels.constBits() != memory.bits()) {
-        return scaled(premultiplied(pixels), size, threads);
-    }
-    memory.premultiply();
-    return scaled(memory.image(QImage::Format_ARGB32_Premultiplied), size, threads);
+    return scaled(premultiplied(std::move(pixels)), size, threads);
 }
 
 void ImageSource::keep(QSize size, const QImage& pixels) {

@@ -1,6 +1,9 @@
 #include "platform/views/pixels.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +23,20 @@ constexpr int kChannels = 4;
 constexpr qsizetype kLeastPixelsPerBand = 200'000;
 /// So that the game keeps some.
 constexpr int kMostCores = 8;
+/// A smaller picture is not worth a mapping of its own, and the cache holds too many of them for a mapping each.
+constexpr qsizetype kLeastMappedBytes = qsizetype{16} << 10;
+constexpr int kPaletteSize = 256;
+
+struct Mapping {
+    void* data;
+    qsizetype bytes;
+};
+
+void unmap(void* info) {
+    const auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->data, mapping->bytes);
+    delete mapping;
+}
 
 /// The four channels of a pixel, whatever their order, each added up in a lane of its own.
 using Channels = float __attribute__((vector_size(kChannels * sizeof(float))));
@@ -117,14 +134,51 @@ void Scaling::makeRows(int top, int bottom) const {
     }
 }
 
+/// The colours of a palette picture, as Qt reads them: a grey ramp without a table, the last colour past its end.
+std::array<QRgb, kPaletteSize> paletteOf(const QImage& pixels, QImage::Format format) {
+    std::array<QRgb, kPaletteSize> palette{};
+    const QList<QRgb> table = pixels.colorTable();
+    for (int index = 0; index < kPaletteSize; ++index) {
+        palette[index] = table.isEmpty()             ? qRgb(index, index, index)
+                         : index < std::ssize(table) ? table[index]
+                                                     : table.back();
+    }
+    if (format == QImage::Format_ARGB32_Premultiplied) {
+        premultiply(palette);
+    } else {
+        for (QRgb& colour : palette) {
+            colour |= qRgba(0, 0, 0, kOpaque);
+        }
+    }
+    return palette;
+}
+
+/// Straight into memory of the picture's own, with no conversion of Qt's in between.
+QImage fromPalette(const QImage& pixels, QImage::Format format) {
+    const std::array<QRgb, kPaletteSize> palette = paletteOf(pixels, format);
+    QImage result = newPixels(pixels.size(), format);
+    for (int y = 0; y < result.height(); ++y) {
+        const uchar* from = pixels.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            to[x] = palette[from[x]];
+        }
+    }
+    return result;
+}
+
 /// In bands that Qt keeps on this thread.
 QImage converted(const QImage& pixels, QImage::Format format) {
     const int width = pixels.width();
     const int height = pixels.height();
+    if (pixels.format() == QImage::Format_Indexed8 &&
+        (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32)) {
+        return fromPalette(pixels, format);
+    }
     if (pixels.format() == format || qsizetype{width} * height <= kMostPixelsConvertedAtOnce) {
         return pixels.convertToFormat(format);
     }
-    QImage result(pixels.size(), format);
+    QImage result = newPixels(pixels.size(), format);
     if (result.isNull()) {
         return result;
     }
@@ -159,6 +213,22 @@ QImage premultiplied(QImage pixels) {
     return converted(pixels, pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
+QImage newPixels(QSize size, QImage::Format format) {
+    const qsizetype bytesPerLine =
+        (qsizetype{size.width()} * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const qsizetype bytes = bytesPerLine * size.height();
+    if (size.isEmpty() || bytes < kLeastMappedBytes) {
+        return {size, format};
+    }
+    void* data =
+        mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) {
+        return {size, format};
+    }
+    return {static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, format, unmap,
+            new Mapping{data, bytes}};
+}
+
 // Twice as fast where the processor has wider registers.
 int coresForDrawing() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostCores);
@@ -169,7 +239,7 @@ QImage scaled(const QImage& pixels, QSize size, int threads) {
         return pixels;
     }
     const QImage source = premultiplied(pixels);
-    QImage result(size, source.format());
+    QImage result = newPixels(size, source.format());
     if (result.isNull()) {
         return result;
     }

@@ -10,6 +10,10 @@ namespace nv::platform {
 
 void premultiply(std::span<QRgb> pixels);
 
+/// Uninitialised pixels. A large picture lives in memory of its own, which goes back to the system with its last copy:
+/// the heap of a decoding thread would keep megabytes that nothing uses once the picture has gone.
+QImage newPixels(QSize size, QImage::Format format);
+
 /// In a format that the painter draws without converting it again.
 QImage premultiplied(QImage pixels);
 

@@ -1,9 +1,12 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <malloc.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/run_loop.h"
 #include "platform/views/button.h"
@@ -375,6 +378,50 @@ TEST(ImageTest, ALargePictureDrawnSmallerKeepsItsColoursAndItsTransparency) {
     EXPECT_NEAR(translucent.alpha, 0.5, 0.01);
     EXPECT_EQ(stage.colorAt({200, 150}), kBlue);
     EXPECT_EQ(stage.colorAt({280, 150}).alpha, 0);
+}
+
+/// As in a game that has freed a large block: glibc then keeps blocks as large in its heaps rather than map them, and a
+/// heap gives back only what lies at its top.
+void keepLargeBlocksInTheHeaps() {
+    void* volatile block = std::malloc(std::size_t{16} << 20);
+    std::free(block);
+}
+
+/// Bytes that the heaps of all threads hold.
+std::size_t heapBytes() {
+    return mallinfo2().arena;
+}
+
+TEST(ImageTest, APalettePictureDecodedAheadKeepsItsColoursAndLeavesNothingInTheHeaps) {
+    test::Stage stage(kScreen);
+    QImage pixels(1600, 1000, QImage::Format_Indexed8);
+    pixels.setColorTable({qRgba(100, 50, 200, 128), qRgb(0, 0, 255)});
+    for (int y = 0; y < pixels.height(); ++y) {
+        std::memset(pixels.scanLine(y), 0, pixels.width() / 2);
+        std::memset(pixels.scanLine(y) + pixels.width() / 2, 1, pixels.width() / 2);
+    }
+    QBuffer png;
+    pixels.save(&png, "png");
+    stage.home().write("palette.png", png.data().toStdString());
+    View* panel = stage.add(Rect{0, 0, 400, 250});
+    panel->setHidden(true);
+    panel->add<ImageView>(Rect{0, 0, 400, 250}, Image::load(stage.home().path() / "palette.png", "palette"));
+
+    keepLargeBlocksInTheHeaps();
+    const std::size_t heaps = heapBytes();
+    panel->preparePicturesAhead();
+    stage.settle();
+    // The picture is 6.4 MB at its full size in colour.
+    EXPECT_LT(heapBytes(), heaps + (std::size_t{1} << 20));
+
+    panel->setHidden(false);
+    const Color translucent = stage.colorAt({100, 125});
+    constexpr double kRounding = 1.5 / 255;
+    EXPECT_NEAR(translucent.red, 100 / 255.0, kRounding);
+    EXPECT_NEAR(translucent.green, 50 / 255.0, kRounding);
+    EXPECT_NEAR(translucent.blue, 200 / 255.0, kRounding);
+    EXPECT_NEAR(translucent.alpha, 0.5, 0.01);
+    EXPECT_EQ(stage.colorAt({300, 125}), kBlue);
 }
 
 TEST(ImageTest, WhatIsNoWholePictureGivesTheNullImage) {
