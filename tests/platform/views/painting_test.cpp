@@ -360,23 +360,37 @@ TEST(ImageTest, ASceneAnimationDecodesItsPicturesAheadAndRedrawsOnlyWhatMoves) {
     EXPECT_EQ(stage.colorAt({40, 40}), kRed);
 }
 
-TEST(ImageTest, ALargePictureDrawnSmallerKeepsItsColoursAndItsTransparency) {
-    test::Stage stage(kScreen);
-    QImage pixels(600, 600, QImage::Format_ARGB32);
-    pixels.fill(Qt::transparent);
-    QPainter(&pixels).fillRect(0, 0, 300, 600, QColor(100, 50, 200, 128));
-    QPainter(&pixels).fillRect(300, 0, 200, 600, QColor(0, 0, 255));
+/// The two colours of the test pictures below: a translucent purple and a solid blue.
+const QRgb kTranslucentPurple = qRgba(100, 50, 200, 128);
+const QRgb kSolidBlue = qRgb(0, 0, 255);
+
+/// The pixels as a PNG file in the stage's home, loaded as a picture.
+Image savedPicture(test::Stage& stage, const QImage& pixels, const std::string& name) {
     QBuffer png;
     pixels.save(&png, "png");
-    stage.home().write("large.png", png.data().toStdString());
-    stage.add<ImageView>(Rect{0, 0, 300, 300}, Image::load(stage.home().path() / "large.png", "large"));
-    const Color translucent = stage.colorAt({50, 150});
+    stage.home().write(name + ".png", png.data().toStdString());
+    return Image::load(stage.home().path() / (name + ".png"), name);
+}
+
+/// Both colours as drawn, to within the rounding of premultiplied pixels.
+void expectPurpleAndBlue(test::Stage& stage, Point purple, Point blue) {
+    const Color translucent = stage.colorAt(purple);
     constexpr double kRounding = 1.5 / 255;
     EXPECT_NEAR(translucent.red, 100 / 255.0, kRounding);
     EXPECT_NEAR(translucent.green, 50 / 255.0, kRounding);
     EXPECT_NEAR(translucent.blue, 200 / 255.0, kRounding);
     EXPECT_NEAR(translucent.alpha, 0.5, 0.01);
-    EXPECT_EQ(stage.colorAt({200, 150}), kBlue);
+    EXPECT_EQ(stage.colorAt(blue), kBlue);
+}
+
+TEST(ImageTest, ALargePictureDrawnSmallerKeepsItsColoursAndItsTransparency) {
+    test::Stage stage(kScreen);
+    QImage pixels(600, 600, QImage::Format_ARGB32);
+    pixels.fill(Qt::transparent);
+    QPainter(&pixels).fillRect(0, 0, 300, 600, QColor::fromRgba(kTranslucentPurple));
+    QPainter(&pixels).fillRect(300, 0, 200, 600, QColor::fromRgba(kSolidBlue));
+    stage.add<ImageView>(Rect{0, 0, 300, 300}, savedPicture(stage, pixels, "large"));
+    expectPurpleAndBlue(stage, {50, 150}, {200, 150});
     EXPECT_EQ(stage.colorAt({280, 150}).alpha, 0);
 }
 
@@ -395,17 +409,14 @@ std::size_t heapBytes() {
 TEST(ImageTest, APalettePictureDecodedAheadKeepsItsColoursAndLeavesNothingInTheHeaps) {
     test::Stage stage(kScreen);
     QImage pixels(1600, 1000, QImage::Format_Indexed8);
-    pixels.setColorTable({qRgba(100, 50, 200, 128), qRgb(0, 0, 255)});
+    pixels.setColorTable({kTranslucentPurple, kSolidBlue});
     for (int y = 0; y < pixels.height(); ++y) {
         std::memset(pixels.scanLine(y), 0, pixels.width() / 2);
         std::memset(pixels.scanLine(y) + pixels.width() / 2, 1, pixels.width() / 2);
     }
-    QBuffer png;
-    pixels.save(&png, "png");
-    stage.home().write("palette.png", png.data().toStdString());
     View* panel = stage.add(Rect{0, 0, 400, 250});
     panel->setHidden(true);
-    panel->add<ImageView>(Rect{0, 0, 400, 250}, Image::load(stage.home().path() / "palette.png", "palette"));
+    panel->add<ImageView>(Rect{0, 0, 400, 250}, savedPicture(stage, pixels, "palette"));
 
     keepLargeBlocksInTheHeaps();
     const std::size_t heaps = heapBytes();
@@ -415,13 +426,7 @@ TEST(ImageTest, APalettePictureDecodedAheadKeepsItsColoursAndLeavesNothingInTheH
     EXPECT_LT(heapBytes(), heaps + (std::size_t{1} << 20));
 
     panel->setHidden(false);
-    const Color translucent = stage.colorAt({100, 125});
-    constexpr double kRounding = 1.5 / 255;
-    EXPECT_NEAR(translucent.red, 100 / 255.0, kRounding);
-    EXPECT_NEAR(translucent.green, 50 / 255.0, kRounding);
-    EXPECT_NEAR(translucent.blue, 200 / 255.0, kRounding);
-    EXPECT_NEAR(translucent.alpha, 0.5, 0.01);
-    EXPECT_EQ(stage.colorAt({300, 125}), kBlue);
+    expectPurpleAndBlue(stage, {100, 125}, {300, 125});
 }
 
 TEST(ImageTest, WhatIsNoWholePictureGivesTheNullImage) {
