@@ -6,22 +6,16 @@
 
 namespace nv::artwork {
 
-/// One picture of the bundle, as finished SVG. A still picture has one frame.
+/// One picture of the bundle, as finished SVG.
 struct Drawing {
-    struct Frame {
-        QString svg;
-        double seconds = 0;
-    };
-
     QString name;
     /// The file that it was made from, for messages.
     QString source;
-    QList<Frame> frames;
+    QString svg;
     /// Drawn in its most frequent colours.
     bool hasPalette = false;
 
-    bool isAnimated() const { return frames.size() > 1; }
-    QString fileName() const { return name + (isAnimated() ? ".gif" : ".png"); }
+    QString fileName() const { return name + ".png"; }
 };
 
 /// The SVG files in and below the folder, in a stable order.

@@ -96,7 +96,7 @@ QList<Drawing> keyDrawings(const QDir& resources) {
         const Face face = faces.faceFor(picture.keyId == kNoKey ? "other" : QString::fromStdString(picture.label));
         Values values = withFittedTexts(merged(styleOf(picture, body), face.values));
         values["face"] = face.svg.expand(values);
-        drawings.append({QString::fromStdString(picture.name), face.svg.path(), {{body.expand(values)}}});
+        drawings.append({QString::fromStdString(picture.name), face.svg.path(), body.expand(values)});
     }
     return drawings;
 }

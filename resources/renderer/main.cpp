@@ -12,7 +12,6 @@
 #include <iostream>
 
 #include "drawing.h"
-#include "gif_encoder.h"
 #include "palette.h"
 #include "svg_template.h"
 
@@ -34,14 +33,7 @@ QImage render(const QString& svg, const QString& source) {
 }
 
 QByteArray encode(const Drawing& drawing) {
-    if (drawing.isAnimated()) {
-        QList<GifFrame> frames;
-        for (const auto& [svg, seconds] : drawing.frames) {
-            frames.append({render(svg, drawing.source), seconds});
-        }
-        return encodeGif(frames);
-    }
-    const QImage image = render(drawing.frames.first().svg, drawing.source);
+    const QImage image = render(drawing.svg, drawing.source);
     QBuffer png;
     (drawing.hasPalette ? withPalette(image) : image).save(&png, "PNG");
     return png.data();
@@ -57,10 +49,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 /// Changes with the drawing, and with this program.
 QString fingerprint(const Drawing& drawing) {
     static const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    QString everything = built.toString(Qt::ISODateWithMs) + drawing.fileName() + (drawing.hasPalette ? "256" : "");
-    for (const auto& [svg, seconds] : drawing.frames) {
-        everything += svg + QString::number(seconds);
-    }
+    const QString everything =
+        built.toString(Qt::ISODateWithMs) + drawing.fileName() + (drawing.hasPalette ? "256" : "") + drawing.svg;
     return QCryptographicHash::hash(everything.toUtf8(), QCryptographicHash::Sha1).toHex();
 }
 

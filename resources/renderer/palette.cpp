@@ -5,14 +5,14 @@
 #include <unordered_map>
 
 namespace nv::artwork {
+namespace {
 
-QList<QRgb> mostFrequentColors(const QList<QImage>& images) {
+/// The most frequent first.
+QList<QRgb> mostFrequentColors(const QImage& image) {
     std::unordered_map<QRgb, int> counts;
-    for (const QImage& image : images) {
-        for (int y = 0; y < image.height(); ++y) {
-            for (const QRgb color : std::span(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width())) {
-                ++counts[color];
-            }
+    for (int y = 0; y < image.height(); ++y) {
+        for (const QRgb color : std::span(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width())) {
+            ++counts[color];
         }
     }
     QList<QRgb> colors;
@@ -24,9 +24,11 @@ QList<QRgb> mostFrequentColors(const QList<QImage>& images) {
     return colors;
 }
 
+}  // namespace
+
 QImage withPalette(const QImage& image) {
     const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
-    return straight.convertToFormat(QImage::Format_Indexed8, mostFrequentColors({straight}), Qt::ThresholdDither);
+    return straight.convertToFormat(QImage::Format_Indexed8, mostFrequentColors(straight), Qt::ThresholdDither);
 }
 
 }  // namespace nv::artwork
