@@ -181,6 +181,13 @@ void ImageSource::decodeAhead(QSize size, PicturePool& pool) {
                [self = shared_from_this(), size] { self->settleAhead(size); });
 }
 
+bool ImageSource::isArriving(QSize size) const {
+    const auto isUnderWay = [](const auto& future) {
+        return future.valid() && future.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    };
+    return frameCount_ > 1 ? isUnderWay(playbackAhead_) : ahead_ && ahead_->size == size && isUnderWay(ahead_->pixels);
+}
+
 /// An animated picture's playback starts on another thread too: its first frame takes as long as a large still.
 void ImageSource::playAhead(QSize size, PicturePool& pool) {
     auto promise = std::make_shared<std::promise<std::unique_ptr<Decoder>>>();

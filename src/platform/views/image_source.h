@@ -48,6 +48,8 @@ public:
     /// Has the picture decoded at that size by the pool, to be kept for its first drawing. A drawing that comes
     /// sooner waits for those pixels rather than decode them again.
     void decodeAhead(QSize size, PicturePool& pool);
+    /// Whether those pixels are still being decoded ahead.
+    bool isArriving(QSize size) const;
 
 private:
     /// A pass through the frames.

@@ -20,6 +20,7 @@ void PictureBatch::add(const Image& image, Size size) {
         return;
     }
     const QSize prepared = image.data_->preparedSize(size * scale_);
+    isAnyArriving_ = isAnyArriving_ || image.data_->isArriving(prepared);
     if (image.data_->needsDecodingAt(prepared) && std::ranges::find(jobs_, image.data_, &Job::source) == jobs_.end()) {
         jobs_.push_back({image.data_, prepared});
     }

@@ -14,6 +14,8 @@ public:
     /// The pixels per point of the sizes that are added next.
     void setScale(double scale) { scale_ = scale; }
     void add(const Image& image, Size size);
+    /// Whether one of the pictures added is on its way from the threads that decode ahead.
+    bool isAnyArriving() const { return isAnyArriving_; }
 
     /// Decodes them on several cores, and returns when all are ready to be drawn.
     void prepare();
@@ -30,6 +32,7 @@ private:
     void sortLargestFirst();
 
     double scale_ = 1;
+    bool isAnyArriving_ = false;
     std::vector<Job> jobs_;
 };
 

@@ -7,7 +7,7 @@
 namespace nv::platform {
 namespace {
 
-/// Enough for the pictures to be decoded on other threads, and too short for a player to miss the scene.
+/// Mostly enough for the pictures to be decoded on other threads, and too short for a player to miss the scene.
 constexpr double kPicturesDelay = 3.0 / kFramesPerSecond;
 
 }  // namespace
@@ -53,6 +53,11 @@ void SceneAnimationView::visibilityChanged() {
 }
 
 void SceneAnimationView::appear() {
+    // A frame of a busy game's may come before the pictures are ready.
+    if (arePicturesArriving()) {
+        stepTimer_.startOnce(1.0 / kFramesPerSecond, [this] { appear(); });
+        return;
+    }
     hasAppeared_ = true;
     setNeedsDisplay();
     show(shownStep_);

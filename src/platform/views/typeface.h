@@ -13,10 +13,14 @@ inline constexpr int kReferenceFontSize = 125;
 QFont referenceFont(bool bold);
 
 /// One of the fonts that shaping has chosen: the system font, or a fallback. It holds nothing of Qt's, so it may
-/// outlive the application object.
+/// outlive the application object. A font that no text has used for a while is let go, with what Qt keeps for it:
+/// its face, its tables and the pages of its file.
 class Typeface {
 public:
     explicit Typeface(const QRawFont& font);
+    Typeface(const Typeface& other);
+    Typeface& operator=(const Typeface& other);
+    ~Typeface();
 
     QRawFont atPixelSize(double size) const;
 

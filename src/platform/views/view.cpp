@@ -322,14 +322,22 @@ void View::drawOverSubviews(Canvas&) const {}
 
 void View::listPictures(PictureBatch&) const {}
 
-void View::preparePicturesAhead() const {
+PictureBatch View::everyPicture() const {
     double scale = Screen::density();
     for (const View* ancestor = superview_; ancestor; ancestor = ancestor->superview_) {
         scale *= ancestor->scale_ > 0 ? ancestor->scale_ : 1;
     }
     PictureBatch batch;
     Renderer::listEveryPicture(*this, scale, batch);
-    batch.prepareAhead();
+    return batch;
+}
+
+void View::preparePicturesAhead() const {
+    everyPicture().prepareAhead();
+}
+
+bool View::arePicturesArriving() const {
+    return everyPicture().isAnyArriving();
 }
 
 void View::setNeedsDisplay() {

@@ -139,6 +139,8 @@ public:
     /// Decodes the pictures that the view and its subviews, hidden or not, would draw at their present frames, on
     /// other threads while the game runs, so that they are ready when the view first shows them.
     void preparePicturesAhead() const;
+    /// Whether any of those pictures is still being decoded, so that drawing it now would wait for it.
+    bool arePicturesArriving() const;
 
     // Touches
 
@@ -219,6 +221,8 @@ private:
     void autoresizeSubviews(Size oldSize);
     void unlinkFromSuperview();
     void announceVisibility();
+    /// Hidden or not, at their present frames.
+    PictureBatch everyPicture() const;
 
     View* superview_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;

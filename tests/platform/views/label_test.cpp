@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QFontMetricsF>
+#include <fstream>
+#include <sstream>
+
 #include "support/stage.h"
 
 namespace nv::platform {
@@ -58,6 +62,40 @@ TEST(LabelTest, DrawsACentredLineInItsColoursEvenWhenLowerThanTheLine) {
         EXPECT_EQ(stage.colorAt({200, y}), Color::white());
         EXPECT_EQ(stage.colorAt({240, y}), red);
     }
+}
+
+bool isMapped(std::string_view file) {
+    std::ostringstream maps;
+    maps << std::ifstream("/proc/self/maps").rdbuf();
+    return maps.str().find(file) != std::string::npos;
+}
+
+TEST(TextTest, AFontThatNoTextUsesIsLetGoWithItsFileAndComesBackTheSame) {
+    constexpr std::string_view kBoldFile = "NotoSansCJK-Bold.ttc";
+    constexpr std::string_view kGameFile = "DejaVuSans.ttf";
+    test::Stage stage({400, 200});
+    // The game's own font, measured once: Qt keeps it, and so must we.
+    QFontMetricsF(QFont("DejaVu Sans", 17)).horizontalAdvance("game");
+    Label* label = nullptr;
+    const auto drawn = [&] {
+        label = stage.add<Label>(Rect{0, 0, 400, 200}, "蓝牙未开启 Bluetooth", Font{30, true}, Color::white());
+        std::vector<Color> colors;
+        for (double x = 0; x < 400; x += 0.5) {
+            colors.push_back(stage.colorAt({x, 100}));
+        }
+        return colors;
+    };
+    const std::vector<Color> first = drawn();
+    EXPECT_TRUE(isMapped(kBoldFile));
+
+    label->removeFromSuperview();
+    stage.wait(1);
+    EXPECT_TRUE(isMapped(kBoldFile)) << "a font is kept for the next text for a moment";
+    stage.wait(2);
+    EXPECT_FALSE(isMapped(kBoldFile));
+    EXPECT_TRUE(isMapped(kGameFile));
+
+    EXPECT_EQ(drawn(), first);
 }
 
 }  // namespace

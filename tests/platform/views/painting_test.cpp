@@ -7,11 +7,15 @@
 #include <QPainter>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/run_loop.h"
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
+#include "platform/views/picture_pool.h"
 #include "platform/views/rendering.h"
 #include "platform/views/scene_animation_view.h"
 #include "platform/views/scroll_view.h"
@@ -327,8 +331,9 @@ TEST(ImageTest, APictureThatNothingHoldsLeavesTheCacheToTheOthers) {
     EXPECT_EQ(stage.colorAt(top), Color::rgb(255, 190, 40));
 }
 
-/// A scene of 200 by 100 points drawn twice as large, with a square that moves and changes from step to step.
-TEST(ImageTest, ASceneAnimationDecodesItsPicturesAheadAndRedrawsOnlyWhatMoves) {
+/// A scene of 200 by 100 points drawn twice as large, with a square that moves and changes from step to step. Its
+/// pictures take longer than the game's first frames: the threads that decode them are busy.
+TEST(ImageTest, ASceneAnimationWaitsForItsPicturesAheadAndRedrawsOnlyWhatMoves) {
     test::Stage stage(kScreen);
     const auto picture = [&](const std::string& name, QSize size, QColor color) {
         stage.home().write(name + ".png", pngOf(size, color));
@@ -340,9 +345,28 @@ TEST(ImageTest, ASceneAnimationDecodesItsPicturesAheadAndRedrawsOnlyWhatMoves) {
     auto* scene =
         stage.add<SceneAnimationView>(Rect{0, 0, 400, 200}, picture("scene", {200, 100}, Qt::white), std::move(steps));
     scene->setBackgroundColor(Color::rgb(0, 255, 0));
+    std::promise<void> busy;
+    std::once_flag freed;
+    const auto free = [&] { std::call_once(freed, [&] { busy.set_value(); }); };
+    const std::shared_future<void> threadsAreFree = busy.get_future().share();
+    for (int thread = 0; thread < 2; ++thread) {
+        PicturePool::shared().start([threadsAreFree] { threadsAreFree.wait(); });
+    }
+    // So that a drawing that waits fails the test rather than holding it for ever.
+    const std::jthread guard([&](const std::stop_token& stop) {
+        for (int tenth = 0; tenth < 50 && !stop.stop_requested(); ++tenth) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        free();
+    });
     Surface surface(1);
     EXPECT_EQ(stage.colorAt({40, 40}), Color::rgb(0, 255, 0));
     stage.wait(0.1);
+    // A drawing of the scene now would wait for the threads.
+    EXPECT_EQ(stage.colorAt({40, 40}), Color::rgb(0, 255, 0));
+    free();
+    stage.settle();
+    stage.frames(1);
     EXPECT_EQ(stage.colorAt({40, 40}), kRed);
     EXPECT_EQ(stage.colorAt({320, 120}), Color::white());
 

@@ -127,6 +127,7 @@ TEST_P(Dialogs, BluetoothTipsPlayTheirAnimationInsideTheCard) {
     EXPECT_LT(animation->frame().bottom(), card.bottom());
 
     const Color atFirst = stage.colorAt(animation->frameInWindow().center());
+    stage.settle();
     stage.wait(3);
     EXPECT_NE(stage.colorAt(animation->frameInWindow().center()), atFirst);
     expectNothingCutOff("bluetooth_tips");
