@@ -136,8 +136,9 @@ void visitAll(Overlay& overlay, Open open) {
     }
 }
 
-/// The slowest frame from the finger's lifting to the end of the animation. The first one also builds the screen. The
-/// finger rests for that long in real time, as a player's does, for the work that its touching down starts.
+/// The slowest frame from the finger's lifting to the end of the animation, and then the frame that draws the pictures
+/// that have come from other threads since. The first one also builds the screen. The finger rests for that long in
+/// real time, as a player's does, for the work that its touching down starts.
 double timeOpening(Overlay& overlay, const test::Target& target, std::chrono::milliseconds rest = {}) {
     const std::vector<std::string> textsBefore = overlay.texts();
     overlay.down(target);
@@ -155,6 +156,11 @@ double timeOpening(Overlay& overlay, const test::Target& target, std::chrono::mi
                            }));
         overlay.awaitReplies();
     }
+    overlay.settle();
+    slowest = std::max(slowest, secondsFor([&] {
+                           overlay.frames(1);
+                           overlay.paint();
+                       }));
     EXPECT_NE(overlay.texts(), textsBefore) << "nothing has opened";
     return slowest;
 }
@@ -245,6 +251,8 @@ void measureBluetoothTips(Overlay& overlay) {
         *std::ranges::find(withoutBluetooth->screens, std::string_view("Bluetooth tips"), &Screen::name);
     overlay.connect(std::nullopt);
     overlay.take(tips.opening);
+    overlay.settle();
+    overlay.frames(1);
     overlay.paint();
     std::vector<double> steps;
     for (int frame = 0; frame < kTipsFrames; ++frame) {
