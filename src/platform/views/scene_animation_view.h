@@ -10,8 +10,8 @@ namespace nv::platform {
 /// An animation of pictures that move over a still scene, which is the view's own picture. A step changes only the
 /// pictures that move, so that only where they were and are is drawn again. Every picture of every step is decoded on
 /// other threads when the view first shows, and the scene appears a moment later, once they are ready, over its
-/// background colour until then. Positions are in the scene's own points, which the frame stretches. It plays while it is visible, and passes
-/// touches on.
+/// background colour until then. Positions are in the scene's own points, which the frame stretches. It plays while it
+/// is visible, and passes touches on.
 class SceneAnimationView final : public ImageView {
 public:
     /// A picture over the scene, by its top left. The null image leaves its layer empty.

@@ -1,10 +1,10 @@
 #include "platform/views/typeface.h"
 
+#include <QtGui/private/qfont_p.h>
+#include <QtGui/private/qfontengine_p.h>
 #include <malloc.h>
 
 #include <QCoreApplication>
-#include <QtGui/private/qfont_p.h>
-#include <QtGui/private/qfontengine_p.h>
 #include <algorithm>
 #include <map>
 #include <vector>
