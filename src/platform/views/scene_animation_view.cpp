@@ -53,7 +53,7 @@ void SceneAnimationView::visibilityChanged() {
 }
 
 void SceneAnimationView::appear() {
-    // A frame of a busy game's may come before the pictures are ready.
+    // On a busy machine they may take longer than those frames, and the scene waits rather than a frame.
     if (arePicturesArriving()) {
         stepTimer_.startOnce(1.0 / kFramesPerSecond, [this] { appear(); });
         return;
