@@ -335,16 +335,7 @@ TEST(ImageTest, APictureThatNothingHoldsLeavesTheCacheToTheOthers) {
 /// pictures take longer than the game's first frames: the threads that decode them are busy.
 TEST(ImageTest, ASceneAnimationWaitsForItsPicturesAheadAndRedrawsOnlyWhatMoves) {
     test::Stage stage(kScreen);
-    const auto picture = [&](const std::string& name, QSize size, QColor color) {
-        stage.home().write(name + ".png", pngOf(size, color));
-        return Image::load(stage.home().path() / (name + ".png"), name);
-    };
-    const Image red = picture("red", {20, 20}, Qt::red);
-    const Image blue = picture("blue", {20, 20}, Qt::blue);
-    std::vector<SceneAnimationView::Step> steps{{0.5, {{red, {10, 10}}}}, {0.5, {{blue, {150, 50}}}}};
-    auto* scene =
-        stage.add<SceneAnimationView>(Rect{0, 0, 400, 200}, picture("scene", {200, 100}, Qt::white), std::move(steps));
-    scene->setBackgroundColor(Color::rgb(0, 255, 0));
+    // Busy before the scene shows and hands them its pictures.
     std::promise<void> busy;
     std::once_flag freed;
     const auto free = [&] { std::call_once(freed, [&] { busy.set_value(); }); };
@@ -359,6 +350,16 @@ TEST(ImageTest, ASceneAnimationWaitsForItsPicturesAheadAndRedrawsOnlyWhatMoves) 
         }
         free();
     });
+    const auto picture = [&](const std::string& name, QSize size, QColor color) {
+        stage.home().write(name + ".png", pngOf(size, color));
+        return Image::load(stage.home().path() / (name + ".png"), name);
+    };
+    const Image red = picture("red", {20, 20}, Qt::red);
+    const Image blue = picture("blue", {20, 20}, Qt::blue);
+    std::vector<SceneAnimationView::Step> steps{{0.5, {{red, {10, 10}}}}, {0.5, {{blue, {150, 50}}}}};
+    auto* scene =
+        stage.add<SceneAnimationView>(Rect{0, 0, 400, 200}, picture("scene", {200, 100}, Qt::white), std::move(steps));
+    scene->setBackgroundColor(Color::rgb(0, 255, 0));
     Surface surface(1);
     EXPECT_EQ(stage.colorAt({40, 40}), Color::rgb(0, 255, 0));
     stage.wait(0.1);
