@@ -153,9 +153,8 @@ QFont referenceFont(bool bold) {
 
 Typeface::Typeface(const QRawFont& font) {
     std::vector<Face>& faces = shared().faces;
-    const auto known = std::ranges::find_if(faces, [&](const Face& face) {
-        return face.reference == font || (face.weight == font.weight() && face.family == font.familyName());
-    });
+    const auto known = std::ranges::find_if(
+        faces, [&](const Face& face) { return face.weight == font.weight() && face.family == font.familyName(); });
     index_ = static_cast<std::size_t>(known - faces.begin());
     if (known == faces.end()) {
         faces.push_back({font.familyName(), font.weight()});
