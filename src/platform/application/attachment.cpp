@@ -1,6 +1,8 @@
 #include "platform/application/attachment.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "platform/application/application.h"
@@ -17,6 +19,16 @@ Attachment* instance = nullptr;
 /// Dialogs, splash screens and menus may well come first.
 bool canBeMainWindow(const QWindow& window) {
     return window.isExposed() && window.isTopLevel() && window.type() == Qt::Window && !window.transientParent();
+}
+
+/// A game may show its new main window before it hides the old one. If it shows more than one, the newest is the
+/// likelier replacement.
+QWindow* successorOf(const QWindow& mainWindow) {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto found = std::ranges::find_if(windows | std::views::reverse, [&](const QWindow* window) {
+        return window != &mainWindow && canBeMainWindow(*window);
+    });
+    return found == std::ranges::rend(windows) ? nullptr : *found;
 }
 
 /// The filter sees every event of the game, so most must leave it at once.
@@ -86,10 +98,16 @@ bool Attachment::filter(QObject& receiver, QEvent& event) {
 
 void Attachment::windowDidChange(QWindow& window, QEvent::Type change) {
     if (&window == mainWindow_) {
-        if (change == QEvent::Hide) {
-            pointer_.cancelFingersOfHiddenWindow();
+        if (change != QEvent::Hide) {
+            follow();
+            return;
         }
-        follow();
+        pointer_.cancelFingersOfHiddenWindow();
+        if (QWindow* successor = successorOf(window)) {
+            adopt(*successor);
+        } else {
+            follow();
+        }
     } else if (change == QEvent::Expose && !(mainWindow_ && mainWindow_->isVisible()) && canBeMainWindow(window)) {
         adopt(window);
     }

@@ -198,6 +198,9 @@ TEST_F(Attached, AGameThatReplacesItsWindowKeepsGettingTouches) {
 enum class Replacement { HideTheOld, DeleteTheOld, BackAndForth };
 /// What holds the touch across the change: a controller's key or stick, or the player's left mouse button.
 enum class Holder { StillTouch, MovingTouch, StillMouse, MovingMouse };
+/// When the game shows the new window: after the old one has gone, or before, so that for a while both are on the
+/// screen.
+enum class Order { OldGoesFirst, NewIsExposedFirst };
 
 struct WindowChange {
     const char* name;
@@ -206,6 +209,7 @@ struct WindowChange {
     /// What each window's own events said, as Game::input writes them.
     const char* first;
     const char* second;
+    Order order = Order::OldGoesFirst;
 };
 
 void PrintTo(const WindowChange& change, std::ostream* out) {
@@ -219,14 +223,20 @@ protected:
     static constexpr int kFirstWidth = 400;
     static constexpr int kSecondWidth = 640;
 
-    ReplacingTheWindow() { showInstead(*first_, kFirstWidth); }
-
-    /// The game's new main window counts as the player's return.
-    void showInstead(Game& window, int width) {
+    ReplacingTheWindow() {
         const int activations = activations_;
+        show(*first_, kFirstWidth);
+        expectTaken(activations, kFirstWidth);
+    }
+
+    static void show(Game& window, int width) {
         window.setGeometry(0, 0, width, 300);
         window.show();
-        EXPECT_TRUE(eventually([&] { return activations_ > activations; }));
+    }
+
+    /// The game's new main window counts as the player's return.
+    void expectTaken(int activationsBefore, int width) {
+        EXPECT_TRUE(eventually([&] { return activations_ > activationsBefore; }));
         EXPECT_EQ(Screen::bounds().width, width);
     }
 
@@ -264,13 +274,22 @@ protected:
     }
 
     void replace(std::unique_ptr<Game>& old, Game& next, int width) {
+        const int activations = activations_;
+        const bool showsFirst = GetParam().order == Order::NewIsExposedFirst;
+        if (showsFirst) {
+            show(next, width);
+            EXPECT_TRUE(eventually([&] { return next.isExposed(); }));
+        }
         if (GetParam().replacement == Replacement::DeleteTheOld) {
             firstInput_ += old->input();
             old.reset();
         } else {
             old->hide();
         }
-        showInstead(next, width);
+        if (!showsFirst) {
+            show(next, width);
+        }
+        expectTaken(activations, width);
         shown_ = &next;
         stepIfMoving();
     }
@@ -315,10 +334,88 @@ const WindowChange kWindowChanges[] = {
      "+5,6 cancel"},
     {"BackAndForthMovingMouse", Replacement::BackAndForth, Holder::MovingMouse, "+5,6 cancel cancel +6,7 >7,8 -7,8",
      "+5,6 >6,7 cancel"},
+    {"ShownFirstHiddenStill", Replacement::HideTheOld, Holder::StillTouch, "+5,6 cancel", "+5,6 -5,6",
+     Order::NewIsExposedFirst},
+    {"ShownFirstHiddenMoving", Replacement::HideTheOld, Holder::MovingTouch, "+5,6 cancel", "+5,6 >6,7 -6,7",
+     Order::NewIsExposedFirst},
+    {"ShownFirstDeletedMoving", Replacement::DeleteTheOld, Holder::MovingTouch, "+5,6", "+5,6 >6,7 -6,7",
+     Order::NewIsExposedFirst},
+    {"ShownFirstBackAndForthMoving", Replacement::BackAndForth, Holder::MovingTouch, "+5,6 cancel +6,7 >7,8 -7,8",
+     "+5,6 >6,7 cancel", Order::NewIsExposedFirst},
+    {"ShownFirstHiddenStillMouse", Replacement::HideTheOld, Holder::StillMouse, "+5,6 cancel", "+5,6 -5,6",
+     Order::NewIsExposedFirst},
+    {"ShownFirstHiddenMovingMouse", Replacement::HideTheOld, Holder::MovingMouse, "+5,6 cancel", "+5,6 >6,7 -6,7",
+     Order::NewIsExposedFirst},
+    {"ShownFirstDeletedStillMouse", Replacement::DeleteTheOld, Holder::StillMouse, "+5,6", "+5,6 -5,6",
+     Order::NewIsExposedFirst},
+    {"ShownFirstBackAndForthMovingMouse", Replacement::BackAndForth, Holder::MovingMouse,
+     "+5,6 cancel cancel +6,7 >7,8 -7,8", "+5,6 >6,7 cancel", Order::NewIsExposedFirst},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReplacingTheWindow, testing::ValuesIn(kWindowChanges),
                          [](const testing::TestParamInfo<WindowChange>& info) { return info.param.name; });
+
+TEST_F(Attached, AHiddenMainWindowGivesWayToTheNewestOtherOneThatIsNoDialog) {
+    Game dialog;
+    dialog.setFlags(Qt::Dialog);
+    Game transient;
+    transient.setTransientParent(&game_);
+    Game older;
+    Game newer;
+    for (Game* window : {&dialog, &transient, &older, &newer}) {
+        window->setGeometry(game_.geometry());
+        window->show();
+    }
+    ASSERT_TRUE(eventually([&] { return newer.isExposed(); }));
+
+    // A controller's touch and the mouse's finger are held across each change.
+    const auto held = synthesize({5, 6});
+    Application::replaceEventDispatch([&](TouchEvent event) {
+        event.touches.push_back(held);
+        Application::sendEventOriginal(event);
+    });
+    mouse(QEvent::MouseButtonPress, {20, 30});
+    EXPECT_EQ(game_.input(), "+20,30 +5,6");
+    const auto hide = [&](Game& window) {
+        const int activations = activations_;
+        window.hide();
+        EXPECT_TRUE(eventually([&] { return activations_ > activations; }));
+        return window.input();
+    };
+    // While the controller's touch goes on, the mouse's is lifted rather than cancelled.
+    EXPECT_EQ(hide(game_), "-20,30 cancel");
+    EXPECT_EQ(newer.input(), "+5,6 +20,30");
+    EXPECT_EQ(hide(newer), "-20,30 cancel");
+    mouse(QEvent::MouseMove, {21, 31}, Qt::LeftButton, &older);
+    EXPECT_EQ(older.input(), "+5,6 +20,30 >21,31");
+
+    older.hide();
+    EXPECT_EQ(older.input(), "-21,31");
+    EXPECT_EQ(dialog.input() + transient.input(), "");
+    // The next test in this process would find the button held.
+    mouse(QEvent::MouseButtonRelease, {21, 31}, Qt::LeftButton, &older);
+}
+
+TEST_F(Attached, AMinimisedMainWindowKeepsItsTouchesUntilItHides) {
+    Game next;
+    next.setGeometry(game_.geometry());
+    next.show();
+    ASSERT_TRUE(eventually([&] { return next.isExposed(); }));
+    const auto held = synthesize({5, 6});
+    Application::sendEventOriginal({{held}});
+
+    game_.showMinimized();
+    ASSERT_TRUE(eventually([&] { return !surface()->isVisible(); }));
+    held->setLocation({6, 7});
+    Application::sendEventOriginal({{held}});
+    EXPECT_EQ(game_.input(), "+5,6 >6,7");
+
+    const int activations = activations_;
+    game_.hide();
+    EXPECT_TRUE(eventually([&] { return activations_ > activations; }));
+    EXPECT_EQ(game_.input(), "cancel");
+    EXPECT_EQ(next.input(), "+6,7");
+}
 
 TEST_F(Attached, PhasesSentTwiceReachTheGameOnce) {
     const auto first = synthesize({10, 20.5});
