@@ -123,14 +123,19 @@ void NVCentralViewController::notice(const HubMessage& message) {
 }
 
 void NVCentralViewController::screenDidChange() {
-    if (std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size()) {
+    const bool resized = std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size();
+    const bool turned = std::exchange(orientation_, Screen::orientation()) != Screen::orientation();
+    if (resized) {
         logo_.followScreen();
         icons_.followScreen();
         editor_.followScreen();
         import_.followScreen();
+    }
+    // A dialog that stays open is fitted into the window as it turns, whose longer side may stay as long.
+    if (resized || turned) {
         panels_.followScreen();
     }
-    if (std::exchange(orientation_, Screen::orientation()) != Screen::orientation()) {
+    if (turned) {
         checkOrientation();
     }
 }
@@ -138,6 +143,7 @@ void NVCentralViewController::screenDidChange() {
 void NVCentralViewController::checkOrientation() {
     if (orientation_ != Orientation::LandscapeLeft && orientation_ != Orientation::LandscapeRight) {
         hideFloatingWindow();
+        panels_.closeLandscapePanels();
     }
 }
 

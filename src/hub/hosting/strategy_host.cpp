@@ -3,6 +3,9 @@
 namespace nv {
 
 void StrategyHost::showStrategy(StrategyOpening opening) {
+    if (!panels_.mayOpen(Panel::Strategy)) {
+        return;
+    }
     // Under an earlier panel the icons are hidden already, and that is not the state to come back to.
     if (!panels_.isOpen(Panel::Strategy) && !panels_.holdsKeyIcons()) {
         icons_.saveAndHide();

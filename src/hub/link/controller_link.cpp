@@ -51,7 +51,7 @@ void ControllerLink::onButtonDetect() {
         isMannullyScan_ = true;
         enableScan();
         messages_.showDialogTitle("连接手柄", kPairingHelp, "正在连接手柄", DialogRequest::Connecting);
-    } else if (platform::isSystemAtLeast(kFirstSystemWithBluetoothTips)) {
+    } else if (platform::isSystemAtLeast(kFirstSystemWithBluetoothTips) && messages_.canShowBluetoothTips()) {
         reportUsage(UsageAction::BluetoothHintShown);
         messages_.showFloating4BLETips();
     } else {
@@ -126,8 +126,9 @@ void ControllerLink::prepareBleCheck() {
     powerCheckTimer_.startOnce(kTipsPreparationLead, [this] { checkBleConnection(); });
 }
 
+/// Once only: in a window taller than wide the tips stay away until the player asks for a controller.
 void ControllerLink::checkBleConnection() {
-    if (isBluetoothOff()) {
+    if (isBluetoothOff() && messages_.canShowBluetoothTips()) {
         messages_.showFloating4BLETips();
     } else {
         messages_.forgetBluetoothTipsAhead();

@@ -35,6 +35,8 @@ public:
     void onBtnClose() { panels_.close(Panel::Dialog); }
     void onConnectingCancelled(std::function<void()> handler) { connectingCancelled_ = std::move(handler); }
 
+    /// Not in a window taller than wide.
+    bool canShowBluetoothTips() const { return panels_.mayOpen(Panel::BluetoothTips); }
     void showFloating4BLETips();
     /// Has the tips' pictures decoded in the background, so that they are ready when the tips open soon after. They are
     /// held until then, and let go with the tips.

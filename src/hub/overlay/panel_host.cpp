@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/host_game.h"
+#include "platform/views/screen.h"
 
 namespace nv {
 namespace {
@@ -21,11 +22,16 @@ enum Trait : unsigned {
     kTakesKeyboard = 1 << 5,
     /// Shows or changes the configurations of the current kind of controller.
     kConfiguration = 1 << 6,
-    /// Keeps the layout that it opened with, and is scaled as a whole when the game is resized.
+    /// Keeps the layout that it opened with, and is scaled as a whole into the window when the game is resized, or
+    /// as it opens in a window taller than wide.
     kScalesToFit = 1 << 7,
+    /// Neither opens nor stays open in a window taller than wide, where it would run off the window's side.
+    kNeedsLandscape = 1 << 8,
 };
 
 constexpr unsigned kModal = kFadesIn | kClaimsScreen;
+/// A screen: it takes every touch, and its way out lies where a landscape window has room for it.
+constexpr unsigned kScreen = kModal | kNeedsLandscape;
 constexpr unsigned kConfigurationPanel = kConfiguration | kHoldsKeyIcons | kUnderCursor | kCursorTarget;
 
 struct PanelKind {
@@ -34,19 +40,19 @@ struct PanelKind {
 };
 
 constexpr PanelKind kPanelKinds[] = {
-    {Panel::GuidanceEnd, kClaimsScreen | kCursorTarget},
+    {Panel::GuidanceEnd, kClaimsScreen | kCursorTarget | kNeedsLandscape},
     {Panel::GameNotice, kScalesToFit},
-    {Panel::Strategy, kModal | kUnderCursor | kCursorTarget},
-    {Panel::BluetoothTips, kModal | kScalesToFit},
+    {Panel::Strategy, kScreen | kUnderCursor | kCursorTarget},
+    {Panel::BluetoothTips, kScreen | kScalesToFit},
     {Panel::Dialog, kModal | kUnderCursor | kCursorTarget | kScalesToFit},
-    {Panel::Editor, kClaimsScreen | kConfigurationPanel},
-    {Panel::Import, kModal | kConfigurationPanel | kTakesKeyboard},
-    {Panel::SaveAs, kModal | kConfigurationPanel | kTakesKeyboard | kScalesToFit},
-    {Panel::SaveHint, kModal | kConfigurationPanel | kScalesToFit},
-    {Panel::WebView, kModal | kCursorTarget | kTakesKeyboard | kScalesToFit},
-    {Panel::FullScreenWebView, kModal | kCursorTarget | kTakesKeyboard | kScalesToFit},
+    {Panel::Editor, kClaimsScreen | kConfigurationPanel | kNeedsLandscape},
+    {Panel::Import, kScreen | kConfigurationPanel | kTakesKeyboard},
+    {Panel::SaveAs, kScreen | kConfigurationPanel | kTakesKeyboard | kScalesToFit},
+    {Panel::SaveHint, kScreen | kConfigurationPanel | kScalesToFit},
+    {Panel::WebView, kScreen | kCursorTarget | kTakesKeyboard | kScalesToFit},
+    {Panel::FullScreenWebView, kScreen | kCursorTarget | kTakesKeyboard | kScalesToFit},
     {Panel::Menu, kCursorTarget},
-    {Panel::IconSwitch, kModal | kHoldsKeyIcons},
+    {Panel::IconSwitch, kScreen | kHoldsKeyIcons},
 };
 
 constexpr bool has(Panel panel, unsigned trait) {
@@ -67,6 +73,9 @@ void PanelHost::adopt(Panel kind, OverlayPanel& panel) {
     if (has(kind, kFadesIn)) {
         fadeIn(panel);
     }
+    if (has(kind, kScalesToFit) && isPortrait()) {
+        fitIntoWindow(panel);
+    }
     if (has(kind, kUnderCursor)) {
         cursor_.bringToFront();
     }
@@ -85,12 +94,24 @@ void PanelHost::close(Panel kind) {
     }
 }
 
-void PanelHost::closeConfigurationPanels() {
+void PanelHost::closeEach(unsigned trait) {
     for (const PanelKind& kind : kPanelKinds) {
-        if (has(kind.panel, kConfiguration) && isOpen(kind.panel)) {
+        if ((kind.traits & trait) != 0 && isOpen(kind.panel)) {
             close(kind.panel);
         }
     }
+}
+
+void PanelHost::closeConfigurationPanels() {
+    closeEach(kConfiguration);
+}
+
+bool PanelHost::mayOpen(Panel kind) const {
+    return !has(kind, kNeedsLandscape) || !isPortrait();
+}
+
+void PanelHost::closeLandscapePanels() {
+    closeEach(kNeedsLandscape);
 }
 
 void PanelHost::followScreen() {
@@ -100,12 +121,17 @@ void PanelHost::followScreen() {
             return has(kind.panel, kScalesToFit) && find<View>(kind.panel) == view.get();
         };
         if (std::ranges::any_of(kPanelKinds, isScaled)) {
-            view->setCenter(landscapeBounds().center());
-            view->setScale(std::min(longSide() / view->frame().width, shortSide() / view->frame().height));
+            fitIntoWindow(*view);
             view->bringToFront();
         }
     }
     cursor_.bringToFront();
+}
+
+void PanelHost::fitIntoWindow(View& panel) {
+    const Rect window = platform::Screen::bounds();
+    panel.setCenter(window.center());
+    panel.setScale(std::min(window.width / panel.frame().width, window.height / panel.frame().height));
 }
 
 bool PanelHost::isOpen(Panel kind) const {

@@ -59,6 +59,12 @@ public:
     /// Closes the editor and the panels that import and save, whose content belongs to one kind of controller.
     void closeConfigurationPanels();
 
+    /// In a window taller than wide only the menu, the message dialog and the game's notice may open: every other
+    /// panel takes every touch, and its way out would lie beyond the window's side.
+    bool mayOpen(Panel kind) const;
+    /// Closes those others, as if cancelled, once the window has turned taller than wide.
+    void closeLandscapePanels();
+
     /// Fits the dialogs and the web views into a resized game, in front of the panels that were opened afresh for it.
     /// They take every touch, so their way out must stay within reach.
     void followScreen();
@@ -75,6 +81,8 @@ private:
 
     void adopt(Panel kind, OverlayPanel& panel);
     void remove(Panel kind);
+    void closeEach(unsigned trait);
+    static void fitIntoWindow(View& panel);
     bool isAnyOpen(unsigned trait) const;
     platform::Window* gameWindow();
 

@@ -68,8 +68,9 @@ bool FirstRunHints::arePending() const {
 }
 
 void FirstRunHints::followScreen() {
-    setHidden(!arePending());
-    if (!arePending()) {
+    // The bubbles are laid out beside the menu on a landscape window, and would run off a narrower one.
+    setHidden(!arePending() || isPortrait());
+    if (isHidden()) {
         return;
     }
     const Scale u = Scale::tutorial();

@@ -29,6 +29,8 @@ constexpr Rect kHeroEmblem{0, 55, 52, 90};
 /// From the bottom left corner of the screen.
 constexpr Rect kVersionLabel{10, -20, 80, 16};
 constexpr double kVersionFontSize = 8;
+/// As a disabled entry is drawn.
+constexpr double kDisabledAlpha = 0.45;
 
 // In dialog units.
 constexpr double kSwitchFontSize = 16;
@@ -43,15 +45,28 @@ struct ArcEntry {
     const char* title;
     const char* icon;
     void (Delegate::*request)();
+    /// Leads to a screen, which needs a landscape window.
+    bool opensScreen = true;
 };
 
 constexpr ArcEntry kArcEntries[] = {
     {{4, 6}, "调整配置", "menu_config", &Delegate::onButtonConfig},
     {{46, 29}, "导入配置", "menu_import", &Delegate::onButtonImportYun},
     {{60, 78}, "游戏攻略", "menu_strategy", &Delegate::onButtonStrategy},
-    {{45, 124}, "隐藏图标", "menu_show", &Delegate::onButtonVisible},
-    {{4, 150}, "连接手柄", "menu_gamepad", &Delegate::onButtonDetect},
+    {{45, 124}, "隐藏图标", "menu_show", &Delegate::onButtonVisible, false},
+    // Its messages are dialogs, which fit any window.
+    {{4, 150}, "连接手柄", "menu_gamepad", &Delegate::onButtonDetect, false},
 };
+
+/// In a window taller than wide an entry that leads to a screen is disabled, and its picture dimmed alike.
+void disableInPortrait(Button& entry, View* picture = nullptr) {
+    if (isPortrait()) {
+        entry.setEnabled(false);
+        if (picture) {
+            picture->setAlpha(kDisabledAlpha);
+        }
+    }
+}
 
 /// The keys with which a kind of controller works the menu, and the words under which the statistics count them.
 struct MenuKeys {
@@ -142,7 +157,8 @@ void NVFloatingMenu::registNotification() {
 }
 
 void NVFloatingMenu::followScreen() {
-    setFrame(landscapeBounds());
+    // Over the whole window, so that a tap anywhere closes the menu, also in a window taller than wide.
+    setFrame(platform::Screen::bounds());
     createEntries();
     hints_->followScreen();
     quickSwitchPage_->show(list_);
@@ -154,23 +170,27 @@ void NVFloatingMenu::createEntries() {
     menuBg_->setFrame(u(kPanel));
     menuBg_->removeAllSubviews();
     for (const ArcEntry& entry : kArcEntries) {
-        addEntry(entry.origin, entry.title, entry.request);
-        addPicture(*menuBg_, u(kEntryIcon.translated(entry.origin)), entry.icon);
+        Button& button = addEntry(entry.origin, entry.title, entry.request);
+        ImageView* icon = addPicture(*menuBg_, u(kEntryIcon.translated(entry.origin)), entry.icon);
+        if (entry.opensScreen) {
+            disableInPortrait(button, icon);
+        }
     }
     if (HostGame::isTencentSmoba()) {
-        addEntry(kHeroEntry, "英雄配置", &Delegate::onButtonImport);
-        addPicture(*menuBg_, u(kHeroEmblem), "nv_smoba_logo");
+        Button& button = addEntry(kHeroEntry, "英雄配置", &Delegate::onButtonImport);
+        disableInPortrait(button, addPicture(*menuBg_, u(kHeroEmblem), "nv_smoba_logo"));
     } else {
         addSwitchEntry();
     }
 }
 
-void NVFloatingMenu::addEntry(Point origin, std::string title, Request request) {
+Button& NVFloatingMenu::addEntry(Point origin, std::string title, Request request) {
     const Scale u = Scale::menu();
     auto* entry = menuBg_->add<NVFloatingButton>(u(Rect::at(origin, kEntrySize)), std::move(title),
                                                  NVUtils::getImgaeFromBundle("menu_import_smoba"));
     entry->setCornerRadius(u(kCornerRadius));
     entry->onClick([this, request] { handleSelectionTap2(request); });
+    return *entry;
 }
 
 void NVFloatingMenu::addSwitchEntry() {
@@ -181,20 +201,22 @@ void NVFloatingMenu::addSwitchEntry() {
     entry->setFillColor(kSwitchPressedColor, ButtonState::Highlighted);
     entry->setCornerRadius(u(kSwitchCornerRadius));
     entry->onClick([this] { handleSelectionTap2(&Delegate::onButtonSwitch); });
+    disableInPortrait(*entry);
 }
 
 void NVFloatingMenu::createVersionLabel() {
     const Scale u = Scale::menu();
     dismiss(txtVersion_);
     txtVersion_ =
-        addLabel(*this, u(kVersionLabel).translated({0, shortSide()}), std::string("映射版本：") + kPluginVersion,
+        addLabel(*this, u(kVersionLabel).translated({0, frame().height}), std::string("映射版本：") + kPluginVersion,
                  u.font(kVersionFontSize), kVersionTextColor, TextAlignment::Center);
     txtVersion_->setBackgroundColor(kVersionBackground);
     txtVersion_->setCornerRadius(u(kCornerRadius));
 }
 
 void NVFloatingMenu::handleSelectionTap2(Request request) {
-    if (hints_->arePending()) {
+    // In a window taller than wide the hints wait for a landscape one.
+    if (!hints_->isHidden()) {
         return;
     }
     hideMenu();

@@ -56,7 +56,7 @@ private:
     void registNotification();
     void followScreen();
     void createEntries();
-    void addEntry(Point origin, std::string title, Request request);
+    Button& addEntry(Point origin, std::string title, Request request);
     void addSwitchEntry();
     void createVersionLabel();
     /// Closes the menu and passes the request on, if there is one. Waits for the first-run hints.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "config/preferences.h"
+#include "platform/views/screen.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/scale.h"
@@ -86,7 +87,8 @@ void QuickSwitchPage::show(const QuickSwitchList& list) {
     const Scale u = Scale::tutorial();
     const bool paged = list.pageCount() > 1;
     const Size size = u.size(kPagedSize.width, paged ? kPagedSize.height : kLowerDivider.y);
-    setFrame(Rect::at({longSide() - size.width, u(kTop)}, size));
+    // At the window's right edge, also in a window taller than wide.
+    setFrame(Rect::at({platform::Screen::bounds().width - size.width, u(kTop)}, size));
     setCornerRadius(std::trunc(u(kCornerRadius)), {.topLeft = true, .bottomLeft = true});
 
     removeAllSubviews();

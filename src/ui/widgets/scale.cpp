@@ -38,6 +38,10 @@ Rect landscapeBounds() {
     return {0, 0, longSide(), shortSide()};
 }
 
+bool isPortrait() {
+    return platform::Screen::orientation() == platform::Orientation::Portrait;
+}
+
 bool isWideScreen() {
     return longSide() / shortSide() >= kWideAspectRatio;
 }

@@ -9,6 +9,10 @@ double longSide();
 double shortSide();
 Rect landscapeBounds();
 
+/// Whether the game's window is taller than wide. The screens need a landscape one: there only the menu and the
+/// in-game messages show, fitted into the window.
+bool isPortrait();
+
 /// Whether the screen is at least 2.1 times as long as it is high.
 bool isWideScreen();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/views/screen.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/scale.h"
 
@@ -17,10 +18,11 @@ bool isToast(const std::shared_ptr<View>& view) {
 
 }  // namespace
 
-NVFloatingToast::NVFloatingToast() : View(landscapeBounds()) {
+/// Over the whole window, so that its bar lies along the bottom of one taller than wide too.
+NVFloatingToast::NVFloatingToast() : View(platform::Screen::bounds()) {
     setInteractive(false);
     const Scale u = Scale::dialog();
-    View* bar = addBox(*this, {0, shortSide() - u(60), longSide(), u(60)}, kBarColor);
+    View* bar = addBox(*this, {0, frame().height - u(60), frame().width, u(60)}, kBarColor);
     lableMsg_ = addLabel(*bar, bar->bounds().inset(u(15), u(5)), "正在扫描Norvik手柄", u.boldFont(22), Color::white(),
                          TextAlignment::Center);
 }

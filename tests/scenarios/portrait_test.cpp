@@ -1,0 +1,127 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "scenarios/scenario.h"
+
+namespace nv::test {
+namespace {
+
+using platform::Rect;
+
+/// Windows taller than wide: a small game's, and a phone's held upright.
+struct Window {
+    const char* option;
+    double width;
+    double height;
+};
+
+constexpr Window kPortraitWindows[] = {{"457x640", 457, 640}, {"750x1334", 750, 1334}};
+
+const std::string kOpenMenu = "\nwait 4\ntap @nv_km_logo_off\nwait 0.5\n";
+
+/// A tap that closes the menu if it is open, and then a finger that the game must get.
+std::string fingerOnTheGame(const Window& window) {
+    return fmt::format("\ntap {0},{1}\nwait 0.5\nmark finger\ntap {0},{1}\n", window.width / 2, window.height * 0.6);
+}
+
+void expectTheGameGetsTheFinger(const SandboxRun& run, const std::string& what) {
+    EXPECT_EQ(phasesOf(run.touchesBetween("finger")), "began ended") << what;
+}
+
+/// What the player can see of ours lies within the window. The logo tucks itself away over the top edge.
+void expectWithinWindow(const LoggedViews& views, const Window& window, const std::string& what) {
+    // Half a point for rounding.
+    const Rect bounds = Rect{0, 0, window.width, window.height}.inset(-0.5, -0.5);
+    for (const LoggedView& view : views.views) {
+        if ((!view.text.empty() || !view.image.empty()) && !view.image.starts_with("nv_km_logo")) {
+            const Rect& frame = view.frame;
+            EXPECT_TRUE(bounds.contains(frame.origin()) && frame.right() <= bounds.right() &&
+                        frame.bottom() <= bounds.bottom())
+                << what << ": " << view.className << " \"" << view.text << "\" @" << view.image << " at " << frame.x
+                << "," << frame.y << " " << frame.width << "x" << frame.height;
+        }
+    }
+}
+
+class Portrait : public Scenario {
+protected:
+    Portrait() : Scenario({"--offline"}) { skipFirstRun(); }
+};
+
+TEST_F(Portrait, NoScreenOpensOverTheGameByItselfOrFromTheMenu) {
+    const struct {
+        std::string what, script;
+    } cases[] = {
+        {"the Bluetooth tips", "bluetooth off\n wait 11\n expect-no \"蓝牙未开启\""},
+        {"the editor", kOpenMenu + "tap \"调整配置\"\n expect \"调整配置\"\n expect-no @btn_setting_modify"},
+        {"the import", kOpenMenu + "tap \"导入配置\""},
+        {"the strategy", kOpenMenu + "tap \"游戏攻略\""},
+        {"the icon switch", kOpenMenu + "tap \"图标\\n开/关\"\n expect-no \"图标开关\""},
+    };
+    for (const Window& window : kPortraitWindows) {
+        for (const auto& [what, script] : cases) {
+            const SandboxRun run = play(script + "\nwait 1\n" + fingerOnTheGame(window), {"--screen", window.option});
+            expectTheGameGetsTheFinger(run, what + " at " + window.option);
+        }
+    }
+}
+
+TEST_F(Portrait, AScreenThatIsOpenAsTheWindowTurnsClosesAndStaysClosedInLandscape) {
+    const std::string kTutorialPending = R"({"isUpdateDown": "0"})";
+    const std::string kTutorialDone = R"({"isUpdateDown": "0", "isFirstDown": "0"})";
+    const struct {
+        std::string what, defaults, open, shown, logo;
+    } cases[] = {
+        {"the Bluetooth tips", kTutorialDone, "bluetooth off\n wait 11", "@tutorial_OS11_ble_connect_error",
+         "nv_km_logo_off"},
+        {"the icon switch", kTutorialDone, kOpenMenu + "tap \"图标\\n开/关\"", "\"图标开关\"", "nv_km_logo_off"},
+        {"the tutorial's end", kTutorialPending, "connect gamepad" + kOpenEditor + R"(
+            drag @vantamap_gp_front_a @novice_guidabce_destination_backImg
+            tap @vantamap_gp_front_a
+            wait 0.5
+            tap @novice_guidabce_left3_backImg
+            drag @vantamap_gp_front_a @trash)" + kApply,
+         "\"引导完成\"", "nv_km_logo_on"},
+    };
+    for (const Window& window : kPortraitWindows) {
+        for (const auto& [what, defaults, open, shown, logo] : cases) {
+            sandbox_.writeFile(kDefaultsFile, defaults);
+            const SandboxRun run =
+                play(fmt::format("{0}\nexpect {1}\nresize {2}\nframes 2\nexpect-no {1}{3}\n"
+                                 "resize 1334x750\nwait 1\nexpect-no {1}\n"
+                                 "tap @{4}\nwait 0.5\ntap \"调整配置\"\nwait 0.5\n"
+                                 "expect @btn_setting_modify",
+                                 open, shown, window.option, fingerOnTheGame(window), logo));
+            expectTheGameGetsTheFinger(run, what + " at " + window.option);
+        }
+    }
+}
+
+TEST_F(Portrait, TheMenuTheDialogsAndTheToastsFitTheWindowAndLetGo) {
+    const std::string kClose = "tap @icon_btn_close";
+    const struct {
+        std::string what, script, close;
+    } cases[] = {
+        {"the menu", kOpenMenu, ""},
+        {"the dialog that Bluetooth off leads to", "bluetooth off" + kOpenMenu + "tap \"连接手柄\"\n wait 0.5", kClose},
+        {"a dialog that was open as the window turned",
+         "resize 1334x750" + kOpenMenu + "tap \"连接手柄\"\n wait 0.5\n resize {}\n frames 2\n expect \"正在连接手柄\"",
+         kClose},
+        {"a toast", "connect gamepad", ""},
+    };
+    for (const Window& window : kPortraitWindows) {
+        for (const auto& [what, script, close] : cases) {
+            const SandboxRun run =
+                play(fmt::format(fmt::runtime(script), window.option) + "\nviews\n" + close + fingerOnTheGame(window),
+                     {"--screen", window.option});
+            ASSERT_FALSE(run.views.empty());
+            expectWithinWindow(run.views.front(), window, what + " at " + window.option);
+            expectTheGameGetsTheFinger(run, what + " at " + window.option);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nv::test
