@@ -3,12 +3,14 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <climits>
 
 #include "config/preferences.h"
 #include "host/deployment.h"
 #include "platform/core/environment.h"
 #include "ui/forms/key_naming.h"
+#include "ui/forms/stepper_row.h"
 #include "ui/property/editor_fixture.h"
 
 namespace nv {
@@ -187,6 +189,36 @@ TEST_F(KeyEditor, ConfirmStoresWhatTheSheetShows) {
         tap(each.taps);
         stage_.tap("完成");
         EXPECT_EQ(icon_->propertyKey, placed(each.saved));
+    }
+}
+
+TEST_F(KeyEditor, AMotionKeyOpensLockedExactlyWhenItsStoredSensitivitiesAreEqual) {
+    const Picture locked{"floatingsetting_locking"};
+    const Picture unlocked{"floatingsetting_notlocking"};
+    const struct {
+        int horizontal;
+        int vertical;
+        std::array<int, 2> shown;
+        const Picture& lock;
+    } cases[]{
+        // clang-format off
+        {200, 127, {127, 127}, unlocked},
+        {200, 200, {127, 127}, locked},
+        {kNotSet, kNotSet, {32, 32}, locked},
+        {kNotSet, 0, {32, 32}, unlocked},
+        {kNotSet, 32, {32, 32}, unlocked},
+        {40, 40, {40, 40}, locked},
+        {40, 41, {40, 41}, unlocked},
+        // clang-format on
+    };
+    for (const auto& [name, type] : {std::pair{"motion shoot", MotionShoot}, {"motion view", MotionView}}) {
+        for (const auto& [horizontal, vertical, shown, lock] : cases) {
+            SCOPED_TRACE(fmt::format("{} stored as {} and {}", name, horizontal, vertical));
+            open(Key{.type = type, .sub_type = 0, .senty_x = horizontal, .senty_y = vertical});
+            const std::vector<StepperRow*> rows = stage_.all<StepperRow>();
+            EXPECT_EQ((std::array{rows.at(0)->value(), rows.at(1)->value()}), shown);
+            EXPECT_TRUE(stage_.shows(lock));
+        }
     }
 }
 
