@@ -223,32 +223,36 @@ TEST_F(KeyEditor, AMotionKeyOpensLockedExactlyWhenItsStoredSensitivitiesAreEqual
 }
 
 TEST_F(KeyEditor, AnUnchangedConfirmKeepsEachStrengthAsItPlays) {
+    constexpr std::array kStored{kNotSet, 0, 1, 127, 128, 200, 255, 256, INT_MAX};
     struct Kind {
         const char* name;
         Key (*stored)(int value);
         int Key::*field;
-        int (*played)(int stored);
+        /// For each of kStored.
+        std::array<int, kStored.size()> saved;
     };
+    // clang-format off
     const Kind kinds[]{
         {"a swipe's length", [](int value) { return Key{.type = Swipe, .angle = 90, .range = value, .duration = 12}; },
-         &Key::range, playedLength},
+         &Key::range, {1, 1, 1, 127, 127, 127, 127, 127, 127}},
         {"a stick link's radius", [](int value) { return Key{.type = LeftStickLink, .js_link = 4, .radius = value}; },
-         &Key::radius, playedLength},
+         &Key::radius, {1, 1, 1, 127, 127, 127, 127, 127, 127}},
         {"a map view's sensitivity", [](int value) { return Key{.type = MapView, .js_link = 1, .radius = value}; },
-         &Key::radius, playedLength},
+         &Key::radius, {1, 1, 1, 127, 127, 127, 127, 127, 127}},
         {"a motion key's sensitivity",
          [](int value) { return Key{.type = MotionView, .sub_type = 0, .senty_x = 40, .senty_y = value}; },
-         &Key::senty_y, playedSensitivity},
+         &Key::senty_y, {32, 32, 1, 127, 127, 127, 127, 127, 127}},
         {"a shooting key's assist",
          [](int value) { return Key{.type = MotionShoot, .senty_x = 40, .senty_y = 40, .speedy_gua = value}; },
-         &Key::speedy_gua, playedAssist},
+         &Key::speedy_gua, {kNotSet, 0, 1, 127, 127, 127, 127, 127, 127}},
     };
+    // clang-format on
     for (const Kind& kind : kinds) {
-        for (const int value : {kNotSet, 0, 128, 200, 255, 256, INT_MAX}) {
-            SCOPED_TRACE(fmt::format("{} stored as {}", kind.name, value));
-            open(kind.stored(value));
+        for (std::size_t index = 0; index < kStored.size(); ++index) {
+            SCOPED_TRACE(fmt::format("{} stored as {}", kind.name, kStored[index]));
+            open(kind.stored(kStored[index]));
             stage_.tap("完成");
-            EXPECT_EQ(kind.played((*icon_->propertyKey).*kind.field), kind.played(value));
+            EXPECT_EQ((*icon_->propertyKey).*kind.field, kind.saved[index]);
         }
     }
 }
