@@ -27,15 +27,18 @@ inline constexpr int kDefaultCursorSensitivity = 63;
 /// How far a stick's radius-switch key reaches when its radius is not set.
 inline constexpr int kDefaultSwitchRadius = 40;
 
-/// The strongest radius, sensitivity, swipe length or shooting assist that a sheet offers. The engine plays each as a
-/// signed byte, where a stronger value would turn backwards, so a stronger stored value plays as this, as its sheet
-/// shows it.
+/// The strongest radius, sensitivity, swipe length or shooting assist that a sheet offers, and so the strongest that
+/// plays: a stronger stored value plays as this, as its sheet shows it. The engine reads the `senty_x` and `senty_y` of
+/// a key or a view stick, the cursor's `senty`, the `range` and `radius` of a key or a macro step and a shooting key's
+/// `speedy_gua` as a signed byte, where a stronger value would turn backwards; and a stick's `radius`, the `radius` of
+/// its switch keys and its reset radius `ban` as an unsigned byte, where one beyond 255 would wrap round.
 inline constexpr int kStrongest = 127;
 
 /// The weakest radius, sensitivity or swipe length that a sheet offers.
 inline constexpr int kWeakest = 1;
 
-/// A strength of nothing: a sensitivity or a switch radius that stops the movement, an assist that is off.
+/// A strength of nothing: a sensitivity or a switch radius that stops the movement, an assist or a reset radius that
+/// is off.
 inline constexpr int kNoStrength = 0;
 
 /// What a stored strength means in play and on its sheet: `unset` when it is below `least`, never beyond the strongest.
@@ -71,6 +74,11 @@ constexpr int playedLength(int stored) {
 
 /// What a shooting key's stored assist means in play: none while it is not set.
 constexpr int playedAssist(int stored) {
+    return playedStrength(stored, kNoStrength, kNoStrength);
+}
+
+/// What a joystick's stored reset radius means in play: none while it is not set.
+constexpr int playedResetRadius(int stored) {
     return playedStrength(stored, kNoStrength, kNoStrength);
 }
 

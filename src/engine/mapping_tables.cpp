@@ -171,7 +171,7 @@ private:
         switch (stick.type) {
             case StickMode::Joystick:
                 unit.unit_r = radius;
-                unit.unit_ban_r = byteValue(std::max(stick.ban, 0)) / 128;
+                unit.unit_ban_r = byteValue(playedResetRadius(stick.ban)) / 128;
                 unit.start_delay_const = byte(std::max(stick.start_delay, 0));
                 unit.shieldKey = stick.shield_key ? useKey(stick.shield_key->key_id) : kNoKey;
                 loadJSRadiusLinks(unit, stick.r_link_keys);

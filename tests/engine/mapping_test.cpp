@@ -382,6 +382,11 @@ TEST(Mapping, AStrengthPlaysAsItsSheetShowsIt) {
              joystick.radius = stored;
              return Case{.entity = {.jsList = {joystick}}, .inputs = {{0, {}, kFullRight}}, .ticks = 8};
          }, {246.6F, 0}, {{kNotSet, 1}, {0, 1}}},
+        {"a joystick's reset radius", [](int stored) {
+             auto joystick = stick(StickMode::Joystick);
+             joystick.ban = stored;
+             return Case{.entity = {.jsList = {joystick}}, .inputs = {{0, {}, kFullRight}, {3, {}, {175, 128}}}, .ticks = 8};
+         }, {8.3F, 0}, {{kNotSet, 0}}},
         {"a radius-switch key's radius", [](int stored) {
              return Case{.entity = {.jsList = {stick(StickMode::Joystick, {.r_link_keys = {{.key_id = kA, .radius = stored}}})}},
                          .inputs = {{0, {kA}, kFullRight}}, .ticks = 8};

@@ -39,13 +39,13 @@ protected:
         return texts;
     }
 
+    /// Whether the caller heard back, which it does whatever the service made of the change.
     template <typename Argument>
-    bool accepts(void (*call)(const Argument&, std::function<void(bool)>),
-                 const std::type_identity_t<Argument>& argument) {
-        bool accepted = false;
-        call(argument, [&](bool result) { accepted = result; });
+    bool answers(void (*call)(const Argument&, std::function<void()>), const std::type_identity_t<Argument>& argument) {
+        bool answered = false;
+        call(argument, [&] { answered = true; });
         stage.settle();
-        return accepted;
+        return answered;
     }
 
     test::OnlineStage stage;
@@ -75,18 +75,21 @@ TEST_F(CloudLibrary, OnlyAGoodLoginStoresTheAccount) {
 
 TEST_F(CloudLibrary, RowsAreRegisteredReplacedAndDeleted) {
     signIn();
-    EXPECT_TRUE(accepts(syncUserConfig, {{.title = "a", .url = "u1", .version = ConfigVersion::Legacy},
+    EXPECT_TRUE(answers(syncUserConfig, {{.title = "a", .url = "u1", .version = ConfigVersion::Legacy},
                                          {.title = "b", .url = "u2", .version = ConfigVersion::Keypad}}));
     EXPECT_THAT(list(), ElementsAre("1 a u1 1", "2 b u2 3"));
 
-    EXPECT_TRUE(accepts(syncUserConfig, {{.fid = 1, .title = "a", .url = "u3"}}));
-    EXPECT_TRUE(accepts(delUserConfig, {2}));
+    EXPECT_TRUE(answers(syncUserConfig, {{.fid = 1, .title = "a", .url = "u3"}}));
+    EXPECT_THAT(list(), ElementsAre("1 a u3 1", "2 b u2 3"));
+    EXPECT_TRUE(answers(delUserConfig, {2}));
     EXPECT_THAT(list(), ElementsAre("1 a u3 1"));
     EXPECT_FALSE(stage.requests("getUserConfigList").back().fields.contains("sign"));
 
+    // The service turns a forged token away, and the caller still hears back.
     preferences().account().saveUserInfo({.id = sandbox::kDemoUserId, .sign = "forged"});
-    EXPECT_FALSE(accepts(delUserConfig, {1}));
-    EXPECT_FALSE(accepts(syncUserConfig, {{.title = "c"}}));
+    EXPECT_TRUE(answers(delUserConfig, {1}));
+    EXPECT_TRUE(answers(syncUserConfig, {{.title = "c"}}));
+    EXPECT_EQ(stage.requests("delUserConfig").back().fields.at("sign"), "forged");
     EXPECT_THAT(list(), ElementsAre("1 a u3 1"));
 }
 
@@ -101,10 +104,10 @@ TEST_F(CloudLibrary, TheLocalServicesKeepRowsAndTheTokenInTheirFolder) {
     };
     auto services = start();
     signIn();
-    EXPECT_TRUE(accepts(syncUserConfig, {{.title = "a", .url = "u1"}}));
+    EXPECT_TRUE(answers(syncUserConfig, {{.title = "a", .url = "u1"}}));
 
     services = start();
-    EXPECT_TRUE(accepts(syncUserConfig, {{.title = "b", .url = "u2"}}));
+    EXPECT_TRUE(answers(syncUserConfig, {{.title = "b", .url = "u2"}}));
     EXPECT_THAT(list(), ElementsAre("1 a u1 1", "2 b u2 1"));
 }
 

@@ -44,12 +44,14 @@ TEST(ShippedDeployment, ARequestToNoAddressFailsWithoutAWord) {
     testing::internal::CaptureStderr();
     NVEventTool::sharedNVEventTool().onStartEvent();
     bool listed = true;
-    bool confirmed = true;
+    int changesAnswered = 0;
     getUserConfigList([&](const auto& rows) { listed = rows.has_value(); });
-    syncUserConfig({}, [&](bool accepted) { confirmed = accepted; });
+    syncUserConfig({}, [&] { ++changesAnswered; });
+    delUserConfig({1}, [&] { ++changesAnswered; });
     stage.wait(1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(listed || confirmed);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(changesAnswered, 2);
 }
 
 }  // namespace

@@ -26,15 +26,14 @@ void callApi(const std::string& action, FormFields fields, const ApiReply& onRep
         [onReply](const RequestFailure& failure) { onReply(Json(), failure); });
 }
 
-void changeLibrary(const std::string& action, FormFields fields, std::function<void(bool)> completion) {
+void changeLibrary(const std::string& action, FormFields fields, std::function<void()> completion) {
     fields.emplace_back("sign", preferences().account().getUserSign().value_or(""));
     callApi(action, std::move(fields),
             [completion = std::move(completion)](const Json& reply, const RequestFailure& failure) {
-                const bool accepted = isSuccessReply(reply);
-                if (!accepted) {
+                if (!isSuccessReply(reply)) {
                     logFailure(failure, "The service did not confirm the change to the cloud configurations");
                 }
-                completion(accepted);
+                completion();
             });
 }
 
@@ -69,7 +68,7 @@ void getUserConfigList(std::function<void(std::optional<std::vector<NVCFGCloudSy
             });
 }
 
-void syncUserConfig(const std::vector<NVCFGCloudSync>& rows, std::function<void(bool)> completion) {
+void syncUserConfig(const std::vector<NVCFGCloudSync>& rows, std::function<void()> completion) {
     Json list = Json::array();
     for (const NVCFGCloudSync& row : rows) {
         // A legacy file is converted before it is uploaded.
@@ -83,7 +82,7 @@ void syncUserConfig(const std::vector<NVCFGCloudSync>& rows, std::function<void(
                   std::move(completion));
 }
 
-void delUserConfig(const std::vector<int>& fids, std::function<void(bool)> completion) {
+void delUserConfig(const std::vector<int>& fids, std::function<void()> completion) {
     changeLibrary("delUserConfig", {{"fid", platform::toJsonText(fids, JsonStyle::Indented)}}, std::move(completion));
 }
 

@@ -15,8 +15,11 @@ void getUserConfigList(std::function<void(std::optional<std::vector<NVCFGCloudSy
 
 /// Registers rows whose files are stored at their `url`. A row with a `fid` replaces that cloud configuration. A legacy
 /// row is registered as the gamepad configuration that it was converted to.
-void syncUserConfig(const std::vector<NVCFGCloudSync>& rows, std::function<void(bool accepted)> completion);
+///
+/// This and delUserConfig complete once the service has answered, or the request has failed, which is logged: the
+/// list that is loaded next shows what the service holds.
+void syncUserConfig(const std::vector<NVCFGCloudSync>& rows, std::function<void()> completion);
 
-void delUserConfig(const std::vector<int>& fids, std::function<void(bool accepted)> completion);
+void delUserConfig(const std::vector<int>& fids, std::function<void()> completion);
 
 }  // namespace nv

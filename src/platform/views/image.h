@@ -49,4 +49,8 @@ private:
 /// Whether pictures are still being decoded ahead, so that virtual time can wait for them too.
 bool hasPicturesDecodingAhead();
 
+/// How many times a picture has been decoded because it was wanted at once rather than ahead, so that a test can tell
+/// that a screen found its pictures ready: its first drawing then adds nothing.
+int picturesDecodedOnDemand();
+
 }  // namespace nv::platform

@@ -5,9 +5,11 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/core/shared_instance.h"
+#include "platform/views/image.h"
 #include "platform/views/pixels.h"
 
 namespace nv::platform {
@@ -63,7 +65,14 @@ quint64 nextId() {
     return ++id;
 }
 
+/// Drawing decodes on several threads at once.
+std::atomic<int> decodedOnDemand = 0;
+
 }  // namespace
+
+int picturesDecodedOnDemand() {
+    return decodedOnDemand.load(std::memory_order_relaxed);
+}
 
 ImageSource::Decoder::Decoder(const ImageSource& source) {
     reader.setFormat(source.format_);
@@ -150,6 +159,11 @@ QSize ImageSource::preparedSize(Size size) const {
 }
 
 QImage ImageSource::decodeAt(QSize size, int threads) const {
+    decodedOnDemand.fetch_add(1, std::memory_order_relaxed);
+    return decodePixels(size, threads);
+}
+
+QImage ImageSource::decodePixels(QSize size, int threads) const {
     Decoder decoder(*this);
     // Read into memory of its own, as are the pixels converted and scaled from it, so that nothing of a large picture
     // stays in the heap of the thread that decoded it.
@@ -177,7 +191,7 @@ void ImageSource::decodeAhead(QSize size, PicturePool& pool) {
     }
     auto promise = std::make_shared<std::promise<QImage>>();
     ahead_ = Ahead{size, promise->get_future().share()};
-    pool.start([self = shared_from_this(), size, promise] { promise->set_value(self->decodeAt(size)); },
+    pool.start([self = shared_from_this(), size, promise] { promise->set_value(self->decodePixels(size)); },
                [self = shared_from_this(), size] { self->settleAhead(size); });
 }
 

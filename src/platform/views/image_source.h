@@ -41,7 +41,7 @@ public:
     bool needsDecodingAt(QSize size) const;
     qint64 pixelCount() const { return qint64{pixelSize_.width()} * pixelSize_.height(); }
     QSize preparedSize(Size size) const;
-    /// Its scaling may be shared out among that many threads.
+    /// Its scaling may be shared out among that many threads. Counted by picturesDecodedOnDemand.
     QImage decodeAt(QSize size, int threads = 1) const;
     void keep(QSize size, const QImage& pixels);
 
@@ -70,6 +70,8 @@ private:
         std::shared_future<QImage> pixels;
     };
 
+    /// decodeAt without being counted, for the threads that decode ahead.
+    QImage decodePixels(QSize size, int threads = 1) const;
     QImage fullSizePixels();
     Decoder& seek(int frame);
     /// Back on the main thread: the pixels decoded ahead go into the cache, where they wait for their drawing.

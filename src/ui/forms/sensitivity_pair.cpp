@@ -32,10 +32,11 @@ void SensitivityPair::addLock() {
     addHeading(*this, {938, 324, 125, 31}, "同步调节");
 }
 
-void SensitivityPair::load(Sensitivity sensitivity) {
+void SensitivityPair::load(Sensitivity sensitivity, Reading shown) {
     remembered_ = sensitivity;
-    horizontal_->setValue(sensitivity.horizontal);
-    vertical_->setValue(sensitivity.vertical);
+    shown_ = shown;
+    horizontal_->setValue(shown(sensitivity.horizontal));
+    vertical_->setValue(shown(sensitivity.vertical));
     setLocked(sensitivity.horizontal == sensitivity.vertical);
 }
 

@@ -23,11 +23,16 @@ class SensitivityPair : public View {
 public:
     SensitivityPair();
 
-    /// Shows the values, and locks exactly when they are equal as given, before the rows clamp them.
-    void load(Sensitivity sensitivity);
+    /// What a row shows for a value as given.
+    using Reading = int (*)(int given);
+    static int asGiven(int given) { return given; }
+
+    /// Shows each value as `shown` reads it, and locks exactly when they are equal as given, before they are read or
+    /// the rows clamp them.
+    void load(Sensitivity sensitivity, Reading shown = asGiven);
 
     /// Loads again what was loaded, with the player's changes since: the lock is derived anew.
-    void reload() { load(remembered_); }
+    void reload() { load(remembered_, shown_); }
 
     Sensitivity value() const { return {horizontal_->value(), vertical_->value()}; }
 
@@ -41,7 +46,9 @@ private:
     StepperRow* vertical_;
     Button* lock_ = nullptr;
     bool locked_ = true;
+    /// As given, until the player changes a row.
     Sensitivity remembered_;
+    Reading shown_ = asGiven;
 };
 
 }  // namespace nv

@@ -113,6 +113,13 @@ TEST_F(DecodingAheadTest, KeepsToItsOwnThreadsAndTellsTestsWhenItIsDone) {
     EXPECT_FALSE(hasPicturesDecodingAhead());
     // Idle threads linger for a while, so every thread that has helped is still there.
     EXPECT_LE(threadCount(), threadsBefore + kDecodingThreads);
+
+    // Only a picture that came later is decoded when the panel is first drawn.
+    panel->add<ImageView>(Rect{0, 0, 900, 540}, Image::load(files().front(), "late"));
+    panel->setHidden(false);
+    const int decodedBefore = picturesDecodedOnDemand();
+    stage.colorAt({10, 10});
+    EXPECT_EQ(picturesDecodedOnDemand(), decodedBefore + 1);
 }
 
 }  // namespace

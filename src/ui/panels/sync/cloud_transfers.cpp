@@ -125,12 +125,12 @@ void CloudTransfers::end() {
 
 template <typename Step>
 auto CloudTransfers::resume(Step step) {
-    return [this, run = runNumber_, step = std::move(step)](const auto& reply) {
+    return [this, run = runNumber_, step = std::move(step)](const auto&... reply) {
         if (run != runNumber_) {
             return;
         }
         if (userId_ == currentUserId()) {
-            step(reply);
+            step(reply...);
         } else {
             end();
         }
@@ -178,7 +178,7 @@ void CloudTransfers::callbackSyncUpload(const StorageResult& result) {
 }
 
 void CloudTransfers::updateServerSyncUpload() {
-    syncUserConfig(uploaded_, resume([this](bool) { end(); }));
+    syncUserConfig(uploaded_, resume([this] { end(); }));
 }
 
 void CloudTransfers::download(const SyncRows& rows) {
@@ -224,7 +224,7 @@ void CloudTransfers::updateServerSyncDelete(const SyncRows& rows) {
     if (fids.empty()) {
         end();
     } else {
-        delUserConfig(fids, resume([this](bool) { end(); }));
+        delUserConfig(fids, resume([this] { end(); }));
     }
 }
 

@@ -13,8 +13,9 @@ MotionSheet::MotionSheet(Size paneSize) : KeySheet(paneSize, kPages), sensitivit
 }
 
 void MotionSheet::load(const NVCFGPropertyKey& key) {
-    // An unset sensitivity shows the speed that it plays at, and keeps it through a confirm.
-    sensitivity_->load({playedSensitivity(key.senty_x), playedSensitivity(key.senty_y)});
+    // Each sensitivity shows the speed that it plays at, and keeps it through a confirm. The lock tells whether the
+    // stored values are the same, so 200 and 127 are not locked although both play at 127.
+    sensitivity_->load({key.senty_x, key.senty_y}, playedSensitivity);
 }
 
 void MotionSheet::select(const KeyTypeEntry& /*entry*/) {

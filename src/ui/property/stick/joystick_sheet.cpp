@@ -4,7 +4,7 @@ namespace nv {
 namespace {
 
 constexpr StepperRow::Range kDelayRange{0, 6};
-constexpr StepperRow::Range kResetRange{0, 127};
+constexpr StepperRow::Range kResetRange{kNoStrength, kStrongest};
 
 constexpr HelpTopic kShieldKeyTopic{
     "屏蔽摇杆键", "屏蔽摇杆键功能介绍",

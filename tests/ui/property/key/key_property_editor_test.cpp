@@ -3,12 +3,14 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <climits>
 
 #include "config/preferences.h"
 #include "host/deployment.h"
 #include "platform/core/environment.h"
 #include "ui/forms/key_naming.h"
+#include "ui/forms/stepper_row.h"
 #include "ui/property/editor_fixture.h"
 
 namespace nv {
@@ -190,33 +192,67 @@ TEST_F(KeyEditor, ConfirmStoresWhatTheSheetShows) {
     }
 }
 
+TEST_F(KeyEditor, AMotionKeyOpensLockedExactlyWhenItsStoredSensitivitiesAreEqual) {
+    const Picture locked{"floatingsetting_locking"};
+    const Picture unlocked{"floatingsetting_notlocking"};
+    const struct {
+        int horizontal;
+        int vertical;
+        std::array<int, 2> shown;
+        const Picture& lock;
+    } cases[]{
+        // clang-format off
+        {200, 127, {127, 127}, unlocked},
+        {200, 200, {127, 127}, locked},
+        {kNotSet, kNotSet, {32, 32}, locked},
+        {kNotSet, 0, {32, 32}, unlocked},
+        {kNotSet, 32, {32, 32}, unlocked},
+        {40, 40, {40, 40}, locked},
+        {40, 41, {40, 41}, unlocked},
+        // clang-format on
+    };
+    for (const auto& [name, type] : {std::pair{"motion shoot", MotionShoot}, {"motion view", MotionView}}) {
+        for (const auto& [horizontal, vertical, shown, lock] : cases) {
+            SCOPED_TRACE(fmt::format("{} stored as {} and {}", name, horizontal, vertical));
+            open(Key{.type = type, .sub_type = 0, .senty_x = horizontal, .senty_y = vertical});
+            const std::vector<StepperRow*> rows = stage_.all<StepperRow>();
+            EXPECT_EQ((std::array{rows.at(0)->value(), rows.at(1)->value()}), shown);
+            EXPECT_TRUE(stage_.shows(lock));
+        }
+    }
+}
+
 TEST_F(KeyEditor, AnUnchangedConfirmKeepsEachStrengthAsItPlays) {
+    constexpr std::array kStored{kNotSet, 0, 1, 127, 128, 200, 255, 256, INT_MAX};
     struct Kind {
         const char* name;
         Key (*stored)(int value);
         int Key::*field;
-        int (*played)(int stored);
+        /// For each of kStored.
+        std::array<int, kStored.size()> saved;
     };
+    // clang-format off
     const Kind kinds[]{
         {"a swipe's length", [](int value) { return Key{.type = Swipe, .angle = 90, .range = value, .duration = 12}; },
-         &Key::range, playedLength},
+         &Key::range, {1, 1, 1, 127, 127, 127, 127, 127, 127}},
         {"a stick link's radius", [](int value) { return Key{.type = LeftStickLink, .js_link = 4, .radius = value}; },
-         &Key::radius, playedLength},
+         &Key::radius, {1, 1, 1, 127, 127, 127, 127, 127, 127}},
         {"a map view's sensitivity", [](int value) { return Key{.type = MapView, .js_link = 1, .radius = value}; },
-         &Key::radius, playedLength},
+         &Key::radius, {1, 1, 1, 127, 127, 127, 127, 127, 127}},
         {"a motion key's sensitivity",
          [](int value) { return Key{.type = MotionView, .sub_type = 0, .senty_x = 40, .senty_y = value}; },
-         &Key::senty_y, playedSensitivity},
+         &Key::senty_y, {32, 32, 1, 127, 127, 127, 127, 127, 127}},
         {"a shooting key's assist",
          [](int value) { return Key{.type = MotionShoot, .senty_x = 40, .senty_y = 40, .speedy_gua = value}; },
-         &Key::speedy_gua, playedAssist},
+         &Key::speedy_gua, {kNotSet, 0, 1, 127, 127, 127, 127, 127, 127}},
     };
+    // clang-format on
     for (const Kind& kind : kinds) {
-        for (const int value : {kNotSet, 0, 128, 200, 255, 256, INT_MAX}) {
-            SCOPED_TRACE(fmt::format("{} stored as {}", kind.name, value));
-            open(kind.stored(value));
+        for (std::size_t index = 0; index < kStored.size(); ++index) {
+            SCOPED_TRACE(fmt::format("{} stored as {}", kind.name, kStored[index]));
+            open(kind.stored(kStored[index]));
             stage_.tap("完成");
-            EXPECT_EQ(kind.played((*icon_->propertyKey).*kind.field), kind.played(value));
+            EXPECT_EQ((*icon_->propertyKey).*kind.field, kind.saved[index]);
         }
     }
 }
