@@ -77,11 +77,11 @@ void keepPlayersValues(bool isUnderLaunch) {
 
 /// Another installation's libraries would bring a second product into the game.
 void stopPreloadingOthersOfOurs() {
-    const LoadCheck loader;
+    const LoadCheck check;
     std::string others;
     bool namesOurs = false;
     for (const std::string& name : preloadedNames()) {
-        const std::optional<SharedObject> library = loader.preloaded(name);
+        const std::optional<SharedObject> library = check.preloaded(name);
         if (library && library->identity) {
             namesOurs = true;
         } else {
@@ -105,9 +105,9 @@ void throwIf(const std::optional<std::string>& reason) {
 }  // namespace
 
 void ensureLoadable(const std::vector<std::filesystem::path>& libraries) {
-    LoadCheck loader;
+    LoadCheck check;
     for (const std::filesystem::path& library : libraries) {
-        throwIf(loader.whyNotLoadable(library));
+        throwIf(check.whyNotLoadable(library));
     }
 }
 

@@ -77,6 +77,12 @@ void claimDynamicSize(const Path& library, std::uint64_t size) {
     overwrite(library, bytes);
 }
 
+void copyForAnotherMachine(const Path& library, const Path& copy) {
+    std::string bytes = platform::readFile(library).value();
+    bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
+    overwrite(copy, bytes);
+}
+
 /// The same library as another build of ours makes it.
 void makeOfAnotherBuild(const Path& library) {
     replaceIn(library, kBuildIdentity, std::string(sizeof kBuildIdentity - 1, 'x'));
@@ -224,12 +230,7 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
          },
          "is a folder"},
         {"text", [&](const Path& library) { overwrite(library, "not a library\n"); }, "is not a library"},
-        {"for another machine",
-         [&](const Path& library) {
-             std::string bytes = platform::readFile(library).value();
-             bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
-             overwrite(library, bytes);
-         },
+        {"for another machine", [](const Path& library) { copyForAnotherMachine(library, library); },
          "is built for another machine"},
         {"a program",
          [&](const Path& library) {
@@ -278,6 +279,14 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
          [](const Path& lib, const Path&) {
              replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
              return "needs libplist-2.0.so.9, which is missing";
+         }},
+        // The system's loader passes such a file by and looks on.
+        {"only for another machine",
+         [](const Path& lib, const Path& searched) {
+             replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
+             copyForAnotherMachine(systemLibrary(), searched / "libplist-2.0.so.9");
+             return fmt::format("needs {}, which is built for another machine",
+                                (searched / "libplist-2.0.so.9").native());
          }},
         // Our libraries look first in their own folder, and then in the system's.
         {"empty beside ours",
