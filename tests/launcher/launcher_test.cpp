@@ -345,7 +345,7 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
             {.searchPath = folder.path().native() + ':'},
             // The player's own entries stay, even one that names our folder.
             {.searchPath = own.native() + ':' + other.native() + ";" + working.native()},
-            {.preload = ""},
+            {.preload = "", .searchPath = ""},
             // Only our own installation's libraries go into the game, and the children get the others back.
             {.preload = other / kLoaderLibrary},
             {.preload = "libm.so.6 " + (other / kProductLibrary).native() + ':' + (other / kPlatformLibrary).native()},
