@@ -1,7 +1,9 @@
 #pragma once
 
-// The file names of our libraries, as the build gives them. The launcher, the loader and the platform layer find one
-// another by these names, and an installation keeps all of them in one folder.
+#include <cstdint>
+
+// The file names of our libraries, as the build gives them, and what a launcher leaves for them. The launcher, the
+// loader and the platform layer find one another by these names, and an installation keeps all of them in one folder.
 namespace nv {
 
 /// What a launcher preloads in place of our libraries. It loads the others only into a process that has Qt's GUI, so
@@ -12,5 +14,46 @@ inline constexpr const char* kProductLibrary = NV_PRODUCT_LIBRARY;
 
 /// What the loader loads into the game from its own folder, each after the ones that it needs.
 inline constexpr const char* kGameLibraries[] = {kPlatformLibrary, kProductLibrary};
+
+/// Each of our libraries carries an ELF note with the identity of the build that made it, so that a launcher knows
+/// its own libraries, and those of any other installation, from their files without running any of their code.
+inline constexpr char kNoteOwner[] = "NVKeymappingHelper";
+inline constexpr std::uint32_t kIdentityNoteType = 1;
+/// Shared by the libraries and the launcher of one build.
+inline constexpr char kBuildIdentity[] = NV_BUILD_IDENTITY;
+
+/// The name and the description of a note each take whole words.
+constexpr std::uint32_t noteWords(std::uint32_t size) {
+    return (size + 3) / 4 * 4;
+}
+
+/// As the system lays out a note: the owner's name ends with a null character, and the identity with as many as fill
+/// its last word.
+struct IdentityNote {
+    std::uint32_t ownerSize;
+    std::uint32_t identitySize;
+    std::uint32_t type;
+    char owner[noteWords(sizeof kNoteOwner)];
+    char identity[noteWords(sizeof kBuildIdentity)];
+};
+
+constexpr IdentityNote identityNote() {
+    IdentityNote note{.ownerSize = sizeof kNoteOwner, .identitySize = sizeof note.identity, .type = kIdentityNoteType};
+    for (std::uint32_t index = 0; index < sizeof kNoteOwner; ++index) {
+        note.owner[index] = kNoteOwner[index];
+    }
+    for (std::uint32_t index = 0; index < sizeof kBuildIdentity; ++index) {
+        note.identity[index] = kBuildIdentity[index];
+    }
+    return note;
+}
+
+/// A launcher changes these for the game, and keeps the player's value of each in the other variable: "=" and the
+/// value, or nothing for one that the player had not set. The game hands its children the player's values again.
+inline constexpr struct {
+    const char* variable;
+    const char* playersValue;
+} kPlayersVariables[] = {{"LD_PRELOAD", "NV_PLAYERS_LD_PRELOAD"}, {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH"}};
+inline constexpr char kSetValueMark = '=';
 
 }  // namespace nv

@@ -1,28 +1,25 @@
 #include "launcher/launch.h"
 
-#include <fcntl.h>
-#include <link.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
-/// The linker's name for this program's own file header, which the system has mapped with the program.
-extern "C" [[gnu::visibility("hidden")]] const ElfW(Ehdr) __ehdr_start;
+#include "launcher/load_check.h"
+#include "libraries.h"
 
 namespace nv::launcher {
 namespace {
 
 /// The words that the system's loader replaces wherever a path names a library.
 constexpr std::string_view kLoaderWords[] = {"ORIGIN", "LIB", "PLATFORM"};
+constexpr const char* kPreloadVariable = "LD_PRELOAD";
+constexpr const char* kSearchPathVariable = "LD_LIBRARY_PATH";
 
 enum class Place { First, Last };
 
@@ -35,24 +32,6 @@ void addToList(const char* variable, const std::string& entry, Place place) {
     }
 }
 
-/// "$WORD" that no letter, digit or underscore follows, or "${WORD}".
-bool hasLoaderWord(std::string_view name, std::string_view word) {
-    for (std::size_t sign = name.find('$'); sign != std::string_view::npos; sign = name.find('$', sign + 1)) {
-        std::string_view rest = name.substr(sign + 1);
-        const bool isBraced = rest.starts_with('{');
-        rest.remove_prefix(isBraced ? 1 : 0);
-        if (!rest.starts_with(word)) {
-            continue;
-        }
-        rest.remove_prefix(word.size());
-        const bool goesOn = !rest.empty() && (std::isalnum(static_cast<unsigned char>(rest[0])) || rest[0] == '_');
-        if (isBraced ? rest.starts_with('}') : !goesOn) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// The loader splits LD_PRELOAD at spaces and colons and its search path at colons and semicolons, and replaces its
 /// own words in both: a space alone can go through the search path, but nothing else of these can be preloaded.
 std::optional<std::string> whyNotPreloadable(std::string_view folder) {
@@ -63,104 +42,88 @@ std::optional<std::string> whyNotPreloadable(std::string_view folder) {
         return "a space and a semicolon";
     }
     for (const std::string_view word : kLoaderWords) {
-        if (hasLoaderWord(folder, word)) {
+        if (findLoaderWord(folder, word)) {
             return '$' + std::string(word);
         }
     }
     return std::nullopt;
 }
 
-/// Closes a file when it goes.
-class OpenFile {
-public:
-    explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { close(descriptor_); }
-
-    /// Whether the file has the objects at that offset.
-    template <typename Object>
-    bool read(Object* object, std::size_t count, std::uint64_t offset) const {
-        const std::size_t size = count * sizeof(Object);
-        return pread(descriptor_, object, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+/// The entries of LD_PRELOAD, which the loader splits at spaces and colons.
+std::vector<std::string> preloadedNames() {
+    std::vector<std::string> names;
+    const char* list = std::getenv(kPreloadVariable);
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const std::size_t end = std::min(rest.find_first_of(" :"), rest.size());
+        if (end > 0) {
+            names.emplace_back(rest.substr(0, end));
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
-
-private:
-    int descriptor_;
-};
-
-std::string becauseOf(int error) {
-    return error == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(error);
+    return names;
 }
 
-/// What the system's loader checks before it maps a library, and a segment that lies past the file's end, which it
-/// would map all the same and which would crash the game once touched.
-std::optional<std::string> whyNotLoadable(const std::filesystem::path& library) {
-    const int descriptor = open(library.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return becauseOf(errno);
+/// Keeps the player's values for the game's children, unless a launch on the way to this one has kept them: its
+/// loader is in the list then.
+void keepPlayersValues(bool isUnderLaunch) {
+    for (const auto& [variable, playersValue] : kPlayersVariables) {
+        if (isUnderLaunch && std::getenv(playersValue)) {
+            continue;
+        }
+        const char* value = std::getenv(variable);
+        setenv(playersValue, value ? (kSetValueMark + std::string(value)).c_str() : "", 1);
     }
-    const OpenFile file(descriptor);
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        return becauseOf(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return "is a folder";
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return "is not a file";
-    }
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    if (size == 0) {
-        return "is empty";
-    }
-    ElfW(Ehdr) header{};
-    const bool isWhole = file.read(&header, 1, 0);
-    if (std::memcmp(header.e_ident, ELFMAG, std::min<std::uint64_t>(SELFMAG, size)) != 0) {
-        return "is not a library";
-    }
-    if (!isWhole) {
-        return "is truncated";
-    }
-    const ElfW(Ehdr)& ours = __ehdr_start;
-    if (header.e_ident[EI_CLASS] != ours.e_ident[EI_CLASS] || header.e_ident[EI_DATA] != ours.e_ident[EI_DATA] ||
-        header.e_machine != ours.e_machine) {
-        return "is built for another machine";
-    }
-    if (header.e_type != ET_DYN || header.e_phentsize != sizeof(ElfW(Phdr))) {
-        return "is not a shared library";
-    }
-    std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    if (!file.read(segments.data(), segments.size(), header.e_phoff)) {
-        return "is truncated";
-    }
-    for (const ElfW(Phdr) & segment : segments) {
-        if (segment.p_type == PT_LOAD && (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)) {
-            return "is truncated";
+}
+
+/// Another installation's libraries would bring a second product into the game.
+void stopPreloadingOthersOfOurs() {
+    const LoadCheck check;
+    std::string others;
+    bool namesOurs = false;
+    for (const std::string& name : preloadedNames()) {
+        const std::optional<SharedObject> library = check.preloaded(name);
+        if (library && library->identity) {
+            namesOurs = true;
+        } else {
+            others += (others.empty() ? "" : ":") + name;
         }
     }
-    const auto dynamic = std::ranges::find(segments, PT_DYNAMIC, &ElfW(Phdr)::p_type);
-    if (dynamic == segments.end()) {
-        return "is not a shared library";
+    keepPlayersValues(namesOurs);
+    if (others.empty()) {
+        unsetenv(kPreloadVariable);
+    } else {
+        setenv(kPreloadVariable, others.c_str(), 1);
     }
-    std::vector<ElfW(Dyn)> entries(dynamic->p_filesz / sizeof(ElfW(Dyn)));
-    if (!file.read(entries.data(), entries.size(), dynamic->p_offset)) {
-        return "is truncated";
+}
+
+void throwIf(const std::optional<std::string>& reason) {
+    if (reason) {
+        throw UnusableFolder(*reason);
     }
-    const auto flags = std::ranges::find(entries, DT_FLAGS_1, &ElfW(Dyn)::d_tag);
-    if (flags != entries.end() && (flags->d_un.d_val & DF_1_PIE) != 0) {
-        return "is a program";
-    }
-    return std::nullopt;
 }
 
 }  // namespace
 
-void ensureLoadable(const std::filesystem::path& library) {
-    if (const std::optional<std::string> reason = whyNotLoadable(library)) {
-        throw UnusableFolder(library.string() + ' ' + *reason);
+void ensureLoadable(const std::vector<std::filesystem::path>& libraries) {
+    LoadCheck check;
+    for (const std::filesystem::path& library : libraries) {
+        throwIf(check.whyNotLoadable(library));
     }
+}
+
+void ensureOurs(const std::vector<std::filesystem::path>& libraries) {
+    for (const std::filesystem::path& library : libraries) {
+        const std::variant<SharedObject, Unloadable> reading = readSharedObject(library);
+        if (const auto* unloadable = std::get_if<Unloadable>(&reading)) {
+            throw UnusableFolder(library.string() + ' ' + unloadable->reason);
+        }
+        const std::optional<std::string>& identity = std::get<SharedObject>(reading).identity;
+        if (identity != kBuildIdentity) {
+            throw UnusableFolder(library.string() +
+                                 (identity ? " is from another build of ours" : " is not one of ours"));
+        }
+    }
+    ensureLoadable(libraries);
 }
 
 std::filesystem::path installationDirectory() {
@@ -172,22 +135,25 @@ void preload(const std::filesystem::path& folder, const std::vector<std::string>
         throw UnusableFolder("the system cannot preload a library from a folder whose name has " + *reason + ": " +
                              folder.string());
     }
-    for (const std::string& library : libraries) {
-        ensureLoadable(folder / library);
-    }
+    stopPreloadingOthersOfOurs();
 #ifdef NV_SANITIZER_RUNTIME
-    addToList("LD_PRELOAD", NV_SANITIZER_RUNTIME, Place::Last);
+    addToList(kPreloadVariable, NV_SANITIZER_RUNTIME, Place::Last);
 #endif
     // The loader splits LD_PRELOAD at spaces, but not its search path. There our folder comes first, so that no other
-    // folder, nor an empty entry for the working folder, lends a library of the same name; the game takes it out
-    // again for its children.
+    // folder, nor an empty entry for the working folder, lends a library of the same name; the game hands its
+    // children the player's value.
     const bool needsSearchPath = folder.native().find(' ') != std::string::npos;
     if (needsSearchPath) {
-        addToList("LD_LIBRARY_PATH", folder, Place::First);
+        addToList(kSearchPathVariable, folder, Place::First);
     }
     for (const std::string& library : libraries) {
-        addToList("LD_PRELOAD", needsSearchPath ? library : (folder / library).string(), Place::Last);
+        addToList(kPreloadVariable, needsSearchPath ? library : (folder / library).string(), Place::Last);
     }
+    std::vector<std::filesystem::path> files;
+    for (const std::string& library : libraries) {
+        files.push_back(folder / library);
+    }
+    ensureLoadable(files);
 }
 
 void execute(std::vector<std::string> command) {

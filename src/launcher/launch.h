@@ -17,13 +17,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Throws UnusableFolder, with the file's path and the reason, unless the system's loader can map the file as a shared
-/// library for this program's machine. Looks only at the file: what it needs of the system is the game's to provide.
-void ensureLoadable(const std::filesystem::path& library);
+/// Throws UnusableFolder, in a sentence that begins with a file's path and gives the reason, unless the system's
+/// loader, with the environment as it is now, could load these libraries one after the other into a program of this
+/// machine, each with all that it needs. Runs none of their code.
+void ensureLoadable(const std::vector<std::filesystem::path>& libraries);
+
+/// As ensureLoadable, and each library must be one of this build.
+void ensureOurs(const std::vector<std::filesystem::path>& libraries);
 
 /// Sets the environment so that programs started from now on load these libraries of one folder, after any that it
-/// names already, and nothing of that name from another folder. Throws UnusableFolder for a library that cannot be
-/// preloaded.
+/// names already but none of any installation of ours, and nothing of that name from another folder. Keeps the
+/// values that it changes for the game's children. Throws UnusableFolder for a library that cannot be preloaded.
 void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries);
 
 /// Replaces this process by the command, which is looked up as a shell would. Throws std::system_error.

@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder = installationDirectory() / "lib";
-        // The loader brings these into the game, and a fault there would only reach the game's log.
-        for (const char* library : nv::kGameLibraries) {
-            ensureLoadable(folder / library);
-        }
         preload(folder, {nv::kLoaderLibrary});
+        // The loader brings the others into the game after itself, and a fault there would only reach the game's log.
+        std::vector<std::filesystem::path> libraries = {folder / nv::kLoaderLibrary};
+        for (const char* library : nv::kGameLibraries) {
+            libraries.push_back(folder / library);
+        }
+        ensureOurs(libraries);
         execute({argv + 1, argv + argc});
     } catch (const UnusableFolder& error) {
         std::fprintf(stderr, "nv-keymap: %s\n", error.what());

@@ -1,10 +1,14 @@
+#include <dlfcn.h>
 #include <elf.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -30,6 +34,63 @@ Path moveInstallation(const Path& root) {
         std::filesystem::copy(libraries / library, root / "lib");
     }
     return root / "bin/nv-keymap";
+}
+
+/// A library that the platform layer needs and nv-keymap does not, so that a fault in it stops only the game.
+constexpr const char* kSystemLibrary = "libplist-2.0.so.3";
+
+/// Where the system has the library, which the test has loaded with the platform layer.
+Path systemLibrary() {
+    void* handle = dlopen(kSystemLibrary, RTLD_LAZY | RTLD_NOLOAD);
+    link_map* map = nullptr;
+    EXPECT_TRUE(handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0) << dlerror();
+    const Path file = map->l_name;
+    dlclose(handle);
+    return file;
+}
+
+void overwrite(const Path& file, const std::string& bytes) {
+    std::filesystem::remove(file);
+    std::ofstream(file) << bytes;
+}
+
+/// Replaces every copy of those bytes in the file by as many others.
+void replaceIn(const Path& file, const std::string& bytes, const std::string& replacement) {
+    std::string content = platform::readFile(file).value();
+    for (std::size_t at = content.find(bytes); at != std::string::npos; at = content.find(bytes, at + 1)) {
+        content.replace(at, bytes.size(), replacement);
+    }
+    overwrite(file, content);
+}
+
+/// The library's dynamic segment claims that many bytes of the file.
+void claimDynamicSize(const Path& library, std::uint64_t size) {
+    std::string bytes = platform::readFile(library).value();
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (std::size_t index = 0; index < header.e_phnum; ++index) {
+        char* segment = bytes.data() + header.e_phoff + index * sizeof(Elf64_Phdr);
+        if (reinterpret_cast<const Elf64_Phdr*>(segment)->p_type == PT_DYNAMIC) {
+            std::memcpy(segment + offsetof(Elf64_Phdr, p_filesz), &size, sizeof size);
+        }
+    }
+    overwrite(library, bytes);
+}
+
+void copyForAnotherMachine(const Path& library, const Path& copy) {
+    std::string bytes = platform::readFile(library).value();
+    bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
+    overwrite(copy, bytes);
+}
+
+/// The same library as another build of ours makes it.
+void makeOfAnotherBuild(const Path& library) {
+    replaceIn(library, kBuildIdentity, std::string(sizeof kBuildIdentity - 1, 'x'));
+}
+
+void makePipe(const Path& file) {
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
 }
 
 /// What a library says of itself at its start.
@@ -141,7 +202,10 @@ TEST(Launcher, RefusesInOneLineAFolderThatTheLoaderCannotPreloadFrom) {
 
 TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
     using std::filesystem::resize_file;
-    const auto overwrite = [](const Path& file, const std::string& bytes) { std::ofstream(file) << bytes; };
+    const auto linkTo = [](const Path& library, const Path& target) {
+        std::filesystem::remove(library);
+        std::filesystem::create_symlink(target, library);
+    };
     const struct {
         const char* fault;
         std::function<void(const Path& library)> make;
@@ -166,18 +230,30 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
          },
          "is a folder"},
         {"text", [&](const Path& library) { overwrite(library, "not a library\n"); }, "is not a library"},
-        {"for another machine",
-         [&](const Path& library) {
-             std::string bytes = platform::readFile(library).value();
-             bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
-             overwrite(library, bytes);
-         },
+        {"for another machine", [](const Path& library) { copyForAnotherMachine(library, library); },
          "is built for another machine"},
         {"a program",
          [&](const Path& library) {
              overwrite(library, platform::readFile(platform::helperProgram("nv-keymap")).value());
          },
          "is a program"},
+        // None of these may keep nv-keymap waiting or take its memory.
+        {"a pipe", makePipe, "is not a file"},
+        {"a link to a pipe",
+         [&](const Path& library) {
+             makePipe(library.parent_path() / "pipe");
+             linkTo(library, library.parent_path() / "pipe");
+         },
+         "is not a file"},
+        {"a device", [&](const Path& library) { linkTo(library, "/dev/zero"); }, "is not a file"},
+        {"with a dynamic segment of 2^62 bytes", [](const Path& library) { claimDynamicSize(library, 1ULL << 62); },
+         "is truncated"},
+        {"with a dynamic segment of 4 GiB", [](const Path& library) { claimDynamicSize(library, 4ULL << 30); },
+         "is truncated"},
+        {"another program's library",
+         [](const Path& library) { overwrite(library, platform::readFile(systemLibrary()).value()); },
+         "is not one of ours"},
+        {"of another build", makeOfAnotherBuild, "is from another build of ours"},
     };
     for (const char* library : {kLoaderLibrary, kPlatformLibrary, kProductLibrary}) {
         for (const auto& broken : cases) {
@@ -193,11 +269,67 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
     }
 }
 
+TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLoad) {
+    const struct {
+        const char* fault;
+        /// Given the installation's lib/ and a folder that LD_LIBRARY_PATH names; returns the end of the line.
+        std::function<std::string(const Path& lib, const Path& searched)> make;
+    } cases[] = {
+        {"missing",
+         [](const Path& lib, const Path&) {
+             replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
+             return "needs libplist-2.0.so.9, which is missing";
+         }},
+        // The system's loader passes such a file by and looks on.
+        {"only for another machine",
+         [](const Path& lib, const Path& searched) {
+             replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
+             copyForAnotherMachine(systemLibrary(), searched / "libplist-2.0.so.9");
+             return fmt::format("needs {}, which is built for another machine",
+                                (searched / "libplist-2.0.so.9").native());
+         }},
+        // Our libraries look first in their own folder, and then in the system's.
+        {"empty beside ours",
+         [](const Path& lib, const Path&) {
+             overwrite(lib / kSystemLibrary, "");
+             return fmt::format("needs {}, which is empty", (lib / "../lib" / kSystemLibrary).native());
+         }},
+        {"a pipe in the search path",
+         [](const Path&, const Path& searched) {
+             makePipe(searched / kSystemLibrary);
+             return fmt::format("needs {}, which is not a file", (searched / kSystemLibrary).native());
+         }},
+        {"needing one that is empty",
+         [](const Path&, const Path& searched) {
+             std::filesystem::copy(systemLibrary(), searched / kSystemLibrary);
+             replaceIn(searched / kSystemLibrary, std::string("libm.so.6\0", 10), std::string("libq.so.6\0", 10));
+             overwrite(searched / "libq.so.6", "");
+             return fmt::format("needs {}, which needs {}, which is empty", (searched / kSystemLibrary).native(),
+                                (searched / "libq.so.6").native());
+         }},
+    };
+    for (const auto& broken : cases) {
+        const TemporaryFolder folder;
+        const Path launcher = moveInstallation(folder.path() / "tree");
+        const Path searched = folder.path() / "searched";
+        std::filesystem::create_directory(searched);
+        const std::string reason = broken.make(folder.path() / "tree/lib", searched);
+        Process game({launcher, "sh", "-c", "echo started"}, {.environment = {{"LD_LIBRARY_PATH", searched}}});
+        EXPECT_EQ(game.wait(), 2) << broken.fault;
+        EXPECT_EQ(game.output(), "") << broken.fault;
+        EXPECT_EQ(game.log(),
+                  fmt::format("nv-keymap: {} {}\n", (folder.path() / "tree/lib" / kPlatformLibrary).native(), reason));
+    }
+}
+
 TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenThePlayersEnvironment) {
     const TemporaryFolder folder;
-    // Another installation, and our libraries in the folder that the player starts the game from.
+    // Another installation, of any build, and our libraries in the folder that the player starts the game from.
     const Path other = folder.path() / "other/lib";
     moveInstallation(other.parent_path());
+    for (const char* library : {kLoaderLibrary, kProductLibrary, kPlatformLibrary}) {
+        makeOfAnotherBuild(other / library);
+    }
     const Path working = folder.path() / "working";
     moveInstallation(working);
     for (const std::string name : {"games", "my games"}) {
@@ -213,6 +345,11 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
             {.searchPath = folder.path().native() + ':'},
             // The player's own entries stay, even one that names our folder.
             {.searchPath = own.native() + ':' + other.native() + ";" + working.native()},
+            {.preload = "", .searchPath = ""},
+            // Only our own installation's libraries go into the game, and the children get the others back.
+            {.preload = other / kLoaderLibrary},
+            {.preload = "libm.so.6 " + (other / kProductLibrary).native() + ':' + (other / kPlatformLibrary).native()},
+            {.preload = kLoaderLibrary, .searchPath = other},
         };
         for (const auto& player : players) {
             std::vector<std::string> command = {"env", "-u", "LD_PRELOAD", "-u", "LD_LIBRARY_PATH"};

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "launcher/launch.h"
+#include "libraries.h"
 #include "probe/probe.h"
 #include "support/desktop.h"
 
@@ -15,12 +16,21 @@ using platform::Point;
 using platform::Rect;
 using testing::HasSubstr;
 
-/// Leaves the test's own environment as it was, and puts somebody else's library last.
+/// Preloads the probe after somebody else's library, which the player preloads. Leaves the test's own environment as
+/// it was.
 Process::Setup withProbe() {
     const platform::Path probe = NV_PROBE_LIBRARY;
+    setenv("LD_PRELOAD", "libm.so.6", 1);
     launcher::preload(probe.parent_path(), {probe.filename()});
-    Process::Setup setup{.environment = {{"LD_PRELOAD", std::getenv("LD_PRELOAD") + std::string(" libm.so.6")}}};
-    unsetenv("LD_PRELOAD");
+    Process::Setup setup;
+    const auto take = [&](const char* variable) {
+        setup.environment[variable] = std::getenv(variable);
+        unsetenv(variable);
+    };
+    take("LD_PRELOAD");
+    for (const auto& variable : kPlayersVariables) {
+        take(variable.playersValue);
+    }
     return setup;
 }
 

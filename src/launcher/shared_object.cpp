@@ -1,0 +1,317 @@
+#include "launcher/shared_object.h"
+
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "libraries.h"
+
+/// The linker's name for this program's own file header, which the system has mapped with the program.
+extern "C" [[gnu::visibility("hidden")]] const ElfW(Ehdr) __ehdr_start;
+
+namespace nv::launcher {
+namespace {
+
+/// A library has a few dozen dynamic entries and a few notes: far more is no library that the loader would take.
+constexpr std::uint64_t kMostDynamicBytes = 64 * 1024;
+constexpr std::uint64_t kMostNoteBytes = 64 * 1024;
+/// The longest name that the loader could open.
+constexpr std::uint64_t kMostNameBytes = 4096;
+
+using Kind = Unloadable::Kind;
+
+/// Closes a file when it goes, and reads only what lies in it.
+class OpenFile {
+public:
+    OpenFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(descriptor_); }
+
+    std::uint64_t size() const { return size_; }
+
+    /// Whether the range lies in the file.
+    bool has(std::uint64_t offset, std::uint64_t size) const { return offset <= size_ && size <= size_ - offset; }
+
+    /// Whether the file has the objects at that offset.
+    template <typename Object>
+    bool read(Object* object, std::size_t count, std::uint64_t offset) const {
+        const std::size_t size = count * sizeof(Object);
+        return has(offset, size) &&
+               pread(descriptor_, object, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+    }
+
+    /// The objects from that offset, as many as lie in the file and no more than the bytes allow.
+    template <typename Object>
+    std::optional<std::vector<Object>> readUpTo(std::uint64_t offset, std::uint64_t size,
+                                                std::uint64_t mostBytes) const {
+        if (!has(offset, size)) {
+            return std::nullopt;
+        }
+        std::vector<Object> objects(std::min(size, mostBytes) / sizeof(Object));
+        if (!read(objects.data(), objects.size(), offset)) {
+            return std::nullopt;
+        }
+        return objects;
+    }
+
+private:
+    int descriptor_;
+    std::uint64_t size_;
+};
+
+Unloadable because(Kind kind, std::string reason) {
+    return {.kind = kind, .reason = std::move(reason)};
+}
+
+Unloadable becauseOf(int error) {
+    if (error == ENOENT || error == ENOTDIR) {
+        return because(Kind::Missing, "is missing");
+    }
+    return because(Kind::Broken, std::string("cannot be read: ") + std::strerror(error));
+}
+
+std::optional<Unloadable> whyNotPlain(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return because(Kind::Broken, "is a folder");
+    }
+    if (!S_ISREG(mode)) {
+        return because(Kind::Broken, "is not a file");
+    }
+    return std::nullopt;
+}
+
+/// Opening a pipe or a device could wait or act on it, so the file is looked at first, and again once it is open.
+std::variant<int, Unloadable> openPlain(const std::filesystem::path& file, struct stat& status) {
+    if (stat(file.c_str(), &status) != 0) {
+        return becauseOf(errno);
+    }
+    if (std::optional<Unloadable> reason = whyNotPlain(status.st_mode)) {
+        return *reason;
+    }
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        return becauseOf(errno);
+    }
+    if (fstat(descriptor, &status) != 0 || whyNotPlain(status.st_mode)) {
+        close(descriptor);
+        return because(Kind::Broken, "is not a file");
+    }
+    return descriptor;
+}
+
+/// Where a part that the loader maps at an address lies in the file, and how much of it does.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileRange(const std::vector<ElfW(Phdr)>& segments,
+                                                                 std::uint64_t address) {
+    for (const ElfW(Phdr) & segment : segments) {
+        if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && address - segment.p_vaddr < segment.p_filesz) {
+            const std::uint64_t into = address - segment.p_vaddr;
+            return std::pair{segment.p_offset + into, segment.p_filesz - into};
+        }
+    }
+    return std::nullopt;
+}
+
+/// The names that the dynamic entries point to, each with its null character within the table.
+class NameTable {
+public:
+    NameTable(const OpenFile& file, std::uint64_t offset, std::uint64_t size)
+        : file_(file), offset_(offset), size_(size) {}
+
+    std::optional<std::string> name(std::uint64_t at) const {
+        if (at >= size_) {
+            return std::nullopt;
+        }
+        std::string bytes(std::min(size_ - at, kMostNameBytes), '\0');
+        if (!file_.read(bytes.data(), bytes.size(), offset_ + at)) {
+            return std::nullopt;
+        }
+        const std::size_t end = bytes.find('\0');
+        if (end == std::string::npos) {
+            return std::nullopt;
+        }
+        bytes.resize(end);
+        return bytes;
+    }
+
+private:
+    const OpenFile& file_;
+    std::uint64_t offset_;
+    std::uint64_t size_;
+};
+
+/// The identity in the note of ours, if one of the segments of notes has it.
+std::optional<std::string> identityIn(const OpenFile& file, const std::vector<ElfW(Phdr)>& segments) {
+    constexpr std::size_t kHeader = 3 * sizeof(std::uint32_t);
+    for (const ElfW(Phdr) & segment : segments) {
+        if (segment.p_type != PT_NOTE) {
+            continue;
+        }
+        const std::optional<std::vector<char>> notes =
+            file.readUpTo<char>(segment.p_offset, segment.p_filesz, kMostNoteBytes);
+        if (!notes) {
+            continue;
+        }
+        const std::uint64_t alignment = segment.p_align == 8 ? 8 : 4;
+        const auto aligned = [&](std::uint64_t size) { return (size + alignment - 1) / alignment * alignment; };
+        for (std::uint64_t at = 0; at + kHeader <= notes->size();) {
+            std::uint32_t header[3];
+            std::memcpy(header, notes->data() + at, kHeader);
+            const auto [ownerSize, identitySize, type] = header;
+            const std::uint64_t owner = at + kHeader;
+            const std::uint64_t identity = owner + aligned(ownerSize);
+            if (identity > notes->size() || identitySize > notes->size() - identity) {
+                break;
+            }
+            if (type == kIdentityNoteType &&
+                std::string_view(notes->data() + owner, ownerSize) == std::string_view(kNoteOwner, sizeof kNoteOwner)) {
+                const std::string_view bytes(notes->data() + identity, identitySize);
+                return std::string(bytes.substr(0, bytes.find('\0')));
+            }
+            at = identity + aligned(identitySize);
+        }
+    }
+    return std::nullopt;
+}
+
+/// What the system's loader checks before it maps a library, and a part that lies past the file's end, which it
+/// would map all the same and which would crash the game once touched.
+std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
+    const std::uint64_t size = file.size();
+    if (size == 0) {
+        return because(Kind::Broken, "is empty");
+    }
+    ElfW(Ehdr) header{};
+    const bool isWhole = file.read(&header, 1, 0);
+    if (!isWhole) {
+        file.read(header.e_ident, std::min<std::uint64_t>(SELFMAG, size), 0);
+    }
+    if (std::memcmp(header.e_ident, ELFMAG, std::min<std::uint64_t>(SELFMAG, size)) != 0) {
+        return because(Kind::Broken, "is not a library");
+    }
+    if (!isWhole) {
+        return because(Kind::Broken, "is truncated");
+    }
+    const ElfW(Ehdr)& ours = __ehdr_start;
+    if (header.e_ident[EI_CLASS] != ours.e_ident[EI_CLASS] || header.e_ident[EI_DATA] != ours.e_ident[EI_DATA] ||
+        header.e_machine != ours.e_machine) {
+        return because(Kind::ForAnotherMachine, "is built for another machine");
+    }
+    if (header.e_type != ET_DYN || header.e_phentsize != sizeof(ElfW(Phdr))) {
+        return because(Kind::Broken, "is not a shared library");
+    }
+    std::vector<ElfW(Phdr)> segments(file.has(header.e_phoff, header.e_phnum * sizeof(ElfW(Phdr))) ? header.e_phnum
+                                                                                                   : 0);
+    if (segments.size() != header.e_phnum || !file.read(segments.data(), segments.size(), header.e_phoff)) {
+        return because(Kind::Broken, "is truncated");
+    }
+    for (const ElfW(Phdr) & segment : segments) {
+        if (segment.p_type == PT_LOAD && !file.has(segment.p_offset, segment.p_filesz)) {
+            return because(Kind::Broken, "is truncated");
+        }
+    }
+    const auto dynamic = std::ranges::find(segments, PT_DYNAMIC, &ElfW(Phdr)::p_type);
+    if (dynamic == segments.end()) {
+        return because(Kind::Broken, "is not a shared library");
+    }
+    const std::optional<std::vector<ElfW(Dyn)>> entries =
+        file.readUpTo<ElfW(Dyn)>(dynamic->p_offset, dynamic->p_filesz, kMostDynamicBytes);
+    if (!entries) {
+        return because(Kind::Broken, "is truncated");
+    }
+    SharedObject object;
+    std::vector<std::uint64_t> needed;
+    std::optional<std::uint64_t> soname;
+    std::optional<std::uint64_t> runPath;
+    std::optional<std::uint64_t> rPath;
+    std::optional<std::uint64_t> names;
+    std::uint64_t namesSize = 0;
+    for (const ElfW(Dyn) & entry : *entries) {
+        if (entry.d_tag == DT_NULL) {
+            break;
+        }
+        const std::uint64_t value = entry.d_un.d_val;
+        switch (entry.d_tag) {
+            case DT_NEEDED:
+                needed.push_back(value);
+                break;
+            case DT_SONAME:
+                soname = value;
+                break;
+            case DT_RUNPATH:
+                runPath = value;
+                break;
+            case DT_RPATH:
+                rPath = value;
+                break;
+            case DT_STRTAB:
+                names = value;
+                break;
+            case DT_STRSZ:
+                namesSize = value;
+                break;
+            case DT_FLAGS_1:
+                if ((value & DF_1_PIE) != 0) {
+                    return because(Kind::Broken, "is a program");
+                }
+                object.searchesSystem = (value & DF_1_NODEFLIB) == 0;
+                break;
+            default:
+                break;
+        }
+    }
+    const auto range = names ? fileRange(segments, *names) : std::nullopt;
+    const NameTable table(file, range ? range->first : 0, range ? std::min(namesSize, range->second) : 0);
+    for (const std::uint64_t at : needed) {
+        std::optional<std::string> name = table.name(at);
+        if (!name) {
+            return because(Kind::Broken, "is damaged");
+        }
+        object.needed.push_back(std::move(*name));
+    }
+    object.isRunPath = runPath.has_value();
+    if (const std::optional<std::uint64_t> path = runPath ? runPath : rPath) {
+        object.searchPath = table.name(*path);
+        if (!object.searchPath) {
+            return because(Kind::Broken, "is damaged");
+        }
+    }
+    if (soname) {
+        object.soname = table.name(*soname);
+    }
+    object.identity = identityIn(file, segments);
+    return object;
+}
+
+}  // namespace
+
+std::variant<SharedObject, Unloadable> readSharedObject(const std::filesystem::path& file) {
+    struct stat status {};
+    const std::variant<int, Unloadable> opened = openPlain(file, status);
+    if (const auto* reason = std::get_if<Unloadable>(&opened)) {
+        return *reason;
+    }
+    return inspect(OpenFile(std::get<int>(opened), static_cast<std::uint64_t>(status.st_size)));
+}
+
+std::optional<std::string> readPlainFile(const std::filesystem::path& file, std::uint64_t mostBytes) {
+    struct stat status {};
+    const std::variant<int, Unloadable> opened = openPlain(file, status);
+    if (!std::holds_alternative<int>(opened)) {
+        return std::nullopt;
+    }
+    const OpenFile open(std::get<int>(opened), static_cast<std::uint64_t>(status.st_size));
+    std::optional<std::vector<char>> bytes = open.readUpTo<char>(0, open.size(), mostBytes);
+    if (!bytes || bytes->size() != open.size()) {
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace nv::launcher
