@@ -48,12 +48,15 @@ constexpr IdentityNote identityNote() {
     return note;
 }
 
-/// A launcher changes these for the game, and keeps the player's value of each in the other variable: "=" and the
-/// value, or nothing for one that the player had not set. The game hands its children the player's values again.
+/// A launcher changes these for the game, and keeps the player's value of each, and the value that it gave the game,
+/// in the other two variables: "=" and the value, or nothing for one that is not set. The game hands its children the
+/// player's values again, unless a start script on the way has changed the variable: then it only takes ours out.
 inline constexpr struct {
     const char* variable;
     const char* playersValue;
-} kPlayersVariables[] = {{"LD_PRELOAD", "NV_PLAYERS_LD_PRELOAD"}, {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH"}};
+    const char* launchedValue;
+} kPlayersVariables[] = {{"LD_PRELOAD", "NV_PLAYERS_LD_PRELOAD", "NV_LAUNCHED_LD_PRELOAD"},
+                         {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH", "NV_LAUNCHED_LD_LIBRARY_PATH"}};
 inline constexpr char kSetValueMark = '=';
 
 }  // namespace nv

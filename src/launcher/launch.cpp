@@ -63,15 +63,25 @@ std::vector<std::string> preloadedNames() {
     return names;
 }
 
+void keepValue(const char* variable, const char* keeper) {
+    const char* value = std::getenv(variable);
+    setenv(keeper, value ? (kSetValueMark + std::string(value)).c_str() : "", 1);
+}
+
 /// Keeps the player's values for the game's children, unless a launch on the way to this one has kept them: its
 /// loader is in the list then.
 void keepPlayersValues(bool isUnderLaunch) {
-    for (const auto& [variable, playersValue] : kPlayersVariables) {
-        if (isUnderLaunch && std::getenv(playersValue)) {
-            continue;
+    for (const auto& [variable, playersValue, launchedValue] : kPlayersVariables) {
+        if (!isUnderLaunch || !std::getenv(playersValue)) {
+            keepValue(variable, playersValue);
         }
-        const char* value = std::getenv(variable);
-        setenv(playersValue, value ? (kSetValueMark + std::string(value)).c_str() : "", 1);
+    }
+}
+
+/// So that the game can tell whether a start script on the way has changed them.
+void keepLaunchedValues() {
+    for (const auto& [variable, playersValue, launchedValue] : kPlayersVariables) {
+        keepValue(variable, launchedValue);
     }
 }
 
@@ -154,6 +164,7 @@ void preload(const std::filesystem::path& folder, const std::vector<std::string>
         files.push_back(folder / library);
     }
     ensureLoadable(files);
+    keepLaunchedValues();
 }
 
 void execute(std::vector<std::string> command) {

@@ -322,6 +322,20 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
     }
 }
 
+TEST(Launcher, WhatAStartScriptAddsToThePreloadOnTheWayStaysForTheGamesChildren) {
+    const TemporaryFolder folder;
+    const Path launcher = moveInstallation(folder.path() / "games");
+    Process game({"env", "-u", "LD_PRELOAD", launcher, "sh", "-c", R"(LD_PRELOAD="libm.so.6 $LD_PRELOAD" exec "$@")",
+                  "sh", NV_GUI_PROGRAM, kProductLibrary, kPlatformLibrary, kLoaderLibrary},
+                 {.environment = {{"XDG_DATA_HOME", folder.path()},
+                                  {"XDG_RUNTIME_DIR", folder.path()},
+                                  {"QT_QPA_PLATFORM", "offscreen"},
+                                  {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}});
+    EXPECT_EQ(game.wait(), 0) << game.log();
+    EXPECT_EQ(withoutSanitizerRuntime(game.output()),
+              gameWithLibrariesOf(folder.path() / "games/lib", "[libm.so.6]", described(variable("LD_LIBRARY_PATH"))));
+}
+
 TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenThePlayersEnvironment) {
     const TemporaryFolder folder;
     // Another installation, of any build, and our libraries in the folder that the player starts the game from.
