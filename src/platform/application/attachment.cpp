@@ -6,6 +6,7 @@
 #include "platform/application/application.h"
 #include "platform/application/game_window.h"
 #include "platform/application/preload.h"
+#include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/views/screen.h"
 
@@ -63,7 +64,8 @@ Attachment::Attachment() {
 
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     bool taken = false;
-    if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
+    if (!hasExitBegun() && isOfInterest(event->type()) &&
+        (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
         taken = filter(*receiver, *event);
     }
     if (taken) {
