@@ -33,7 +33,7 @@ protected:
                                 {"OTHER_QT_LIBRARY", GetParam().library},
                                 {"XDG_DATA_HOME", home_.path()},
                                 {"XDG_RUNTIME_DIR", home_.path()},
-                                {"ASAN_OPTIONS", "detect_leaks=0"}}};
+                                {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
     }
 
 private:
@@ -47,7 +47,7 @@ TEST_P(OnAnotherQt, TheGameRunsAsWithoutUsAndTheLogSaysWhyInOneLine) {
     EXPECT_EQ(joined.wait(), alone.wait());
     // No overlay over the game's window, and the game's children get the player's preload and search path.
     EXPECT_THAT(alone.output(), HasSubstr("windows [game]"));
-    EXPECT_EQ(joined.output(), alone.output());
+    EXPECT_EQ(withoutSanitizerRuntime(joined.output()), alone.output());
     EXPECT_EQ(alone.log(), "");
     EXPECT_THAT(joined.log(), testing::AllOf(HasSubstr(GetParam().theirs), HasSubstr(QT_VERSION_STR)));
     EXPECT_EQ(std::ranges::count(joined.log(), '\n'), 1) << joined.log();
