@@ -190,8 +190,9 @@ private:
 
     void timerEvent(QTimerEvent* /*event*/) override {
         // A game that has begun to leave from another thread may go on running its event loop while exit() destroys
-        // what Qt keeps.
+        // what Qt keeps. The alarm, which belongs to the thread's event dispatcher, stops waking it.
         if (hasExitBegun()) {
+            alarm_.stop();
             return;
         }
         // The next alarm is set before any task runs: a touch may send the game into an event loop of its own,
