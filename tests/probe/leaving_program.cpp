@@ -137,15 +137,21 @@ void repaintWhenAsked() {
     shared.tried.notify_all();
 }
 
+/// A window that it draws nothing in, and what it keeps.
+struct Game {
+    QWindow window;
+    std::shared_ptr<AnimatedWindow> overlay;
+    Observation activation =
+        kApplicationDidBecomeActive.observe([this] { overlay = std::make_shared<AnimatedWindow>(); });
+    QTimer poll;
+};
+
 int exitFromThread(unsigned long pause) {
-    // Nothing here is destroyed: exit() would do that while the main thread goes on.
-    auto* game = new QWindow;
-    game->resize(640, 360);
-    game->show();
-    new Observation(
-        kApplicationDidBecomeActive.observe([] { new std::shared_ptr(std::make_shared<AnimatedWindow>()); }));
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [pause] {
+    // Never destroyed: exit() would do that while the main thread goes on.
+    static Game* const game = new Game;
+    game->window.resize(640, 360);
+    game->window.show();
+    QObject::connect(&game->poll, &QTimer::timeout, [pause] {
         static bool isStarted = false;
         if (paints > 0 && !std::exchange(isStarted, true)) {
             std::thread([pause] {
@@ -156,7 +162,7 @@ int exitFromThread(unsigned long pause) {
         }
         repaintWhenAsked();
     });
-    poll->start(1);
+    game->poll.start(1);
     return QGuiApplication::exec();
 }
 
