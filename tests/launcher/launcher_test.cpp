@@ -109,20 +109,6 @@ std::vector<std::string> asPlayer(std::vector<std::string> command) {
     return command;
 }
 
-/// A sanitized build preloads its runtime after the player's libraries, and the game's children keep it.
-std::string withoutSanitizerRuntime(std::string output) {
-    constexpr std::string_view kRuntime = "/libasan.so]";
-    for (std::size_t end = output.find(kRuntime); end != std::string::npos; end = output.find(kRuntime)) {
-        // The list that holds it alone becomes unset, and one that holds more loses its last entry.
-        const std::size_t start = output.find_last_of("[:", end);
-        if (start == std::string::npos) {
-            break;
-        }
-        output.replace(start, end + kRuntime.size() - start, output[start] == '[' ? "unset" : "]");
-    }
-    return output;
-}
-
 /// As the test game shows a variable of the environment.
 std::string described(const std::optional<std::string>& value) {
     return value ? '[' + *value + ']' : "unset";

@@ -1,8 +1,10 @@
 // A Qt GUI program that shows no window. Once its application object is made, it prints which of the libraries named
 // on its command line it has mapped and from which folders, and what the programs that it starts would preload and
-// search for libraries.
+// search for libraries. With --window before those names, it shows a window that it draws nothing in, and once the
+// window system has shown it, lists the titles of its top-level windows too.
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,15 +47,35 @@ std::string describe(const char* variable) {
     return value ? '[' + std::string(value) + ']' : "unset";
 }
 
+/// Those of a guest in the process too, which may have laid one over ours.
+std::string titlesOfShownWindows() {
+    QWindow game;
+    game.setTitle(QStringLiteral("game"));
+    game.show();
+    while (!game.isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
+    std::string titles;
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        titles += (titles.empty() ? "" : ", ") + window->title().toStdString();
+    }
+    return titles;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const QGuiApplication application(argc, argv);
+    const bool showsWindow = argc > 1 && std::string_view(argv[1]) == "--window";
     std::string mapped;
     std::string folders;
-    for (int index = 1; index < argc; ++index) {
+    for (int index = showsWindow ? 2 : 1; index < argc; ++index) {
         addMapped(argv[index], mapped, folders);
     }
     std::printf("maps [%s] from [%s], children preload %s, search %s\n", mapped.c_str(), folders.c_str(),
                 describe("LD_PRELOAD").c_str(), describe("LD_LIBRARY_PATH").c_str());
+    if (showsWindow) {
+        std::printf("windows [%s]\n", titlesOfShownWindows().c_str());
+    }
 }

@@ -1,20 +1,37 @@
 // A Qt GUI program that has the pictures named on its command line decoded ahead, or the addresses fetched, waits that
 // many microseconds and leaves in the way that its first argument names:
 //
-//     leaving-program exit|exit-in-loop|return|return-undestroyed|quick-exit MICROSECONDS PICTURE|ADDRESS...
+//     leaving-program WAY MICROSECONDS PICTURE|ADDRESS...
 //
-// It exits with status 0 in each way, as a game does that leaves while the library's threads are still at work.
+// WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed or quick-exit. It exits with status 0 in each
+// way, as a game does that leaves while the library's threads are still at work.
+//
+// exit-from-thread shows a window that it draws nothing in, with our overlay over it, which animates on every frame.
+// Once the overlay has been painted, another thread waits and calls exit() while the main thread's event loop goes on.
+// When exit() has run what the library registered with it, the main thread has the overlay exposed and repainted. If
+// the overlay paints then, the program says so and exits with status 3.
 
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
+#include "platform/application/application.h"
+#include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 #include "platform/views/image_view.h"
 #include "platform/views/screen.h"
+#include "platform/views/window.h"
 
 namespace {
 
@@ -39,6 +56,116 @@ std::shared_ptr<View> decodeAhead(int count, char** files) {
     return panel;
 }
 
+constexpr int kPaintedAfterExit = 3;
+/// Ample for the main thread's next turn of its event loop.
+constexpr std::chrono::seconds kMostRepaintWait(30);
+
+std::atomic<int> paints = 0;
+
+/// Counts its paints, and asks for the next one on every frame.
+class AnimatedWindow : public Window {
+public:
+    AnimatedWindow() : Window(kStatusBarLevel) {
+        setBackgroundColor(Color::grey(0, 0.5));
+        setHidden(false);
+        frames_.startOnEveryFrame([this] { setNeedsDisplay(); });
+    }
+
+private:
+    void draw(Canvas& canvas) const override {
+        Window::draw(canvas);
+        ++paints;
+    }
+
+    Timer frames_;
+};
+
+/// Between the thread that leaves and the main thread.
+struct Repaint {
+    std::atomic<bool> isExiting = false;
+    std::atomic<bool> isAsked = false;
+    std::mutex mutex;
+    std::condition_variable tried;
+    std::atomic<bool> isTried = false;
+};
+
+Repaint& repaint() {
+    static auto& repaint = *new Repaint;
+    return repaint;
+}
+
+/// Registered first, so exit() runs it after what the library registered.
+void repaintWhileExiting() {
+    Repaint& shared = repaint();
+    if (!shared.isExiting) {
+        return;
+    }
+    const int before = paints;
+    shared.isAsked = true;
+    std::unique_lock lock(shared.mutex);
+    shared.tried.wait_for(lock, kMostRepaintWait, [&] { return shared.isTried.load(); });
+    if (!shared.isTried || paints != before) {
+        std::fprintf(stderr, "leaving-program: %s\n",
+                     shared.isTried ? "the overlay painted after exit() had begun" : "the main thread did not repaint");
+        std::_Exit(kPaintedAfterExit);
+    }
+}
+
+QWindow* overlaySurface() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->flags().testFlag(Qt::WindowTransparentForInput)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+/// The game's own timer: once exit() is under way, it has the window system ask the overlay for a new paint.
+void repaintWhenAsked() {
+    Repaint& shared = repaint();
+    if (!shared.isAsked || shared.isTried) {
+        return;
+    }
+    if (QWindow* surface = overlaySurface()) {
+        QExposeEvent expose(QRect(QPoint(), surface->size()));
+        QCoreApplication::sendEvent(surface, &expose);
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(surface, &update);
+    }
+    const std::scoped_lock lock(shared.mutex);
+    shared.isTried = true;
+    shared.tried.notify_all();
+}
+
+/// A window that it draws nothing in, and what it keeps.
+struct Game {
+    QWindow window;
+    std::shared_ptr<AnimatedWindow> overlay;
+    Observation activation =
+        kApplicationDidBecomeActive.observe([this] { overlay = std::make_shared<AnimatedWindow>(); });
+    QTimer poll;
+};
+
+int exitFromThread(unsigned long pause) {
+    // Never destroyed: exit() would do that while the main thread goes on.
+    static Game* const game = new Game;
+    game->window.resize(640, 360);
+    game->window.show();
+    QObject::connect(&game->poll, &QTimer::timeout, [pause] {
+        static bool isStarted = false;
+        if (paints > 0 && !std::exchange(isStarted, true)) {
+            std::thread([pause] {
+                QThread::usleep(pause);
+                repaint().isExiting = true;
+                std::exit(EXIT_SUCCESS);
+            }).detach();
+        }
+        repaintWhenAsked();
+    });
+    game->poll.start(1);
+    return QGuiApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,9 +174,16 @@ int main(int argc, char** argv) {
     }
     const std::string_view way = argv[1];
     const unsigned long pause = std::strtoul(argv[2], nullptr, 10);
+    std::atexit(repaintWhileExiting);
+    if (way == "exit-from-thread") {
+        Application::attach();
+    }
     // Left undestroyed in the ways that never end it, as a game that makes it with new.
     auto* application = new QGuiApplication(argc, argv);
     const std::shared_ptr<View> panel = decodeAhead(argc - 3, argv + 3);
+    if (way == "exit-from-thread") {
+        return exitFromThread(pause);
+    }
     if (way == "exit-in-loop") {
         QTimer::singleShot(0, [pause] {
             QThread::usleep(pause);

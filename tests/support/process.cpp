@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <string_view>
 
 namespace nv::test {
 namespace {
@@ -66,6 +67,19 @@ const std::string& Process::output() {
 const std::string& Process::log() {
     process_->waitForReadyRead(0);
     return log_ += process_->readAllStandardError().toStdString();
+}
+
+std::string withoutSanitizerRuntime(std::string output) {
+    constexpr std::string_view kRuntime = "/libasan.so]";
+    for (std::size_t end = output.find(kRuntime); end != std::string::npos; end = output.find(kRuntime)) {
+        // The list that holds it alone becomes unset, and one that holds more loses its last entry.
+        const std::size_t start = output.find_last_of("[:", end);
+        if (start == std::string::npos) {
+            break;
+        }
+        output.replace(start, end + kRuntime.size() - start, output[start] == '[' ? "unset" : "]");
+    }
+    return output;
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience) {

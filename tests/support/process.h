@@ -42,6 +42,10 @@ private:
     std::string log_;
 };
 
+/// A sanitized build preloads its runtime after the player's libraries, and the game's children keep it. Takes it out
+/// of the lists in a test program's output, as "[A:B]" or "unset".
+std::string withoutSanitizerRuntime(std::string output);
+
 /// For what happens in other processes, on real time: asks until the answer is yes, and gives up after a long while.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::minutes(1));
 

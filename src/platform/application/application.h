@@ -17,7 +17,8 @@ class Application {
 public:
     using EventDispatch = std::function<void(const TouchEvent&)>;
 
-    /// Joins the game as soon as it has a Qt GUI; in any other process nothing ever happens. For a library's
+    /// Joins the game as soon as it has a Qt GUI; in any other process, and in a game that runs on another Qt than the
+    /// one that we were built with, nothing ever happens but a line in the log that names both. For a library's
     /// initializer: it may be called before main(). Programs that the game starts do not inherit the preload.
     static void attach();
 

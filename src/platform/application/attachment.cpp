@@ -1,13 +1,18 @@
 #include "platform/application/attachment.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <algorithm>
+#include <cstring>
 #include <ranges>
+#include <string>
 #include <utility>
 
 #include "platform/application/application.h"
 #include "platform/application/game_window.h"
 #include "platform/application/preload.h"
+#include "platform/core/leaving.h"
+#include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/views/screen.h"
 
@@ -15,6 +20,20 @@ namespace nv::platform {
 namespace {
 
 Attachment* instance = nullptr;
+
+/// What we reach into of Qt's private parts is laid out differently in each release, so a game that brings a Qt of
+/// its own is left as it is. Both of its answers count: a Qt may be built to name itself otherwise.
+bool runsOnOurQt() {
+    const char* named = qVersion();
+    const QVersionNumber library = QLibraryInfo::version();
+    const bool isNamedOurs = std::strcmp(named, QT_VERSION_STR) == 0;
+    if (isNamedOurs && library == QVersionNumber(QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH)) {
+        return true;
+    }
+    const std::string theirs = isNamedOurs ? library.toString().toStdString() : named;
+    log("stays out of this game: it runs on Qt {}, and this build is for Qt {}", theirs, QT_VERSION_STR);
+    return false;
+}
 
 /// Dialogs, splash screens and menus may well come first.
 bool canBeMainWindow(const QWindow& window) {
@@ -52,6 +71,9 @@ void Attachment::create() {
         return;
     }
     stopPreloadingChildren();
+    if (!runsOnOurQt()) {
+        return;
+    }
     instance = new Attachment;
     qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
 }
@@ -75,7 +97,8 @@ Attachment::Attachment() {
 
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     bool taken = false;
-    if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
+    if (!hasExitBegun() && isOfInterest(event->type()) &&
+        (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
         taken = filter(*receiver, *event);
     }
     if (taken) {

@@ -15,10 +15,11 @@ namespace nv::platform {
 /// Internal to the platform layer.
 class Attachment : public QObject {
 public:
-    /// For a Qt application that is starting. Does nothing unless it has a GUI. The attachment ends with it.
+    /// For a Qt application that is starting. Does nothing unless it has a GUI and runs on the Qt that we were built
+    /// with; either way the game's children do not inherit our preload. The attachment ends with it.
     static void create();
 
-    /// Null in a process without a GUI.
+    /// Null in a process without a GUI or on another Qt.
     static Attachment* current();
 
     /// Null until the game has shown it.

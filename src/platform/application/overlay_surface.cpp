@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/views/rendering.h"
 
@@ -111,10 +112,14 @@ void OverlaySurface::prepareToShow() {
 }
 
 bool OverlaySurface::event(QEvent* event) {
+    // The game's main thread may go on while another thread's exit() destroys what Qt keeps.
+    if (hasExitBegun()) {
+        return QWindow::event(event);
+    }
     if (event->type() == QEvent::Expose || event->type() == QEvent::Resize) {
         invalidate({0, 0, static_cast<double>(width()), static_cast<double>(height())});
     } else if (event->type() == QEvent::UpdateRequest) {
-        runTurn([this] { paint(); });
+        runTurn([this] { unlessExiting([this] { paint(); }); });
     } else if (event->type() == QEvent::FocusIn && game_) {
         game_->requestActivate();  // Not every window system heeds our refusal of the focus.
     }
@@ -164,6 +169,10 @@ void OverlaySurface::paint() {
     }
     store_.endPaint();
     store_.flush(region);
+    if (!std::exchange(hasPainted_, true)) {
+        // exit() then destroys what Qt has made for the paint only once it has stopped us painting.
+        prepareForLeaving();
+    }
 }
 
 void OverlaySurface::updateShape(const QImage& pixels, const QRegion& painted) {

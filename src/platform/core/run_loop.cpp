@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/shared_instance.h"
 
@@ -81,6 +82,9 @@ public:
     }
 
     void run(const Task& task) noexcept {
+        if (hasExitBegun()) {
+            return;
+        }
         if (turn_) {
             runGuarded(task);
         } else {
@@ -185,6 +189,12 @@ private:
     }
 
     void timerEvent(QTimerEvent* /*event*/) override {
+        // A game that has begun to leave from another thread may go on running its event loop while exit() destroys
+        // what Qt keeps. The alarm, which belongs to the thread's event dispatcher, stops waking it.
+        if (hasExitBegun()) {
+            alarm_.stop();
+            return;
+        }
         // The next alarm is set before any task runs: a touch may send the game into an event loop of its own,
         // and time must go on in there.
         const double time = now();

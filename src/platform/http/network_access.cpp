@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
-#include <cstdlib>
 #include <mutex>
 
+#include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
 
@@ -21,14 +21,11 @@ SharedInstance<NetworkAccess>& sharedAccess() {
     return instance;
 }
 
-/// exit() destroys what Qt and the proxy library keep, the newest first, and a look-up under way would go on with it.
-/// So the worker stops before anything that was there when this was called.
-void stopWorkerAtExit() {
-    std::atexit([] {
-        if (NetworkAccess* access = sharedAccess().find()) {
-            access->stopWorker();
-        }
-    });
+/// A look-up under way would go on with what Qt and the proxy library keep while exit() destroys it.
+void stopSharedWorker() {
+    if (NetworkAccess* access = sharedAccess().find()) {
+        access->stopWorker();
+    }
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ NetworkAccess& NetworkAccess::shared() {
     return sharedAccess().get([] {
         // Earlier than the application's children end: by then Qt has unloaded its TLS plug-in.
         qAddPostRoutine([] { sharedAccess().discard(); });
-        stopWorkerAtExit();
+        stopWhenLeaving(stopSharedWorker);
         return new NetworkAccess;
     });
 }
@@ -59,18 +56,15 @@ void NetworkAccess::stopWorker() {
 
 void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send) {
     if (url.scheme() == "https") {
-        // Loading the TLS library keeps it in objects that exit() destroys, the newest first, and a worker that loaded
-        // it would lose them while it runs. It takes a few milliseconds, once.
+        // Loading the TLS library keeps it in objects that exit() destroys, and a worker that loaded it would lose them
+        // while it runs. It takes a few milliseconds, once.
         static std::once_flag tlsIsLoaded;
-        std::call_once(tlsIsLoaded, [] {
-            QSslConfiguration::defaultConfiguration();
-            stopWorkerAtExit();
-        });
+        std::call_once(tlsIsLoaded, [] { prepareForLeaving([] { QSslConfiguration::defaultConfiguration(); }); });
     }
     worker_.start([this, url, send = std::move(send)] {
         const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         static std::once_flag proxiesAreMade;
-        std::call_once(proxiesAreMade, stopWorkerAtExit);
+        std::call_once(proxiesAreMade, [] { prepareForLeaving(); });
         QMetaObject::invokeMethod(this, [this, proxy, send] {
             manager_.setProxy(proxy);
             runTurn([&] { send(manager_); });

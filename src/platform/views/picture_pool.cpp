@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <cstdlib>
 #include <set>
 
+#include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
 #include "platform/views/image.h"
@@ -26,7 +26,7 @@ SharedInstance<PicturePool>& sharedPool() {
 PicturePool& PicturePool::shared() {
     return sharedPool().get([] {
         // Its decodes hand their pixels to the application object.
-        qAddPostRoutine(stopShared);
+        stopWhenLeaving(stopShared);
         return new PicturePool;
     });
 }
@@ -51,14 +51,14 @@ void PicturePool::expect(const QByteArray& format) {
     if (!expected.insert(format).second) {
         return;
     }
-    // Looking for a reader loads Qt's plug-ins and keeps them in objects that exit() destroys, the newest first. A
-    // decode that made them itself would lose them while it runs.
-    QBuffer nothing;
-    QImageReader reader(&nothing, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.canRead();
-    // After those objects, so that the threads stop before the first of them goes.
-    std::atexit(stopShared);
+    // Looking for a reader loads Qt's plug-ins and keeps them in objects that exit() destroys. A decode that made them
+    // itself would lose them while it runs.
+    prepareForLeaving([&] {
+        QBuffer nothing;
+        QImageReader reader(&nothing, format);
+        reader.setAutoDetectImageFormat(false);
+        reader.canRead();
+    });
 }
 
 void PicturePool::start(std::function<void()> work, std::function<void()> then) {

@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QObject>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 
 namespace nv::platform {
 
 /// The two threads that decode pictures ahead, so that the game keeps its other cores. No thread of theirs is at work
-/// once the game has gone: they stop with the application object, or, when a game leaves by exit() without it, before
-/// any object of Qt's that a decode uses. Internal to the platform layer.
+/// once the game has gone: they stop as soon as it begins to leave, however it leaves, before any object of Qt's that a
+/// decode uses. Internal to the platform layer.
 class PicturePool {
 public:
     static PicturePool& shared();
@@ -35,7 +36,8 @@ private:
     /// What comes back from the threads is delivered to it. Whatever is still on its way goes with it.
     QObject mainThread_;
     int underWay_ = 0;
-    bool isStopped_ = false;
+    /// The thread that leaves stops it, while the main thread may still start decodes.
+    std::atomic<bool> isStopped_ = false;
 };
 
 }  // namespace nv::platform

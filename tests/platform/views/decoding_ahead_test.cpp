@@ -68,7 +68,7 @@ void expectEveryWayOfLeavingClean(const std::vector<std::string>& work) {
         int microseconds;
     };
     std::vector<Run> runs;
-    for (const char* way : {"exit", "exit-in-loop", "return", "return-undestroyed", "quick-exit"}) {
+    for (const char* way : {"exit", "exit-in-loop", "exit-from-thread", "return", "return-undestroyed", "quick-exit"}) {
         for (const int microseconds : {0, 500, 1000, 2000, 3000, 4000, 6000, 8000, 12000, 20000, 40000, 80000}) {
             runs.push_back({way, microseconds});
         }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+/// A game may leave at any moment: its application object ends, or it calls exit(), with that object or without it,
+/// from its main thread or from another while the main thread goes on. exit() destroys what Qt keeps, the newest
+/// first, so our threads stop, and the main thread stops using Qt, before then. Internal to the platform layer.
+namespace nv::platform {
+
+/// Runs `stop` on the thread that leaves: as the application object ends, and as exit() begins, before anything goes
+/// that Qt had made by the latest call of this or prepareForLeaving. A function that is named again is registered once,
+/// and may run once in each of those ways.
+void stopWhenLeaving(void (*stop)());
+
+/// Runs `make`, which has Qt make objects that it keeps until exit() destroys them, and has exit() begin before those
+/// go too. Call it on the main thread before a thread of ours or a paint uses them; without `make`, on any thread, for
+/// objects that have just been made there.
+void prepareForLeaving(const std::function<void()>& make = {});
+
+/// Whether exit() has begun, on any thread. From then on nothing of ours uses Qt.
+bool hasExitBegun();
+
+/// Runs `use` of Qt, such as a paint, unless exit() has begun, and says whether it ran. An exit() that begins on
+/// another thread meanwhile waits for it to end, so `use` must not wait for anything that another thread does.
+bool unlessExiting(const std::function<void()>& use);
+
+}  // namespace nv::platform
