@@ -15,7 +15,7 @@ constexpr int kEngineFatalLevel = 3;
 
 /// The engine draws in software, off screen, and makes no request of its own accord. Its log would only be dropped
 /// by the view, so it keeps it to fatal errors.
-void configureEngine(const QStringList& hostAliases) {
+void configureEngine(const nv::platform::HostAliases& hostAliases) {
     QStringList flags{"--disable-gpu",
                       "--disable-background-networking",
                       "--disable-component-update",
@@ -28,8 +28,8 @@ void configureEngine(const QStringList& hostAliases) {
         flags << "--no-sandbox";
     }
     QStringList rules;
-    for (qsizetype index = 0; index + 1 < hostAliases.size(); index += 2) {
-        rules << "MAP " + hostAliases[index] + " " + hostAliases[index + 1];
+    for (const auto& [host, address] : hostAliases.asKeyValueRange()) {
+        rules << "MAP " + host + " " + address;
     }
     if (!rules.isEmpty()) {
         flags << "\"--host-resolver-rules=" + rules.join(',') + "\"";
@@ -59,11 +59,15 @@ int main(int argc, char** argv) {
         std::fputs("usage: nv-web SOCKET PIXELS [HOST ADDRESS]...\nA web view starts this program.\n", stderr);
         return kUsageError;
     }
-    configureEngine(arguments.mid(2));
+    nv::platform::HostAliases hostAliases;
+    for (qsizetype index = 2; index + 1 < arguments.size(); index += 2) {
+        hostAliases.insert(arguments[index], arguments[index + 1]);
+    }
+    configureEngine(hostAliases);
     qInstallMessageHandler(logOnlyFatal);
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const nv::platform::PageHost host(socket, pixels);
+    const nv::platform::PageHost host(socket, pixels, hostAliases);
     return QApplication::exec();
 }

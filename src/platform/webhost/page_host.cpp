@@ -9,9 +9,9 @@ namespace nv::platform {
 using enum PageMessageType;
 
 // Nothing needs saving, and the engine's orderly shutdown may wait for a page; hence _Exit.
-PageHost::PageHost(int socket, int pixels)
+PageHost::PageHost(int socket, int pixels, const HostAliases& hostAliases)
     : channel_(socket, std::bind_front(&PageHost::receive, this), [] { std::_Exit(EXIT_SUCCESS); }),
-      page_(std::bind_front(&PageHost::mayNavigate, this)),
+      page_(std::bind_front(&PageHost::mayNavigate, this), hostAliases),
       bridge_(page_,
               [this](const QString& method, const QString& arguments) {
                   channel_.send(MethodCall, {method, arguments});
@@ -47,6 +47,10 @@ void PageHost::receive(const PageMessage& message) {
             break;
         case SetTrustRoot:
             page_.setTrustRoot(message.get<QByteArray>(0));
+            break;
+        case SetLocalNetworkOrigins:
+            page_.setLocalNetworkOrigins(message.get<bool>(0) ? std::optional(message.get<QStringList>(1))
+                                                              : std::nullopt);
             break;
         case Export:
             bridge_.exportObject(message.get<QString>(0), message.get<QStringList>(1), message.get<QStringList>(2));

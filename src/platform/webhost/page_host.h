@@ -16,7 +16,7 @@ namespace nv::platform {
 /// The process ends when the view goes away or the page's renderer dies.
 class PageHost : public QObject {
 public:
-    PageHost(int socket, int pixels);
+    PageHost(int socket, int pixels, const HostAliases& hostAliases);
 
 private:
     void receive(const PageMessage& message);
