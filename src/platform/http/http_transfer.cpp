@@ -146,9 +146,7 @@ void HttpTransfer::admit(const QHostInfo& host) {
         return;
     }
     // Every address counts, since the connection may try each.
-    const auto isLocal = [](const QHostAddress& address) {
-        return isLocalNetworkAddress(address.toString().toStdString());
-    };
+    const auto isLocal = [](const QHostAddress& address) { return isLocalNetworkAddress(address); };
     if (std::ranges::any_of(addresses, isLocal)) {
         fail(Kind::Network, "the host is on the player's own network");
         return;

@@ -152,8 +152,12 @@ std::optional<std::string> originOf(std::string_view text) {
 }  // namespace
 
 bool isLocalNetworkAddress(std::string_view address) {
-    const QHostAddress parsed(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
-    return !parsed.isNull() && isLocal(bytesOf(parsed));
+    return isLocalNetworkAddress(
+        QHostAddress(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
+}
+
+bool isLocalNetworkAddress(const QHostAddress& address) {
+    return !address.isNull() && isLocal(bytesOf(address));
 }
 
 bool isNamedOrigin(std::string_view url, const std::vector<std::string>& named) {

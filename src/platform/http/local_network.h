@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+class QHostAddress;
+
 namespace nv::platform {
 
 /// Whether the numeric address, IPv4 or IPv6, is one of the player's own network rather than of the public internet:
@@ -11,6 +13,7 @@ namespace nv::platform {
 /// An IPv6 address that carries an IPv4 one (mapped, NAT64, 6to4, Teredo) is judged by the IPv4 address. False for
 /// text that is no address.
 bool isLocalNetworkAddress(std::string_view address);
+bool isLocalNetworkAddress(const QHostAddress& address);
 
 /// Whether the address's origin (scheme, host and port) is one of those of these addresses, however either is spelt:
 /// "http://127.1" is "http://127.0.0.1:80", but not "http://127.0.0.1:8080" nor "https://127.0.0.1". A WebSocket

@@ -1,6 +1,5 @@
 #include "platform/webhost/web_page.h"
 
-#include <QHostInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSslConfiguration>
@@ -10,8 +9,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
-
-#include "platform/http/local_network.h"
 
 namespace nv::platform {
 namespace {
@@ -46,9 +43,7 @@ bool ask(const QWebEnginePage& page, const QString& message, bool mayRefuse) {
 }  // namespace
 
 // The default profile is off the record: nothing of a page reaches the disk.
-WebPage::WebPage(std::function<bool(const QUrl&)> mayNavigate, HostAliases hostAliases)
-    : mayNavigate_(std::move(mayNavigate)) {
-    interceptor_.hostAliases = std::move(hostAliases);
+WebPage::WebPage(std::function<bool(const QUrl&)> mayNavigate) : mayNavigate_(std::move(mayNavigate)) {
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -79,14 +74,6 @@ void WebPage::setTrustRoot(const QByteArray& pem) {
     }
 }
 
-void WebPage::setLocalNetworkOrigins(const std::optional<QStringList>& origins) {
-    interceptor_.localNetworkOrigins.reset();
-    if (origins) {
-        auto& named = interceptor_.localNetworkOrigins.emplace();
-        std::ranges::transform(*origins, std::back_inserter(named), &QString::toStdString);
-    }
-}
-
 void WebPage::setScrollEnabled(bool enabled) {
     if (std::exchange(scrollEnabled_, enabled) != enabled) {
         applyScrollLock();
@@ -106,10 +93,7 @@ bool WebPage::javaScriptConfirm(const QUrl&, const QString& message) {
 }
 
 void WebPage::Interceptor::interceptRequest(QWebEngineUrlRequestInfo& request) {
-    // Every request of the page comes here, each hop of a redirect too, before the engine connects anywhere.
-    if (!mayReach(request.requestUrl())) {
-        request.block(true);
-    } else if (request.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+    if (request.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
         ++scriptRequests;
     } else if (request.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
         scriptRequests = 0;
@@ -117,31 +101,6 @@ void WebPage::Interceptor::interceptRequest(QWebEngineUrlRequestInfo& request) {
             request.setHttpHeader(name.toUtf8(), value.toString().toUtf8());
         }
     }
-}
-
-bool WebPage::Interceptor::mayReach(const QUrl& url) {
-    // Other schemes, such as data: and blob:, reach no network.
-    const bool isNetwork = isWeb(url) || url.scheme() == "ws" || url.scheme() == "wss";
-    if (!localNetworkOrigins || !isNetwork || isNamedOrigin(url.toEncoded().toStdString(), *localNetworkOrigins)) {
-        return true;
-    }
-    const auto alias = hostAliases.constFind(url.host());
-    return !isOnLocalNetwork(alias == hostAliases.cend() ? url.host() : QUrl("//" + *alias).host());
-}
-
-bool WebPage::Interceptor::isOnLocalNetwork(const QString& host) {
-    if (const auto known = isLocalHost.constFind(host); known != isLocalHost.cend()) {
-        return *known;
-    }
-    // A name that is not found counts as local, since the engine may yet find it. Every address counts, since the
-    // engine may try each.
-    const QHostAddress literal(host);
-    const QList<QHostAddress> addresses = literal.isNull() ? QHostInfo::fromName(host).addresses() : QList{literal};
-    const bool isLocal = addresses.isEmpty() || std::ranges::any_of(addresses, [](const QHostAddress& address) {
-                             return isLocalNetworkAddress(address.toString().toStdString());
-                         });
-    isLocalHost.insert(host, isLocal);
-    return isLocal;
 }
 
 void WebPage::judgeCertificate(QWebEngineCertificateError error) const {

@@ -1,27 +1,18 @@
 #pragma once
 
-#include <QHash>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 #include <functional>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace nv::platform {
-
-/// The engine's host names and the addresses, with ports, where it connects for them instead.
-using HostAliases = QHash<QString, QString>;
 
 /// The engine's page under our rules: where it may go, whom it trusts, and what it sends.
 class WebPage : public QWebEnginePage {
 public:
     /// `mayNavigate` decides for the main frame.
-    WebPage(std::function<bool(const QUrl&)> mayNavigate, HostAliases hostAliases);
+    explicit WebPage(std::function<bool(const QUrl&)> mayNavigate);
 
     void setHeaders(const QVariantMap& headers) { interceptor_.headers = headers; }
-    /// When set, every request of the page reaches the player's own network only at these origins.
-    void setLocalNetworkOrigins(const std::optional<QStringList>& origins);
     void setTrustRoot(const QByteArray& pem);
     void setScalesToFit(bool scales) { scalesToFit_ = scales; }
     void setScrollEnabled(bool enabled);
@@ -38,16 +29,9 @@ protected:
 private:
     struct Interceptor : QWebEngineUrlRequestInterceptor {
         void interceptRequest(QWebEngineUrlRequestInfo& request) override;
-        bool mayReach(const QUrl& url);
-        bool isOnLocalNetwork(const QString& host);
 
         QVariantMap headers;
         int scriptRequests = 0;
-        HostAliases hostAliases;
-        std::optional<std::vector<std::string>> localNetworkOrigins;
-        /// Whether each host was found on the player's own network, so that a page of many requests waits for one
-        /// look-up of each host.
-        QHash<QString, bool> isLocalHost;
     };
 
     void judgeCertificate(QWebEngineCertificateError error) const;

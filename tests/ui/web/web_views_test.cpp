@@ -23,6 +23,8 @@ using testing::ElementsAre;
 class WebViews : public testing::Test, public NVFloatingWebViewDelegate, public NVFullScreenDelegate {
 protected:
     WebViews() {
+        // Another origin of the services' machine, which the pages may reach but which is not one of the bridge's.
+        test::changeDeployment([this](Deployment& settings) { settings.downloadPage = otherOrigin(); });
         platform::createDirectories(configFolder());
         platform::overrideUrlOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -41,6 +43,8 @@ protected:
         stage.settle();
         return panel;
     }
+
+    std::string otherOrigin() { return platform::replaceAll(stage.services().url(), "127.0.0.1", "localhost"); }
 
     std::string page(const std::string& path, const std::string& html) {
         stage.services().addReply({.path = path, .reply = {.body = html, .mediaType = "text/html; charset=utf-8"}});
