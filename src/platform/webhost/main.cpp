@@ -17,7 +17,7 @@ constexpr int kEngineFatalLevel = 3;
 /// The engine draws in software, off screen, and makes no request of its own accord. It connects only through the
 /// relay, loopback included. Its log would only be dropped by the view, so it keeps it to fatal errors. It reads this
 /// when the first page is made.
-void configureEngine(const nv::platform::PageProxy& proxy) {
+void configureEngine(const nv::platform::PageProxy& proxy, const nv::platform::HostAliases& hostAliases) {
     QStringList flags{"--disable-gpu",
                       "--disable-background-networking",
                       "--disable-component-update",
@@ -30,6 +30,14 @@ void configureEngine(const nv::platform::PageProxy& proxy) {
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
+    }
+    // The relay connects to the aliases; these keep the engine's own look-ups, ahead of a connection, off the DNS.
+    QStringList rules;
+    for (const auto& [host, address] : hostAliases.asKeyValueRange()) {
+        rules << "MAP " + host + " " + address;
+    }
+    if (!rules.isEmpty()) {
+        flags << "\"--host-resolver-rules=" + rules.join(',') + "\"";
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toUtf8());
 }
@@ -60,13 +68,12 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // The relay, not the engine, finds the hosts' aliases.
     nv::platform::HostAliases hostAliases;
     for (qsizetype index = 2; index + 1 < arguments.size(); index += 2) {
         hostAliases.insert(arguments[index], arguments[index + 1]);
     }
     nv::platform::PageProxy proxy(hostAliases);
-    configureEngine(proxy);
+    configureEngine(proxy, hostAliases);
     const nv::platform::PageHost host(socket, pixels, proxy);
     return QApplication::exec();
 }
