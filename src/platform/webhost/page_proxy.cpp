@@ -42,11 +42,11 @@ public:
           localNetworkOrigins_(proxy.localNetworkOrigins_) {
         client_->setParent(this);
         connect(client_, &QTcpSocket::readyRead, this, &Tunnel::receive);
-        connect(client_, &QTcpSocket::disconnected, this, [this] { upstream_.disconnectFromHost(); });
-        connect(&upstream_, &QTcpSocket::connected, this, &Tunnel::didConnect);
-        connect(&upstream_, &QTcpSocket::readyRead, this, [this] { client_->write(upstream_.readAll()); });
-        connect(&upstream_, &QTcpSocket::disconnected, client_, &QTcpSocket::disconnectFromHost);
-        connect(&upstream_, &QTcpSocket::errorOccurred, this, [this] {
+        connect(client_, &QTcpSocket::disconnected, this, [this] { upstream_->disconnectFromHost(); });
+        connect(upstream_, &QTcpSocket::connected, this, &Tunnel::didConnect);
+        connect(upstream_, &QTcpSocket::readyRead, this, [this] { client_->write(upstream_->readAll()); });
+        connect(upstream_, &QTcpSocket::disconnected, client_, &QTcpSocket::disconnectFromHost);
+        connect(upstream_, &QTcpSocket::errorOccurred, this, [this] {
             if (!isOpen_) {
                 refuse(Refused);
             }
@@ -58,7 +58,7 @@ private:
     void receive() {
         buffer_ += client_->readAll();
         if (isOpen_) {
-            upstream_.write(std::exchange(buffer_, {}));
+            upstream_->write(std::exchange(buffer_, {}));
         } else if (!hasGreeted_) {
             greet();
         } else if (!hasTarget_) {
@@ -122,7 +122,7 @@ private:
             return isNamedOrigin((scheme + authority).toStdString(), *localNetworkOrigins_);
         };
         if (!localNetworkOrigins_ || isNamed("http://") || isNamed("https://")) {
-            upstream_.connectToHost(host, port_);
+            upstream_->connectToHost(host, port_);
         } else if (const QHostAddress literal(host); !literal.isNull()) {
             admit({literal});
         } else {
@@ -138,7 +138,7 @@ private:
         } else if (std::ranges::any_of(addresses, [](const QHostAddress& one) { return isLocalNetworkAddress(one); })) {
             refuse(NotAllowed);
         } else {
-            upstream_.connectToHost(addresses.first(), port_);
+            upstream_->connectToHost(addresses.first(), port_);
         }
     }
 
@@ -146,7 +146,7 @@ private:
         isOpen_ = true;
         client_->write(replyOf(Succeeded));
         if (!buffer_.isEmpty()) {
-            upstream_.write(std::exchange(buffer_, {}));
+            upstream_->write(std::exchange(buffer_, {}));
         }
     }
 
@@ -156,7 +156,7 @@ private:
     }
 
     QTcpSocket* client_;
-    QTcpSocket upstream_;
+    QTcpSocket* upstream_ = new QTcpSocket(this);
     HostAliases hostAliases_;
     std::optional<std::vector<std::string>> localNetworkOrigins_;
     QByteArray buffer_;

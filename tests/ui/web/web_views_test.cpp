@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/views/screen.h"
 #include "support/online_stage.h"
+#include "support/test_site.h"
 #include "ui/web/floating_web_view.h"
 #include "ui/web/full_screen_web_view.h"
 
@@ -153,6 +154,17 @@ TEST_F(WebViews, OnlyOurOwnPagesInTheFullScreenViewFindTheBridge) {
     EXPECT_EQ(reported(), "18");
     view->show(script("/leave", "location = '" + platform::replaceAll(ours, "127.0.0.1", "localhost") + "'"));
     EXPECT_EQ(reported(), "none");
+}
+
+TEST_F(WebViews, APageReachesTheServicesButNoOtherPortOfTheirMachine) {
+    test::TestSite beside;
+    beside.serve("/", {.body = "another service of this machine"});
+    stage.services().addReply({.path = "/aside", .reply = {.status = 302, .location = beside.url("/")}});
+    open<NVFloatingWebView>(script("/probe", "Promise.allSettled(['" + beside.url("/") +
+                                                 "', '/aside'].map(url => fetch(url, {mode: 'no-cors'})))"
+                                                 ".then(results => report(results.map(result => result.status)))"));
+    EXPECT_EQ(reported(), "rejected,rejected");
+    EXPECT_THAT(beside.requestsFor("/"), testing::IsEmpty());
 }
 
 TEST_F(WebViews, APageImportsUploadsDeletesDownloadsAndListsThroughTheBridge) {
