@@ -369,6 +369,22 @@ TEST_F(Bridge, APageHasNothingFetchedFromThePlayersOwnNetworkButAtTheDeployments
     EXPECT_THAT(heard(), ElementsAre("down TRUE r 0/0", "update"));
 }
 
+TEST_F(Bridge, ANamedServiceOpensItsOwnPortToAPageAndNoOtherOfItsHost) {
+    test::TestSite beside;
+    beside.serve("/admin.nvc", {.body = "another service of this machine"});
+    stage.services().addReply({.path = "/go.nvc", .reply = {.status = 302, .location = beside.url("/admin.nvc")}});
+    for (const std::string& url : {beside.url("/admin.nvc"), stage.services().url("/go.nvc")}) {
+        downloads.downloadFile(url, "r");
+        EXPECT_THAT(heard(), ElementsAre("down FALSE r 0/0", "update")) << url;
+    }
+    EXPECT_THAT(beside.requestsFor("/admin.nvc"), IsEmpty());
+    EXPECT_THAT(files(), IsEmpty());
+
+    downloads.downloadFile(serving("/f.nvc", "named"), "r");
+    EXPECT_THAT(heard(), ElementsAre("down TRUE r 0/0", "update"));
+    EXPECT_EQ(read("r"), "named");
+}
+
 TEST_F(Bridge, NoPathLeadsOutOfTheFolder) {
     const std::string url = serving("/f.nvc", "new");
     for (const char* file : {"Documents/x", "Documents/cfg2/x", "Documents/cfg/x"}) {

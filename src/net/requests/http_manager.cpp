@@ -49,7 +49,8 @@ void NVHttpManager::queryDataWithRequest(const NVHttpRequest& request, Completio
         .url = request.requestURLString,
         .headers = {{"Content-Type", "application/x-www-form-urlencoded;charset=utf-8"}},
         .timeout = kQueryTimeout,
-        .localNetworkHosts = request.requester == Requester::Page ? std::optional(deployment().hosts()) : std::nullopt,
+        .localNetworkOrigins =
+            request.requester == Requester::Page ? std::optional(deployment().origins()) : std::nullopt,
     };
     platform::sendHttpRequest(query, [completion = std::move(completion)](const HttpResult& result) {
         if (result.isSuccess() && !result.body.empty() && std::ranges::count(kResponseSet, result.mediaType) == 0) {

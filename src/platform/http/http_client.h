@@ -38,10 +38,11 @@ struct HttpRequest {
     /// The longest silence, in seconds on the run loop's clock.
     double timeout = kDefaultTimeout;
     std::size_t maxReplySize = kDefaultMaxReplySize;
-    /// When set, the request and each of its redirects reach the player's own network (loopback, private and
-    /// link-local addresses) only at these hosts, and fail as a network error does at any other. This is judged by
-    /// the address that the host resolves to, and the connection goes to that address.
-    std::optional<std::vector<std::string>> localNetworkHosts;
+    /// When set, the request and each of its redirects reach the player's own network (any address that is not on
+    /// the public internet, see isLocalNetworkAddress) only at these origins, each its scheme, host and port, and fail
+    /// as a network error does at any other. This is judged by the address that the host resolves to, and the
+    /// connection goes to that address.
+    std::optional<std::vector<std::string>> localNetworkOrigins;
 
     /// A POST of a URL-encoded form.
     static HttpRequest form(std::string url, const FormFields& fields);

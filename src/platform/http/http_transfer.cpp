@@ -120,12 +120,20 @@ void HttpTransfer::send(const QUrl& url) {
     url_ = url;
     checkedAddress_.clear();
     noteActivity();
-    const auto& hosts = request_.localNetworkHosts;
-    if (!hosts || isNamedHost(url.host().toStdString(), *hosts)) {
+    const auto& origins = request_.localNetworkOrigins;
+    if (!origins || isNamedOrigin(url.toEncoded().toStdString(), *origins)) {
         connectToHost();
         return;
     }
-    QHostInfo::lookupHost(aliasOf(url).host(), this, [this](const QHostInfo& host) { runTurn([&] { admit(host); }); });
+    const QString host = aliasOf(url).host();
+    if (const QHostAddress literal(host); !literal.isNull()) {
+        // An address needs no look-up, and its name is nothing to us.
+        QHostInfo found;
+        found.setAddresses({literal});
+        admit(found);
+        return;
+    }
+    QHostInfo::lookupHost(host, this, [this](const QHostInfo& found) { runTurn([&] { admit(found); }); });
 }
 
 void HttpTransfer::admit(const QHostInfo& host) {
@@ -138,9 +146,7 @@ void HttpTransfer::admit(const QHostInfo& host) {
         return;
     }
     // Every address counts, since the connection may try each.
-    const auto isLocal = [](const QHostAddress& address) {
-        return isLocalNetworkAddress(address.toString().toStdString());
-    };
+    const auto isLocal = [](const QHostAddress& address) { return isLocalNetworkAddress(address); };
     if (std::ranges::any_of(addresses, isLocal)) {
         fail(Kind::Network, "the host is on the player's own network");
         return;

@@ -17,13 +17,14 @@ inline constexpr char kOwnLinePrefix[] = "nv-web: ";
 /// Each name is followed by its arguments. Lengths are in points unless they say otherwise.
 enum class PageMessageType {
     // To the page's process.
-    SetSize,           ///< QSize
-    SetHeaders,        ///< QVariantMap of names to values
-    SetScalesToFit,    ///< bool
-    SetScrollEnabled,  ///< bool
-    SetTrustRoot,      ///< PEM bytes
-    Export,            ///< name, methods, origins
-    Load,              ///< address
+    SetSize,                 ///< QSize
+    SetHeaders,              ///< QVariantMap of names to values
+    SetScalesToFit,          ///< bool
+    SetScrollEnabled,        ///< bool
+    SetTrustRoot,            ///< PEM bytes
+    SetLocalNetworkOrigins,  ///< whether the page is kept off the player's own network, the origins open to it
+    Export,                  ///< name, methods, origins
+    Load,                    ///< address
     Reload,
     GoBack,
     GoForward,

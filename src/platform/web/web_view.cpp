@@ -66,6 +66,11 @@ void WebView::setScrollEnabled(bool enabled) {
     sendSettings();
 }
 
+void WebView::keepOffLocalNetwork(std::vector<std::string> origins) {
+    localNetworkOrigins_ = std::move(origins);
+    sendSettings();
+}
+
 void WebView::exportObject(ScriptObject object) {
     object_ = std::move(object);
     sendSettings();
@@ -193,6 +198,8 @@ void WebView::sendSettings() {
     process_->send(SetHeaders, {QVariant(headers)});
     process_->send(SetScalesToFit, {scalesPageToFit_});
     process_->send(SetScrollEnabled, {scrollEnabled_});
+    process_->send(SetLocalNetworkOrigins, {localNetworkOrigins_.has_value(),
+                                            toQStrings(localNetworkOrigins_.value_or(std::vector<std::string>{}))});
     process_->send(Export, {toQString(object_.name), toQStrings(object_.methods), toQStrings(object_.origins)});
     process_->sendAndSettle(SetSize, {wholePoints(bounds().size())});
 }

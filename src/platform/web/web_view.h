@@ -56,6 +56,9 @@ public:
     /// Shrinks a page that is wider than the view until it fits.
     void setScalesPageToFit(bool scales);
     void setScrollEnabled(bool enabled);
+    /// From now on the page, and everything that it loads or sends, reaches the player's own network only at these
+    /// origins (see HttpRequest::localNetworkOrigins); elsewhere there it fails as a network error does.
+    void keepOffLocalNetwork(std::vector<std::string> origins);
 
     /// Anything but an http or https address loads nothing.
     void load(const std::string& url);
@@ -98,6 +101,7 @@ private:
     HttpHeaders headers_;
     bool scalesPageToFit_ = false;
     bool scrollEnabled_ = true;
+    std::optional<std::vector<std::string>> localNetworkOrigins_;
     ScriptObject object_;
 
     /// Null until the first load, and after the process has ended.

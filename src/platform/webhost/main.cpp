@@ -6,6 +6,7 @@
 
 #include "platform/web/page_protocol.h"
 #include "platform/webhost/page_host.h"
+#include "platform/webhost/page_proxy.h"
 
 namespace {
 
@@ -13,30 +14,32 @@ constexpr int kUsageError = 2;
 /// In the engine's own numbering of its log levels: info, warning, error, fatal.
 constexpr int kEngineFatalLevel = 3;
 
-/// The engine draws in software, off screen, and makes no request of its own accord. Its log would only be dropped
-/// by the view, so it keeps it to fatal errors.
-void configureEngine(const QStringList& hostAliases) {
+/// The engine draws in software, off screen, and makes no request of its own accord. It connects only through the
+/// relay, loopback included. Its log would only be dropped by the view, so it keeps it to fatal errors. It reads this
+/// when the first page is made.
+void configureEngine(const nv::platform::PageProxy& proxy, const nv::platform::HostAliases& hostAliases) {
     QStringList flags{"--disable-gpu",
                       "--disable-background-networking",
                       "--disable-component-update",
                       "--disable-logging",
                       QString("--log-level=%1").arg(kEngineFatalLevel),
                       "--touch-events=enabled",
-                      "--disable-features=DnsOverHttps,PaintHolding"};
+                      "--disable-features=DnsOverHttps,PaintHolding",
+                      "--proxy-server=" + proxy.address(),
+                      "--proxy-bypass-list=<-loopback>"};
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
     }
+    // The relay connects to the aliases; these keep the engine's own look-ups, ahead of a connection, off the DNS.
     QStringList rules;
-    for (qsizetype index = 0; index + 1 < hostAliases.size(); index += 2) {
-        rules << "MAP " + hostAliases[index] + " " + hostAliases[index + 1];
+    for (const auto& [host, address] : hostAliases.asKeyValueRange()) {
+        rules << "MAP " + host + " " + address;
     }
     if (!rules.isEmpty()) {
         flags << "\"--host-resolver-rules=" + rules.join(',') + "\"";
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
 }
 
 /// The engine has much to say about having no display. A fatal message is kept, on one line, so that the view
@@ -59,11 +62,18 @@ int main(int argc, char** argv) {
         std::fputs("usage: nv-web SOCKET PIXELS [HOST ADDRESS]...\nA web view starts this program.\n", stderr);
         return kUsageError;
     }
-    configureEngine(arguments.mid(2));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
     qInstallMessageHandler(logOnlyFatal);
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const nv::platform::PageHost host(socket, pixels);
+    nv::platform::HostAliases hostAliases;
+    for (qsizetype index = 2; index + 1 < arguments.size(); index += 2) {
+        hostAliases.insert(arguments[index], arguments[index + 1]);
+    }
+    nv::platform::PageProxy proxy(hostAliases);
+    configureEngine(proxy, hostAliases);
+    const nv::platform::PageHost host(socket, pixels, proxy);
     return QApplication::exec();
 }

@@ -9,8 +9,9 @@ namespace nv::platform {
 using enum PageMessageType;
 
 // Nothing needs saving, and the engine's orderly shutdown may wait for a page; hence _Exit.
-PageHost::PageHost(int socket, int pixels)
-    : channel_(socket, std::bind_front(&PageHost::receive, this), [] { std::_Exit(EXIT_SUCCESS); }),
+PageHost::PageHost(int socket, int pixels, PageProxy& proxy)
+    : proxy_(proxy),
+      channel_(socket, std::bind_front(&PageHost::receive, this), [] { std::_Exit(EXIT_SUCCESS); }),
       page_(std::bind_front(&PageHost::mayNavigate, this)),
       bridge_(page_,
               [this](const QString& method, const QString& arguments) {
@@ -48,6 +49,12 @@ void PageHost::receive(const PageMessage& message) {
         case SetTrustRoot:
             page_.setTrustRoot(message.get<QByteArray>(0));
             break;
+        case SetLocalNetworkOrigins: {
+            std::vector<std::string> origins;
+            std::ranges::transform(message.get<QStringList>(1), std::back_inserter(origins), &QString::toStdString);
+            proxy_.setLocalNetworkOrigins(message.get<bool>(0) ? std::optional(std::move(origins)) : std::nullopt);
+            break;
+        }
         case Export:
             bridge_.exportObject(message.get<QString>(0), message.get<QStringList>(1), message.get<QStringList>(2));
             break;

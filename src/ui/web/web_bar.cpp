@@ -1,5 +1,6 @@
 #include "ui/web/web_bar.h"
 
+#include "host/deployment.h"
 #include "platform/core/system.h"
 #include "ui/widgets/scale.h"
 
@@ -48,6 +49,7 @@ void WebBar::followHistory() {
 platform::WebView* addWebPage(View& parent, double width) {
     auto* page = parent.add<platform::WebView>(Rect{0, 0, width, shortSide() - WebBar::height()});
     page->setBackgroundColor(Color::white());
+    page->keepOffLocalNetwork(deployment().origins());
     return page;
 }
 

@@ -29,7 +29,8 @@ private:
     Button* buttonRight_;
 };
 
-/// Adds a white page that ends where the bar begins.
+/// Adds a white page that ends where the bar begins, and that reaches the player's own network only at the
+/// deployment's origins.
 platform::WebView* addWebPage(View& parent, double width);
 
 /// Hands the address to the desktop, if that has a program for it.

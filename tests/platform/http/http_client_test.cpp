@@ -152,24 +152,33 @@ TEST_F(HttpClientTest, SendsNothingToAServerThatItCannotTrust) {
     EXPECT_THAT(site_.requestsFor("/"), IsEmpty());
 }
 
-TEST_F(HttpClientTest, ARequestKeptOffThePlayersNetworkReachesItOnlyAtTheNamedHosts) {
+TEST_F(HttpClientTest, ARequestKeptOffThePlayersNetworkReachesItOnlyAtTheNamedOrigins) {
     test::TestSite router(test::LoopbackHost{"127.0.0.2"});
     router.serve("/", {.body = "router admin password"});
+    test::TestSite otherPort;
+    otherPort.serve("/", {.body = "another service of this machine"});
     site_.serve("/", {.body = "named"});
     site_.redirect("/away", router.url("/"));
+    site_.redirect("/aside", otherPort.url("/"));
     const std::string port = router.address().substr(router.address().rfind(':'));
-    overrideNetwork({.hostAliases = {{"router.example", router.address()}}});
-    const std::vector<std::string> named{"127.0.0.1"};
+    // The refusal comes before any connection, so none is tried outside loopback.
+    overrideNetwork({.hostAliases = {{"router.example", router.address()},
+                                     {"carrier.example", "100.64.0.1:9"},
+                                     {"mesh.example", "100.127.255.254:9"},
+                                     {"nat64.example", "[64:ff9b::a00:1]:9"}}});
+    const std::vector<std::string> named{site_.url()};
 
     for (const std::string& url : std::vector<std::string>{
              router.url("/"), "http://127.0.2" + port + "/", "http://0x7f000002" + port + "/",
-             "http://[::ffff:127.0.0.2]" + port + "/", "http://router.example/", site_.url("/away")}) {
-        EXPECT_EQ(errorOf({.url = url, .localNetworkHosts = named}), Kind::Network) << url;
+             "http://[::ffff:127.0.0.2]" + port + "/", "http://router.example/", site_.url("/away"), otherPort.url("/"),
+             site_.url("/aside"), "http://carrier.example/", "http://mesh.example/", "http://nat64.example/"}) {
+        EXPECT_EQ(errorOf({.url = url, .localNetworkOrigins = named}), Kind::Network) << url;
     }
     EXPECT_THAT(router.requestsFor("/"), IsEmpty());
+    EXPECT_THAT(otherPort.requestsFor("/"), IsEmpty());
 
-    EXPECT_EQ(fetch({.url = site_.url("/"), .localNetworkHosts = named}).body, "named");
-    EXPECT_EQ(fetch({.url = "http://router.example/", .localNetworkHosts = {{"router.example"}}}).body,
+    EXPECT_EQ(fetch({.url = site_.url("/"), .localNetworkOrigins = named}).body, "named");
+    EXPECT_EQ(fetch({.url = "http://router.example/", .localNetworkOrigins = {{"http://router.example"}}}).body,
               "router admin password");
     EXPECT_EQ(errorOf({.url = ""}), Kind::NoAddress);
 }

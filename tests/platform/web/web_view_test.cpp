@@ -221,6 +221,37 @@ TEST_F(WebViewTest, OnlyAMainFrameOfAnAllowedOriginHasTheObject) {
     }
 }
 
+TEST_F(WebViewTest, APageKeptOffThePlayersNetworkReachesOnlyTheNamedOriginThere) {
+    test::TestSite beside;
+    beside.servePage("/page", "another service of this machine");
+    site_.redirect("/aside", beside.url("/redirected"));
+    site_.serve("/named", {.body = "named"});
+    overrideNetwork({.hostAliases = {{"router.example", beside.address()}}});
+    view_->keepOffLocalNetwork({site_.url()});
+    show("<img src=" + beside.url("/image") + "><iframe src=" + beside.url("/frame") +
+         "></iframe><script>const beside = '" + beside.url() + R"html(';
+        const tries = [beside + '/fetch', '/aside', 'http://router.example/fetch'].map(url => fetch(url, {mode: 'no-cors'}));
+        const socket = new WebSocket(beside.replace('http', 'ws') + '/socket');
+        tries.push(new Promise((opened, failed) => Object.assign(socket, {onopen: opened, onerror: failed})));
+        Promise.allSettled(tries).then(results => bridge.say(...results.map(result => result.status)));
+        fetch('/named').then(reply => reply.text()).then(text => bridge.say(text));
+    </script>)html");
+    ASSERT_TRUE(test::eventually([this] {
+        stage_.frames(0);
+        return said_.size() == 2;
+    }));
+    EXPECT_THAT(said(),
+                testing::UnorderedElementsAre(R"(["named"])", R"(["rejected","rejected","rejected","rejected"])"));
+
+    load(beside.url("/page"));
+    load("http://router.example/page");
+    load(site_.url("/aside"));
+    EXPECT_THAT(loads_, ElementsAre("/", "failed", "failed", "failed"));
+    for (const char* path : {"/page", "/image", "/frame", "/fetch", "/redirected", "/socket"}) {
+        EXPECT_THAT(beside.requestsFor(path), IsEmpty()) << path;
+    }
+}
+
 TEST_F(WebViewTest, TrustsTheExtraRootForItsOwnHostOnly) {
     test::TestSite trusted("pages.example");
     test::TestSite untrusted("stranger.example");

@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/views/screen.h"
 #include "support/online_stage.h"
+#include "support/test_site.h"
 #include "ui/web/floating_web_view.h"
 #include "ui/web/full_screen_web_view.h"
 
@@ -23,6 +24,8 @@ using testing::ElementsAre;
 class WebViews : public testing::Test, public NVFloatingWebViewDelegate, public NVFullScreenDelegate {
 protected:
     WebViews() {
+        // Another origin of the services' machine, which the pages may reach but which is not one of the bridge's.
+        test::changeDeployment([this](Deployment& settings) { settings.downloadPage = otherOrigin(); });
         platform::createDirectories(configFolder());
         platform::overrideUrlOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -41,6 +44,8 @@ protected:
         stage.settle();
         return panel;
     }
+
+    std::string otherOrigin() { return platform::replaceAll(stage.services().url(), "127.0.0.1", "localhost"); }
 
     std::string page(const std::string& path, const std::string& html) {
         stage.services().addReply({.path = path, .reply = {.body = html, .mediaType = "text/html; charset=utf-8"}});
@@ -149,6 +154,17 @@ TEST_F(WebViews, OnlyOurOwnPagesInTheFullScreenViewFindTheBridge) {
     EXPECT_EQ(reported(), "18");
     view->show(script("/leave", "location = '" + platform::replaceAll(ours, "127.0.0.1", "localhost") + "'"));
     EXPECT_EQ(reported(), "none");
+}
+
+TEST_F(WebViews, APageReachesTheServicesButNoOtherPortOfTheirMachine) {
+    test::TestSite beside;
+    beside.serve("/", {.body = "another service of this machine"});
+    stage.services().addReply({.path = "/aside", .reply = {.status = 302, .location = beside.url("/")}});
+    open<NVFloatingWebView>(script("/probe", "Promise.allSettled(['" + beside.url("/") +
+                                                 "', '/aside'].map(url => fetch(url, {mode: 'no-cors'})))"
+                                                 ".then(results => report(results.map(result => result.status)))"));
+    EXPECT_EQ(reported(), "rejected,rejected");
+    EXPECT_THAT(beside.requestsFor("/"), testing::IsEmpty());
 }
 
 TEST_F(WebViews, APageImportsUploadsDeletesDownloadsAndListsThroughTheBridge) {
