@@ -81,8 +81,9 @@ std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command,
                               {"QT_SCALE_FACTOR", "1"},
                               {"QT_FONT_DPI", "96"},
                               {"LC_ALL", "C.UTF-8"},
-                              // Other people's programs keep memory to their last moment.
-                              {"ASAN_OPTIONS", "detect_leaks=0"}});
+                              // Other people's programs keep memory to their last moment, and a player's own
+                              // preload comes before a sanitized build's runtime.
+                              {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
     for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         setup.environment.emplace(folder, home_.path());
     }

@@ -30,6 +30,7 @@ Process::Setup withProbe() {
     take("LD_PRELOAD");
     for (const auto& variable : kPlayersVariables) {
         take(variable.playersValue);
+        take(variable.launchedValue);
     }
     return setup;
 }
