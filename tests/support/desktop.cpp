@@ -41,11 +41,6 @@ WindowState stateOf(const Desktop& desktop, const std::string& window) {
                                                                       : WindowState::Withdrawn;
 }
 
-/// Whether the server shows it, its parents mapped too.
-bool isViewable(const Desktop& desktop, const std::string& window) {
-    return desktop.ask({"xwininfo", "-id", window}).find("Map State: IsViewable") != std::string::npos;
-}
-
 }  // namespace
 
 Desktop::Desktop(Compositor compositor)
@@ -61,11 +56,12 @@ Desktop::Desktop(Compositor compositor)
     }
 }
 
-void Desktop::startWindowManager() {
-    windowManager_ = start({"openbox", "--startup", "echo managing"});
-    // It says so on the root window once it manages every window that comes.
+void Desktop::startWindowManager(WindowManager manager) {
+    // Openbox says when it has started; both say so on the root window once they manage every window that comes.
+    windowManager_ =
+        manager == WindowManager::Openbox ? start({"openbox", "--startup", "echo managing"}) : start({"fluxbox"});
     EXPECT_TRUE(eventually([&] {
-        if (windowManager_->output().empty()) {
+        if (manager == WindowManager::Openbox && windowManager_->output().empty()) {
             return false;
         }
         const auto query = start({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
@@ -102,6 +98,10 @@ std::string Desktop::xdotool(std::vector<std::string> arguments) const {
 
 void Desktop::click(Point point) const {
     xdotool({"mousemove", whole(point.x), whole(point.y), "click", "1"});
+}
+
+bool Desktop::isViewable(const std::string& window) const {
+    return ask({"xwininfo", "-id", window}).find("Map State: IsViewable") != std::string::npos;
 }
 
 std::vector<std::uint32_t> Desktop::pixels(Rect area) const {
@@ -164,9 +164,17 @@ void DesktopGame::setFrame(Rect frame) const {
     })) << process_->log();
 }
 
+std::string DesktopGame::overlay() const {
+    return desktop_.xdotool({"search", "--onlyvisible", "--name", "^NVKeymappingHelper$"});
+}
+
+bool DesktopGame::hasKeyboard() const {
+    return desktop_.xdotool({"getwindowfocus", "-f"}) == window_;
+}
+
 bool DesktopGame::setMinimized(bool minimized, const std::function<bool()>& also) const {
     const auto isIn = [&](WindowState state) {
-        return stateOf(desktop_, window_) == state && isViewable(desktop_, window_) == (state == WindowState::Normal);
+        return stateOf(desktop_, window_) == state && desktop_.isViewable(window_) == (state == WindowState::Normal);
     };
     const WindowState wanted = minimized ? WindowState::Iconic : WindowState::Normal;
     const WindowState other = minimized ? WindowState::Normal : WindowState::Iconic;
@@ -219,7 +227,7 @@ int ExplosiveC4::quit() {
     // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
     // active.
     desktop_.xdotool({"windowactivate", "--sync", window_});
-    EXPECT_TRUE(eventually([&] { return desktop_.xdotool({"getwindowfocus", "-f"}) == window_; })) << process_->log();
+    EXPECT_TRUE(eventually([&] { return hasKeyboard(); })) << process_->log();
     desktop_.xdotool({"key", "alt+F4"});
     return process_->wait();
 }
