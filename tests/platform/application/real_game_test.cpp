@@ -53,6 +53,11 @@ TEST(RealGame, TheOverlayLiesOverItFollowsItAndASynthesizedTouchOpensItsMenu) {
     const Rect second{30, 40, 900, 560};
     game.setFrame(second);
     ASSERT_TRUE(eventually([&] { return showsSquare(second) && !showsSquare(first); }));
+    // As a window manager hides a frame on another workspace, and tells the game nothing.
+    desktop.xdotool({"windowunmap", game.window()});
+    ASSERT_TRUE(eventually([&] { return !showsSquare(second); })) << game.process().log();
+    desktop.xdotool({"windowmap", game.window()});
+    ASSERT_TRUE(eventually([&] { return showsSquare(second); })) << game.process().log();
 
     ASSERT_TRUE(eventually([&] { return !game.isMenuOpen(); }));
     desktop.click(squareOn(second));
