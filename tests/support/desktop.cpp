@@ -169,7 +169,7 @@ std::string DesktopGame::overlay() const {
 }
 
 bool DesktopGame::hasKeyboard() const {
-    return desktop_.xdotool({"getwindowfocus", "-f"}) == window_;
+    return desktop_.xdotool({"getwindowfocus", "-f"}) == window_ && desktop_.xdotool({"getactivewindow"}) == window_;
 }
 
 bool DesktopGame::setMinimized(bool minimized, const std::function<bool()>& also) const {

@@ -66,7 +66,7 @@ public:
     /// The game's own window, and the window that the overlay is drawn on, once it has been shown.
     const std::string& window() const { return window_; }
     std::string overlay() const;
-    /// Whether the game's window has the keyboard.
+    /// Whether the game's window has the keyboard, and the window manager names it active.
     bool hasKeyboard() const;
 
 protected:
