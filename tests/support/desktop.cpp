@@ -172,6 +172,19 @@ bool DesktopGame::hasKeyboard() const {
     return desktop_.xdotool({"getwindowfocus", "-f"}) == window_ && desktop_.xdotool({"getactivewindow"}) == window_;
 }
 
+int DesktopGame::closeWithAltF4() const {
+    // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
+    // active. Even then a window manager that is busy may miss the keys, so they are pressed again while the game's
+    // window is there and still has the keyboard.
+    EXPECT_TRUE(eventually([&] {
+        if (desktop_.isViewable(window_) && hasKeyboard()) {
+            desktop_.xdotool({"key", "alt+F4"});
+        }
+        return eventually([&] { return !desktop_.isViewable(window_); }, std::chrono::seconds(2));
+    })) << process_->log();
+    return process_->wait();
+}
+
 bool DesktopGame::setMinimized(bool minimized, const std::function<bool()>& also) const {
     const auto isIn = [&](WindowState state) {
         return stateOf(desktop_, window_) == state && desktop_.isViewable(window_) == (state == WindowState::Normal);
@@ -224,12 +237,8 @@ ExplosiveC4::ExplosiveC4(const Desktop& desktop, std::vector<std::string> launch
     : DesktopGame(desktop, "/usr/games/explosive-c4", std::move(launcher), std::move(setup)) {}
 
 int ExplosiveC4::quit() {
-    // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
-    // active.
     desktop_.xdotool({"windowactivate", "--sync", window_});
-    EXPECT_TRUE(eventually([&] { return hasKeyboard(); })) << process_->log();
-    desktop_.xdotool({"key", "alt+F4"});
-    return process_->wait();
+    return closeWithAltF4();
 }
 
 }  // namespace nv::test

@@ -68,6 +68,9 @@ public:
     std::string overlay() const;
     /// Whether the game's window has the keyboard, and the window manager names it active.
     bool hasKeyboard() const;
+    /// Needs a window manager, which closes the game's window on Alt+F4 once it has the keyboard. Returns the exit
+    /// status.
+    int closeWithAltF4() const;
 
 protected:
     const Desktop& desktop_;

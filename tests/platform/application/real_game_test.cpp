@@ -167,8 +167,7 @@ TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeybo
     ASSERT_TRUE(eventually([&] { return game_->hasKeyboard(); }));
     desktop_.xdotool({"windowfocus", game_->overlay()});
     EXPECT_TRUE(eventually([&] { return game_->hasKeyboard(); })) << game_->process().log();
-    desktop_.xdotool({"key", "alt+F4"});
-    EXPECT_EQ(game_->process().wait(), 0) << game_->process().log();
+    EXPECT_EQ(game_->closeWithAltF4(), 0) << game_->process().log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
