@@ -41,11 +41,6 @@ WindowState stateOf(const Desktop& desktop, const std::string& window) {
                                                                       : WindowState::Withdrawn;
 }
 
-/// Whether the server shows it, its parents mapped too.
-bool isViewable(const Desktop& desktop, const std::string& window) {
-    return desktop.ask({"xwininfo", "-id", window}).find("Map State: IsViewable") != std::string::npos;
-}
-
 }  // namespace
 
 Desktop::Desktop(Compositor compositor)
@@ -61,11 +56,12 @@ Desktop::Desktop(Compositor compositor)
     }
 }
 
-void Desktop::startWindowManager() {
-    windowManager_ = start({"openbox", "--startup", "echo managing"});
-    // It says so on the root window once it manages every window that comes.
+void Desktop::startWindowManager(WindowManager manager) {
+    // Openbox says when it has started; both say so on the root window once they manage every window that comes.
+    windowManager_ =
+        manager == WindowManager::Openbox ? start({"openbox", "--startup", "echo managing"}) : start({"fluxbox"});
     EXPECT_TRUE(eventually([&] {
-        if (windowManager_->output().empty()) {
+        if (manager == WindowManager::Openbox && windowManager_->output().empty()) {
             return false;
         }
         const auto query = start({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
@@ -103,6 +99,10 @@ std::string Desktop::xdotool(std::vector<std::string> arguments) const {
 
 void Desktop::click(Point point) const {
     xdotool({"mousemove", whole(point.x), whole(point.y), "click", "1"});
+}
+
+bool Desktop::isViewable(const std::string& window) const {
+    return ask({"xwininfo", "-id", window}).find("Map State: IsViewable") != std::string::npos;
 }
 
 std::vector<std::uint32_t> Desktop::pixels(Rect area) const {
@@ -165,9 +165,30 @@ void DesktopGame::setFrame(Rect frame) const {
     })) << process_->log();
 }
 
+std::string DesktopGame::overlay() const {
+    return desktop_.xdotool({"search", "--onlyvisible", "--name", "^NVKeymappingHelper$"});
+}
+
+bool DesktopGame::hasKeyboard() const {
+    return desktop_.xdotool({"getwindowfocus", "-f"}) == window_ && desktop_.xdotool({"getactivewindow"}) == window_;
+}
+
+int DesktopGame::closeWithAltF4() const {
+    // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
+    // active. Even then a window manager that is busy may miss the keys, so they are pressed again while the game's
+    // window is there and still has the keyboard.
+    EXPECT_TRUE(eventually([&] {
+        if (desktop_.isViewable(window_) && hasKeyboard()) {
+            desktop_.xdotool({"key", "alt+F4"});
+        }
+        return eventually([&] { return !desktop_.isViewable(window_); }, std::chrono::seconds(2));
+    })) << process_->log();
+    return process_->wait();
+}
+
 bool DesktopGame::setMinimized(bool minimized, const std::function<bool()>& also) const {
     const auto isIn = [&](WindowState state) {
-        return stateOf(desktop_, window_) == state && isViewable(desktop_, window_) == (state == WindowState::Normal);
+        return stateOf(desktop_, window_) == state && desktop_.isViewable(window_) == (state == WindowState::Normal);
     };
     const WindowState wanted = minimized ? WindowState::Iconic : WindowState::Normal;
     const WindowState other = minimized ? WindowState::Normal : WindowState::Iconic;
@@ -217,12 +238,8 @@ ExplosiveC4::ExplosiveC4(const Desktop& desktop, std::vector<std::string> launch
     : DesktopGame(desktop, "/usr/games/explosive-c4", std::move(launcher), std::move(setup)) {}
 
 int ExplosiveC4::quit() {
-    // Alt+F4 closes the window that has the keyboard, which is not always yet the one that the window manager names
-    // active.
     desktop_.xdotool({"windowactivate", "--sync", window_});
-    EXPECT_TRUE(eventually([&] { return desktop_.xdotool({"getwindowfocus", "-f"}) == window_; })) << process_->log();
-    desktop_.xdotool({"key", "alt+F4"});
-    return process_->wait();
+    return closeWithAltF4();
 }
 
 }  // namespace nv::test

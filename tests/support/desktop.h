@@ -16,11 +16,13 @@ namespace nv::test {
 class Desktop {
 public:
     enum class Compositor { Running, None };
+    /// Two that treat a window of ours differently: fluxbox frames even a frameless one, and lists a tool window.
+    enum class WindowManager { Openbox, Fluxbox };
 
     explicit Desktop(Compositor compositor = Compositor::Running);
 
     /// There is none at first.
-    void startWindowManager();
+    void startWindowManager(WindowManager manager = WindowManager::Openbox);
 
     /// Starts a program on this desktop, with a home folder that goes when the desktop does.
     std::unique_ptr<Process> start(const std::vector<std::string>& command, Process::Setup setup = {}) const;
@@ -30,6 +32,8 @@ public:
     std::string ask(const std::vector<std::string>& command) const;
     std::string xdotool(std::vector<std::string> arguments) const;
     void click(platform::Point point) const;
+    /// Whether the server shows the window, its parents mapped too.
+    bool isViewable(const std::string& window) const;
 
     /// What the screen shows, as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> pixels(platform::Rect area) const;
@@ -58,6 +62,15 @@ public:
     /// Needs a window manager. Returns once the window manager has the game's window minimised and the server hides
     /// it, or has it back in its normal state and the server shows it, and `also` holds; false if that never comes.
     bool setMinimized(bool minimized, const std::function<bool()>& also = {}) const;
+
+    /// The game's own window, and the window that the overlay is drawn on, once it has been shown.
+    const std::string& window() const { return window_; }
+    std::string overlay() const;
+    /// Whether the game's window has the keyboard, and the window manager names it active.
+    bool hasKeyboard() const;
+    /// Needs a window manager, which closes the game's window on Alt+F4 once it has the keyboard. Returns the exit
+    /// status.
+    int closeWithAltF4() const;
 
 protected:
     const Desktop& desktop_;

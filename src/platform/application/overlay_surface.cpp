@@ -77,6 +77,12 @@ OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&g
     } else {
         // This also keeps us from counting as an open window when the game closes its last one.
         setTransientParent(&game);
+        stacking_ = X11Stacking::create(*this, game, [this] { runTurn([this] { follow(); }); });
+        if (stacking_) {
+            // A window manager would frame us, list us and offer us the focus; a frame would catch the clicks that
+            // the game is meant to get.
+            setFlag(Qt::BypassWindowManagerHint);
+        }
     }
     setDamageHandler([this](Rect damage) { invalidate(damage); });
 }
@@ -86,7 +92,8 @@ OverlaySurface::~OverlaySurface() {
 }
 
 void OverlaySurface::follow() {
-    const bool shown = game_ && game_->isVisible() && !game_->windowStates().testFlag(Qt::WindowMinimized);
+    const bool shown = game_ && game_->isVisible() && !game_->windowStates().testFlag(Qt::WindowMinimized) &&
+                       (!stacking_ || stacking_->isGameMapped());
     if (shown) {
         const QRect place(isTopLevel() ? game_->mapToGlobal(QPoint()) : QPoint(), game_->size());
         if (place != geometry()) {
@@ -100,15 +107,16 @@ void OverlaySurface::follow() {
 }
 
 void OverlaySurface::prepareToShow() {
-    // The window manager has minimised us with the game, and would minimise the game again with us.
-    setWindowStates(Qt::WindowNoState);
+    if (stacking_) {
+        create();
+        stacking_->restack();
+    }
     isShaped_ = lacksCompositor(screen());
     if (isShaped_) {
         updateShape({}, {});
     } else {
         setMask({});
     }
-    isNewlyShown_ = true;
 }
 
 bool OverlaySurface::event(QEvent* event) {
@@ -120,7 +128,7 @@ bool OverlaySurface::event(QEvent* event) {
         invalidate({0, 0, static_cast<double>(width()), static_cast<double>(height())});
     } else if (event->type() == QEvent::UpdateRequest) {
         runTurn([this] { unlessExiting([this] { paint(); }); });
-    } else if (event->type() == QEvent::FocusIn && game_) {
+    } else if (event->type() == QEvent::FocusIn && game_ && !stacking_) {
         game_->requestActivate();  // Not every window system heeds our refusal of the focus.
     }
     return QWindow::event(event);
@@ -136,11 +144,6 @@ void OverlaySurface::invalidate(Rect damage) {
 void OverlaySurface::paint() {
     if (!isExposed()) {
         return;
-    }
-    if (std::exchange(isNewlyShown_, false)) {
-        // Some window managers let clicks through the frame that they put around us only when they see this change.
-        setFlag(Qt::WindowTransparentForInput, false);
-        setFlag(Qt::WindowTransparentForInput, true);
     }
     const QRect whole(QPoint(), size());
     // A compositor may come and go while the game runs.

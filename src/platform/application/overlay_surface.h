@@ -4,13 +4,15 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWindow>
+#include <memory>
 
+#include "platform/application/x11_stacking.h"
 #include "platform/core/geometry.h"
 
 namespace nv::platform {
 
 /// The see-through system window on which our windows are painted, over the game's. It takes neither input nor the
-/// focus: both are routed from the game's own window. Internal to the platform layer.
+/// focus: both are routed from the game's own window. No window manager handles it. Internal to the platform layer.
 class OverlaySurface : public QWindow {
 public:
     explicit OverlaySurface(QWindow& game);
@@ -29,7 +31,7 @@ private:
     QPointer<QWindow> game_;
     QBackingStore store_;
     QRegion dirty_;
-    bool isNewlyShown_ = false;
+    std::unique_ptr<X11Stacking> stacking_;
     /// Without a compositor nothing is translucent, and the window is cut to this shape instead.
     QRegion shape_;
     bool isShaped_ = false;

@@ -1,8 +1,11 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "launcher/launch.h"
 #include "libraries.h"
@@ -14,6 +17,7 @@ namespace {
 
 using platform::Point;
 using platform::Rect;
+using testing::ContainsRegex;
 using testing::HasSubstr;
 
 /// Preloads the probe after somebody else's library, which the player preloads. Leaves the test's own environment as
@@ -33,6 +37,11 @@ Process::Setup withProbe() {
         take(variable.launchedValue);
     }
     return setup;
+}
+
+/// xdotool names a window in decimal, xprop in hexadecimal.
+std::string inHex(const std::string& window) {
+    return fmt::format("{:#x}", std::stoul(window));
 }
 
 Point squareOn(Rect window) {
@@ -55,6 +64,11 @@ TEST(RealGame, TheOverlayLiesOverItFollowsItAndASynthesizedTouchOpensItsMenu) {
     const Rect second{30, 40, 900, 560};
     game.setFrame(second);
     ASSERT_TRUE(eventually([&] { return showsSquare(second) && !showsSquare(first); }));
+    // As a window manager hides a frame on another workspace, and tells the game nothing.
+    desktop.xdotool({"windowunmap", game.window()});
+    ASSERT_TRUE(eventually([&] { return !showsSquare(second); })) << game.process().log();
+    desktop.xdotool({"windowmap", game.window()});
+    ASSERT_TRUE(eventually([&] { return showsSquare(second); })) << game.process().log();
 
     ASSERT_TRUE(eventually([&] { return !game.isMenuOpen(); }));
     desktop.click(squareOn(second));
@@ -62,44 +76,6 @@ TEST(RealGame, TheOverlayLiesOverItFollowsItAndASynthesizedTouchOpensItsMenu) {
 
     EXPECT_EQ(game.quit(), 0) << game.process().log();
     EXPECT_THAT(game.process().log(), testing::AllOf(HasSubstr("libm.so.6]"), Not(HasSubstr(NV_PROBE_LIBRARY))));
-}
-
-TEST(RealGame, UnderAWindowManagerTheOverlayComesBackWithItAndLetsClicksThrough) {
-    Desktop desktop;
-    desktop.startWindowManager();
-    Pentobi game(desktop, {}, withProbe());
-    // Wherever the window manager puts the game back.
-    const auto square = [&] { return squareOn(game.frame()); };
-    const auto showsSquare = [&] { return desktop.pixel(square()) == kProbeSquareColor; };
-    ASSERT_TRUE(eventually(showsSquare));
-
-    ASSERT_TRUE(game.setMinimized(true, [&] { return !showsSquare(); })) << game.process().log();
-    ASSERT_TRUE(game.setMinimized(false, showsSquare)) << game.process().log();
-    // A window manager that is still busy with the game may let a click go astray. The wheel turned after it reaches
-    // the probe after it, in the order in which the server took them: once the probe has had every turn and no tap, the
-    // click is lost, and it is made again.
-    int turns = 0;
-    const auto clickAndTurn = [&] {
-        const Point at = square();
-        desktop.xdotool({"mousemove", std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
-                         "click", "1", "click", "5"});
-        ++turns;
-    };
-    const auto timesLogged = [&](std::string_view line) {
-        const std::string& log = game.process().log();
-        int times = 0;
-        for (auto found = log.find(line); found != std::string::npos; found = log.find(line, found + 1)) {
-            ++times;
-        }
-        return times;
-    };
-    clickAndTurn();
-    EXPECT_TRUE(eventually([&] {
-        if (timesLogged(kProbeWheelLine) == turns && timesLogged(kProbePressLine) < turns) {
-            clickAndTurn();
-        }
-        return timesLogged(kProbeTapLine) > 0 && game.isMenuOpen();
-    })) << game.process().log();
 }
 
 TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
@@ -113,6 +89,105 @@ TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
     desktop.click(window.origin() + Pentobi::menuButton(window.size()));
     EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); }));
 }
+
+struct WindowManagerCase {
+    const char* name;
+    Desktop::WindowManager manager;
+    Desktop::Compositor compositor;
+};
+
+/// The overlay is no window of the window manager's: it lies in the game's place in the stack, and goes where the game
+/// goes. Without a compositor it is cut to a shape, which a window manager may take for the area of its clicks.
+class RealWindowManager : public testing::TestWithParam<WindowManagerCase> {
+protected:
+    RealWindowManager() : desktop_(GetParam().compositor) {
+        desktop_.startWindowManager(GetParam().manager);
+        game_.emplace(desktop_, std::vector<std::string>{}, withProbe());
+    }
+
+    /// Wherever the window manager puts the game.
+    Point square() const { return squareOn(game_->frame()); }
+    bool showsSquare() const { return desktop_.pixel(square()) == kProbeSquareColor; }
+
+    Desktop desktop_;
+    std::optional<Pentobi> game_;
+};
+
+TEST_P(RealWindowManager, TheOverlayHasNoFrameNorEntryAndComesBackWithTheGameAndLetsClicksThrough) {
+    ASSERT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
+    const std::string overlay = game_->overlay();
+    ASSERT_FALSE(overlay.empty());
+    EXPECT_THAT(desktop_.ask({"xwininfo", "-tree", "-id", overlay}),
+                ContainsRegex("Parent window id: 0x[0-9a-f]+ \\(the root window\\)"));
+    // The list that task bars and pagers show.
+    const std::string clients = desktop_.ask({"xprop", "-root", "_NET_CLIENT_LIST"});
+    EXPECT_THAT(clients, HasSubstr(inHex(game_->window())));
+    EXPECT_THAT(clients, Not(HasSubstr(inHex(overlay))));
+
+    ASSERT_TRUE(game_->setMinimized(true, [&] { return !showsSquare(); })) << game_->process().log();
+    ASSERT_TRUE(game_->setMinimized(false, [&] { return showsSquare(); })) << game_->process().log();
+    desktop_.xdotool({"set_desktop", "1"});
+    ASSERT_TRUE(eventually([&] { return !desktop_.isViewable(game_->window()) && !showsSquare(); }));
+    desktop_.xdotool({"set_desktop", "0"});
+    ASSERT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
+
+    // A window manager that is still busy with the game may let a click go astray. The wheel turned after it reaches
+    // the probe after it, in the order in which the server took them: once the probe has had every turn and no tap, the
+    // click is lost, and it is made again.
+    int turns = 0;
+    const auto clickAndTurn = [&] {
+        const Point at = square();
+        desktop_.xdotool({"mousemove", std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y)),
+                          "click", "1", "click", "5"});
+        ++turns;
+    };
+    const auto timesLogged = [&](std::string_view line) {
+        const std::string& log = game_->process().log();
+        int times = 0;
+        for (auto found = log.find(line); found != std::string::npos; found = log.find(line, found + 1)) {
+            ++times;
+        }
+        return times;
+    };
+    clickAndTurn();
+    EXPECT_TRUE(eventually([&] {
+        if (timesLogged(kProbeWheelLine) == turns && timesLogged(kProbePressLine) < turns) {
+            clickAndTurn();
+        }
+        return timesLogged(kProbeTapLine) > 0 && game_->isMenuOpen();
+    })) << game_->process().log();
+}
+
+TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeyboard) {
+    ASSERT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
+    // Another program's window over the game lies over the overlay too, until the game is raised again.
+    const auto other = desktop_.start({"xmessage", "-geometry", "400x300+0+0", "over the game"});
+    std::string cover;
+    ASSERT_TRUE(eventually([&] {
+        cover = desktop_.xdotool({"search", "--onlyvisible", "--classname", "xmessage"});
+        return !cover.empty();
+    })) << other->log();
+    const Point corner = square() - Point{200, 150};
+    desktop_.xdotool(
+        {"windowmove", cover, std::to_string(static_cast<int>(corner.x)), std::to_string(static_cast<int>(corner.y))});
+    EXPECT_TRUE(eventually([&] { return !showsSquare(); })) << game_->process().log();
+    desktop_.xdotool({"windowactivate", game_->window()});
+    EXPECT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
+
+    // Forced onto the overlay, the keyboard goes back to the game, and the window manager's Alt+F4 closes the game.
+    ASSERT_TRUE(eventually([&] { return game_->hasKeyboard(); }));
+    desktop_.xdotool({"windowfocus", game_->overlay()});
+    EXPECT_TRUE(eventually([&] { return game_->hasKeyboard(); })) << game_->process().log();
+    EXPECT_EQ(game_->closeWithAltF4(), 0) << game_->process().log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RealWindowManager,
+    testing::Values(WindowManagerCase{"openbox", Desktop::WindowManager::Openbox, Desktop::Compositor::Running},
+                    WindowManagerCase{"openbox_shaped", Desktop::WindowManager::Openbox, Desktop::Compositor::None},
+                    WindowManagerCase{"fluxbox", Desktop::WindowManager::Fluxbox, Desktop::Compositor::Running},
+                    WindowManagerCase{"fluxbox_shaped", Desktop::WindowManager::Fluxbox, Desktop::Compositor::None}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nv::test
