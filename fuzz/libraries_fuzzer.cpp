@@ -1,6 +1,7 @@
 // A file in a folder of libraries, as the launcher reads it before it starts the game: on its own, then as our library,
-// which needs others. Those it may find are the seeds, laid out beside it, in LD_LIBRARY_PATH and one through the
-// other's search path; any other name is looked for in the system's cache and folders, as the launcher does.
+// which needs others. Those that it may find are the seeds, which lie beside it and in LD_LIBRARY_PATH; other names
+// are looked for in the system's cache and folders, as the launcher looks for them. The seeds are made by
+// support/make_library_seeds.py.
 
 #include <fcntl.h>
 #include <link.h>
