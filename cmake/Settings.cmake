@@ -27,6 +27,16 @@ if(NV_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+# Where the system's loader looks last, as Debian's and others' loaders do for this machine.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(NV_SYSTEM_LIBRARY_FOLDERS /lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /lib /usr/lib)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(NV_SYSTEM_LIBRARY_FOLDERS /lib64 /usr/lib64)
+else()
+    set(NV_SYSTEM_LIBRARY_FOLDERS /lib /usr/lib)
+endif()
+list(JOIN NV_SYSTEM_LIBRARY_FOLDERS ":" NV_SYSTEM_LIBRARY_FOLDERS)
+
 # nv_glob(VARIABLE FOLDER...): the sources in and below the folders.
 function(nv_glob variable)
     list(TRANSFORM ARGN APPEND "/*.cpp")

@@ -37,7 +37,7 @@ void useAccount() {
     int unanswered = 0;
     const auto answer = [&unanswered] {
         ++unanswered;
-        return [&unanswered](const auto&) { --unanswered; };
+        return [&unanswered](const auto&...) { --unanswered; };
     };
     logIn("player@example.com", "password", answer());
     getUserConfigList(

@@ -149,15 +149,17 @@ private:
 /// The identity in the note of ours, if one of the segments of notes has it.
 std::optional<std::string> identityIn(const OpenFile& file, const std::vector<ElfW(Phdr)>& segments) {
     constexpr std::size_t kHeader = 3 * sizeof(std::uint32_t);
+    // Notes do not lie over one another, so however many segments say that they hold some, all are in the file once.
+    std::uint64_t unread = std::min(kMostNoteBytes, file.size());
     for (const ElfW(Phdr) & segment : segments) {
         if (segment.p_type != PT_NOTE) {
             continue;
         }
-        const std::optional<std::vector<char>> notes =
-            file.readUpTo<char>(segment.p_offset, segment.p_filesz, kMostNoteBytes);
+        const std::optional<std::vector<char>> notes = file.readUpTo<char>(segment.p_offset, segment.p_filesz, unread);
         if (!notes) {
             continue;
         }
+        unread -= notes->size();
         const std::uint64_t alignment = segment.p_align == 8 ? 8 : 4;
         const auto aligned = [&](std::uint64_t size) { return (size + alignment - 1) / alignment * alignment; };
         for (std::uint64_t at = 0; at + kHeader <= notes->size();) {
