@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QRasterWindow>
 #include <QStyleHints>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/application/application.h"
@@ -209,7 +211,6 @@ struct WindowChange {
     /// What each window's own events said, as Game::input writes them.
     const char* first;
     const char* second;
-    Order order = Order::OldGoesFirst;
 };
 
 void PrintTo(const WindowChange& change, std::ostream* out) {
@@ -217,8 +218,8 @@ void PrintTo(const WindowChange& change, std::ostream* out) {
 }
 
 /// A touch begins at 5,6 in the first window and ends in the window that the game ends with. A moving one steps by
-/// 1,1 after each change.
-class ReplacingTheWindow : public Attaching, public testing::WithParamInterface<WindowChange> {
+/// 1,1 after each change. The order in which the game shows and hides its windows changes nothing of that.
+class ReplacingTheWindow : public Attaching, public testing::WithParamInterface<std::tuple<WindowChange, Order>> {
 protected:
     static constexpr int kFirstWidth = 400;
     static constexpr int kSecondWidth = 640;
@@ -240,7 +241,9 @@ protected:
         EXPECT_EQ(Screen::bounds().width, width);
     }
 
-    bool isMouse() const { return GetParam().holder == Holder::StillMouse || GetParam().holder == Holder::MovingMouse; }
+    static const WindowChange& change() { return std::get<WindowChange>(GetParam()); }
+
+    bool isMouse() const { return change().holder == Holder::StillMouse || change().holder == Holder::MovingMouse; }
 
     /// The pointer's events go to the window that the game shows.
     void press() {
@@ -253,7 +256,7 @@ protected:
     }
 
     void stepIfMoving() {
-        if (GetParam().holder != Holder::MovingTouch && GetParam().holder != Holder::MovingMouse) {
+        if (change().holder != Holder::MovingTouch && change().holder != Holder::MovingMouse) {
             return;
         }
         location_ = location_ + Point{1, 1};
@@ -275,12 +278,12 @@ protected:
 
     void replace(std::unique_ptr<Game>& old, Game& next, int width) {
         const int activations = activations_;
-        const bool showsFirst = GetParam().order == Order::NewIsExposedFirst;
+        const bool showsFirst = std::get<Order>(GetParam()) == Order::NewIsExposedFirst;
         if (showsFirst) {
             show(next, width);
             EXPECT_TRUE(eventually([&] { return next.isExposed(); }));
         }
-        if (GetParam().replacement == Replacement::DeleteTheOld) {
+        if (change().replacement == Replacement::DeleteTheOld) {
             firstInput_ += old->input();
             old.reset();
         } else {
@@ -307,13 +310,13 @@ protected:
 TEST_P(ReplacingTheWindow, EndsEachHeldTouchInTheOldWindowAndBeginsItInTheNewOne) {
     press();
     replace(first_, *second_, kSecondWidth);
-    if (GetParam().replacement == Replacement::BackAndForth) {
+    if (change().replacement == Replacement::BackAndForth) {
         replace(second_, *first_, kFirstWidth);
     }
     release();
 
-    EXPECT_EQ(firstInput_ + (first_ ? first_->input() : ""), GetParam().first);
-    EXPECT_EQ(second_ ? second_->input() : "", GetParam().second);
+    EXPECT_EQ(firstInput_ + (first_ ? first_->input() : ""), change().first);
+    EXPECT_EQ(second_ ? second_->input() : "", change().second);
 }
 
 const WindowChange kWindowChanges[] = {
@@ -334,26 +337,18 @@ const WindowChange kWindowChanges[] = {
      "+5,6 cancel"},
     {"BackAndForthMovingMouse", Replacement::BackAndForth, Holder::MovingMouse, "+5,6 cancel cancel +6,7 >7,8 -7,8",
      "+5,6 >6,7 cancel"},
-    {"ShownFirstHiddenStill", Replacement::HideTheOld, Holder::StillTouch, "+5,6 cancel", "+5,6 -5,6",
-     Order::NewIsExposedFirst},
-    {"ShownFirstHiddenMoving", Replacement::HideTheOld, Holder::MovingTouch, "+5,6 cancel", "+5,6 >6,7 -6,7",
-     Order::NewIsExposedFirst},
-    {"ShownFirstDeletedMoving", Replacement::DeleteTheOld, Holder::MovingTouch, "+5,6", "+5,6 >6,7 -6,7",
-     Order::NewIsExposedFirst},
-    {"ShownFirstBackAndForthMoving", Replacement::BackAndForth, Holder::MovingTouch, "+5,6 cancel +6,7 >7,8 -7,8",
-     "+5,6 >6,7 cancel", Order::NewIsExposedFirst},
-    {"ShownFirstHiddenStillMouse", Replacement::HideTheOld, Holder::StillMouse, "+5,6 cancel", "+5,6 -5,6",
-     Order::NewIsExposedFirst},
-    {"ShownFirstHiddenMovingMouse", Replacement::HideTheOld, Holder::MovingMouse, "+5,6 cancel", "+5,6 >6,7 -6,7",
-     Order::NewIsExposedFirst},
-    {"ShownFirstDeletedStillMouse", Replacement::DeleteTheOld, Holder::StillMouse, "+5,6", "+5,6 -5,6",
-     Order::NewIsExposedFirst},
-    {"ShownFirstBackAndForthMovingMouse", Replacement::BackAndForth, Holder::MovingMouse,
-     "+5,6 cancel cancel +6,7 >7,8 -7,8", "+5,6 >6,7 cancel", Order::NewIsExposedFirst},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, ReplacingTheWindow, testing::ValuesIn(kWindowChanges),
-                         [](const testing::TestParamInfo<WindowChange>& info) { return info.param.name; });
+/// Each change in both orders.
+std::string nameOf(const testing::TestParamInfo<std::tuple<WindowChange, Order>>& info) {
+    const bool showsFirst = std::get<Order>(info.param) == Order::NewIsExposedFirst;
+    return (showsFirst ? "ShownFirst" : "") + std::string(std::get<WindowChange>(info.param).name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReplacingTheWindow,
+                         testing::Combine(testing::ValuesIn(kWindowChanges),
+                                          testing::Values(Order::OldGoesFirst, Order::NewIsExposedFirst)),
+                         nameOf);
 
 TEST_F(Attached, AHiddenMainWindowGivesWayToTheNewestOtherOneThatIsNoDialog) {
     Game dialog;
