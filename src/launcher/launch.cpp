@@ -16,8 +16,6 @@
 namespace nv::launcher {
 namespace {
 
-/// The words that the system's loader replaces wherever a path names a library.
-constexpr std::string_view kLoaderWords[] = {"ORIGIN", "LIB", "PLATFORM"};
 constexpr const char* kPreloadVariable = "LD_PRELOAD";
 constexpr const char* kSearchPathVariable = "LD_LIBRARY_PATH";
 

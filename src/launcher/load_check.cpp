@@ -13,11 +13,6 @@ namespace {
 
 using Path = std::filesystem::path;
 
-/// What the loader replaces by the folder of the library whose path it is.
-constexpr std::string_view kOriginWord = "ORIGIN";
-/// Only the running loader knows what these stand for.
-constexpr std::string_view kMachineWords[] = {"LIB", "PLATFORM"};
-
 constexpr const char* kSystemCache = "/etc/ld.so.cache";
 /// A system's cache has a few thousand entries.
 constexpr std::uint64_t kMostCacheBytes = 16 * 1024 * 1024;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,12 @@
 #include "launcher/shared_object.h"
 
 namespace nv::launcher {
+
+/// The words that the system's loader replaces wherever a path names a library. The first stands for the folder of the
+/// library whose path it is; only the running loader knows what the others stand for.
+inline constexpr std::string_view kLoaderWords[] = {"ORIGIN", "LIB", "PLATFORM"};
+inline constexpr std::string_view kOriginWord = kLoaderWords[0];
+inline constexpr std::span<const std::string_view> kMachineWords = std::span(kLoaderWords).subspan<1>();
 
 /// Where "$WORD" that no letter, digit or underscore follows, or "${WORD}", begins in the text from that place on,
 /// and how long it is. The system's loader replaces such words wherever a path names a library.
