@@ -1,6 +1,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "scenarios/scenario.h"
@@ -8,6 +10,7 @@
 namespace nv::test {
 namespace {
 
+using platform::Json;
 using platform::Rect;
 
 /// Windows taller than wide: a small game's, and a phone's held upright.
@@ -44,6 +47,12 @@ void expectWithinWindow(const LoggedViews& views, const Window& window, const st
         }
     }
 }
+
+bool keyIconsShown(const LoggedViews& views) {
+    return std::ranges::count(views.views, "NVFloatingKeyMappingIcon", &LoggedView::className) > 0;
+}
+
+const std::string kMenuKey = stroke("SELECT");
 
 class Portrait : public Scenario {
 protected:
@@ -119,6 +128,44 @@ TEST_F(Portrait, TheMenuTheDialogsAndTheToastsFitTheWindowAndLetGo) {
             ASSERT_FALSE(run.views.empty());
             expectWithinWindow(run.views.front(), window, what + " at " + window.option);
             expectTheGameGetsTheFinger(run, what + " at " + window.option);
+        }
+    }
+}
+
+TEST_F(Portrait, TheKeyIconsStayHiddenWhateverWouldShowThem) {
+    sandbox_.writeFile(kDefaultsFile, R"({"isUpdateDown": "0", "isFirstDown": "0", "changeConfiguration": "1"})");
+    // Two pages of the quick switch list, each configuration with its key somewhere else. Laid out for a landscape
+    // window, every key would still lie within the portrait ones, where it would show.
+    const auto configurations = [](const char* key) {
+        Json list = Json::array();
+        for (int n = 1; n <= 6; ++n) {
+            const Json place{
+                {"key", key}, {"type", 1}, {"sub_type", 0}, {"x", fmt::format("{}", n / 20.0)}, {"y", "0.5"}};
+            list.push_back({{"title", fmt::format("配置{}", n)}, {"keys", {place}}});
+        }
+        return list;
+    };
+    sandbox_.setLocalConfigurations(
+        {{"modify", 0}, {"gamepad_list", configurations("A")}, {"keyboard_mouse_list", configurations("Q")}});
+
+    // Each of these shows the icons in a landscape window.
+    const struct {
+        std::string what, script;
+    } paths[] = {
+        {"the quick switch", kMenuKey + stroke("RB") + "press A B\n frames 2\n release A B\n frames 9"},
+        {"the icon hot key", stroke("L3")},
+        {"the icon key in the menu", kMenuKey + stroke("L3")},
+        {"the menu's icon entry", kMenuKey + "tap \"隐藏图标\"\n wait 0.5"},
+        {"a controller of another kind", "disconnect\n connect keyboard\n wait 1"},
+    };
+    const Window landscape{"1334x750", 1334, 750};
+    for (const Window& window : {kPortraitWindows[0], kPortraitWindows[1], landscape}) {
+        const bool portrait = window.height > window.width;
+        for (const auto& [what, script] : paths) {
+            const SandboxRun run =
+                play("connect gamepad\n wait 1\n" + script + "\n wait 1\n views", {"--screen", window.option});
+            ASSERT_EQ(run.views.size(), 1U) << what;
+            EXPECT_EQ(keyIconsShown(run.views.front()), !portrait) << what << " at " << window.option;
         }
     }
 }
