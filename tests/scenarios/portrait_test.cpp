@@ -48,6 +48,18 @@ void expectWithinWindow(const LoggedViews& views, const Window& window, const st
     }
 }
 
+/// The logo, in whichever state it is.
+const LoggedView& logoIn(const LoggedViews& views) {
+    const auto logo =
+        std::ranges::find_if(views.views, [](const LoggedView& view) { return view.image.starts_with("nv_km_logo"); });
+    if (logo == views.views.end()) {
+        ADD_FAILURE() << "no logo";
+        static const LoggedView kNone;
+        return kNone;
+    }
+    return *logo;
+}
+
 bool keyIconsShown(const LoggedViews& views) {
     return std::ranges::count(views.views, "NVFloatingKeyMappingIcon", &LoggedView::className) > 0;
 }
@@ -128,6 +140,59 @@ TEST_F(Portrait, TheMenuTheDialogsAndTheToastsFitTheWindowAndLetGo) {
             ASSERT_FALSE(run.views.empty());
             expectWithinWindow(run.views.front(), window, what + " at " + window.option);
             expectTheGameGetsTheFinger(run, what + " at " + window.option);
+        }
+    }
+}
+
+TEST_F(Portrait, TheLogoLiesCentredOnTheTopEdgeOfAnyWindowAndATapOnItOpensTheMenu) {
+    const Window windows[] = {
+        {"375x812", 375, 812}, {"400x812", 400, 812},   {"640x800", 640, 800},   {"640x1000", 640, 1000},
+        {"457x640", 457, 640}, {"750x1334", 750, 1334}, {"1334x750", 1334, 750}, {"812x375", 812, 375},
+    };
+    // Where the tucked logo still shows at the top edge.
+    constexpr double kBelowTheEdge = 5;
+    for (const Window& window : windows) {
+        const std::string tap =
+            fmt::format("\nwait 4\nviews\ntap {},{}\nwait 0.5\nexpect \"调整配置\"\n", window.width / 2, kBelowTheEdge);
+        const struct {
+            std::string how, script, screen;
+        } ways[] = {
+            {"started in", tap, window.option},
+            {"turned or resized to", "resize " + std::string(window.option) + tap, "1334x750"},
+        };
+        for (const auto& [how, script, screen] : ways) {
+            const std::string what = how + " " + window.option;
+            const SandboxRun run = play(script, {"--screen", screen});
+            ASSERT_EQ(run.views.size(), 1U) << what;
+            const Rect& logo = logoIn(run.views.front()).frame;
+            EXPECT_NEAR(logo.center().x, window.width / 2, 1) << what;
+            EXPECT_LT(logo.y, 0) << what;
+            EXPECT_GT(logo.bottom(), kBelowTheEdge) << what;
+            EXPECT_TRUE(run.touches.empty()) << what;
+        }
+    }
+}
+
+TEST_F(Portrait, ADockedLogoStaysOnItsEdgeWithinTheTurnedWindowAndComesBackAsItTurnsBack) {
+    const struct {
+        std::string edge, to;
+    } drags[] = {{"right", "1250,300"}, {"left", "80,500"}, {"bottom", "300,720"}, {"top", "1000,30"}};
+    const Window turned = kPortraitWindows[1];
+    for (const auto& [edge, to] : drags) {
+        const SandboxRun run =
+            play(fmt::format("wait 4\ndrag 667,15 {}\nwait 4\nviews\nresize {}\nwait 4\nviews\n"
+                             "resize 1334x750\nwait 4\nviews",
+                             to, turned.option));
+        ASSERT_EQ(run.views.size(), 3U) << edge;
+        const Rect before = logoIn(run.views[0]).frame;
+        const Rect inPortrait = logoIn(run.views[1]).frame;
+        const Rect after = logoIn(run.views[2]).frame;
+        // The tucked logo shows less than half of itself.
+        const Rect shown = inPortrait.intersection({0, 0, turned.width, turned.height});
+        EXPECT_GT(std::min(shown.width, shown.height), inPortrait.width / 4) << edge;
+        for (const auto& [place, expected] :
+             {std::pair{after.x, before.x}, {after.y, before.y}, {after.width, before.width}}) {
+            EXPECT_NEAR(place, expected, 0.01) << edge;
         }
     }
 }
