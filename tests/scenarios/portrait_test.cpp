@@ -187,7 +187,7 @@ TEST_F(Portrait, ADockedLogoStaysOnItsEdgeWithinTheTurnedWindowAndComesBackAsItT
         const Rect before = logoIn(run.views[0]).frame;
         const Rect inPortrait = logoIn(run.views[1]).frame;
         const Rect after = logoIn(run.views[2]).frame;
-        // The tucked logo shows less than half of itself.
+        // The tucked logo shows less than half of itself, but well more than a quarter.
         const Rect shown = inPortrait.intersection({0, 0, turned.width, turned.height});
         EXPECT_GT(std::min(shown.width, shown.height), inPortrait.width / 4) << edge;
         for (const auto& [place, expected] :
