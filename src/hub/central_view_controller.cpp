@@ -126,13 +126,14 @@ void NVCentralViewController::screenDidChange() {
     const bool resized = std::exchange(landscapeSize_, landscapeBounds().size()) != landscapeBounds().size();
     const bool turned = std::exchange(orientation_, Screen::orientation()) != Screen::orientation();
     if (resized) {
-        logo_.followScreen();
         icons_.followScreen();
         editor_.followScreen();
         import_.followScreen();
     }
-    // A dialog that stays open is fitted into the window as it turns, whose longer side may stay as long.
+    // The logo and a dialog that stays open lie on the window as it stands, so they follow it as it turns, even when
+    // its longer side stays as long.
     if (resized || turned) {
+        logo_.followScreen();
         panels_.followScreen();
     }
     if (turned) {

@@ -1,6 +1,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "scenarios/scenario.h"
@@ -8,6 +10,7 @@
 namespace nv::test {
 namespace {
 
+using platform::Json;
 using platform::Rect;
 
 /// Windows taller than wide: a small game's, and a phone's held upright.
@@ -44,6 +47,24 @@ void expectWithinWindow(const LoggedViews& views, const Window& window, const st
         }
     }
 }
+
+/// The logo, in whichever state it is.
+const LoggedView& logoIn(const LoggedViews& views) {
+    const auto logo =
+        std::ranges::find_if(views.views, [](const LoggedView& view) { return view.image.starts_with("nv_km_logo"); });
+    if (logo == views.views.end()) {
+        ADD_FAILURE() << "no logo";
+        static const LoggedView kNone;
+        return kNone;
+    }
+    return *logo;
+}
+
+bool keyIconsShown(const LoggedViews& views) {
+    return std::ranges::count(views.views, "NVFloatingKeyMappingIcon", &LoggedView::className) > 0;
+}
+
+const std::string kMenuKey = stroke("SELECT");
 
 class Portrait : public Scenario {
 protected:
@@ -119,6 +140,97 @@ TEST_F(Portrait, TheMenuTheDialogsAndTheToastsFitTheWindowAndLetGo) {
             ASSERT_FALSE(run.views.empty());
             expectWithinWindow(run.views.front(), window, what + " at " + window.option);
             expectTheGameGetsTheFinger(run, what + " at " + window.option);
+        }
+    }
+}
+
+TEST_F(Portrait, TheLogoLiesCentredOnTheTopEdgeOfAnyWindowAndATapOnItOpensTheMenu) {
+    const Window windows[] = {
+        {"375x812", 375, 812}, {"400x812", 400, 812},   {"640x800", 640, 800},   {"640x1000", 640, 1000},
+        {"457x640", 457, 640}, {"750x1334", 750, 1334}, {"1334x750", 1334, 750}, {"812x375", 812, 375},
+    };
+    // Where the tucked logo still shows at the top edge.
+    constexpr double kBelowTheEdge = 5;
+    for (const Window& window : windows) {
+        const std::string tap =
+            fmt::format("\nwait 4\nviews\ntap {},{}\nwait 0.5\nexpect \"调整配置\"\n", window.width / 2, kBelowTheEdge);
+        const struct {
+            std::string how, script, screen;
+        } ways[] = {
+            {"started in", tap, window.option},
+            {"turned or resized to", "resize " + std::string(window.option) + tap, "1334x750"},
+        };
+        for (const auto& [how, script, screen] : ways) {
+            const std::string what = how + " " + window.option;
+            const SandboxRun run = play(script, {"--screen", screen});
+            ASSERT_EQ(run.views.size(), 1U) << what;
+            const Rect& logo = logoIn(run.views.front()).frame;
+            EXPECT_NEAR(logo.center().x, window.width / 2, 1) << what;
+            EXPECT_LT(logo.y, 0) << what;
+            EXPECT_GT(logo.bottom(), kBelowTheEdge) << what;
+            EXPECT_TRUE(run.touches.empty()) << what;
+        }
+    }
+}
+
+TEST_F(Portrait, ADockedLogoStaysOnItsEdgeWithinTheTurnedWindowAndComesBackAsItTurnsBack) {
+    const struct {
+        std::string edge, to;
+    } drags[] = {{"right", "1250,300"}, {"left", "80,500"}, {"bottom", "300,720"}, {"top", "1000,30"}};
+    const Window turned = kPortraitWindows[1];
+    for (const auto& [edge, to] : drags) {
+        const SandboxRun run =
+            play(fmt::format("wait 4\ndrag 667,15 {}\nwait 4\nviews\nresize {}\nwait 4\nviews\n"
+                             "resize 1334x750\nwait 4\nviews",
+                             to, turned.option));
+        ASSERT_EQ(run.views.size(), 3U) << edge;
+        const Rect before = logoIn(run.views[0]).frame;
+        const Rect inPortrait = logoIn(run.views[1]).frame;
+        const Rect after = logoIn(run.views[2]).frame;
+        // The tucked logo shows less than half of itself, but well more than a quarter.
+        const Rect shown = inPortrait.intersection({0, 0, turned.width, turned.height});
+        EXPECT_GT(std::min(shown.width, shown.height), inPortrait.width / 4) << edge;
+        for (const auto& [place, expected] :
+             {std::pair{after.x, before.x}, {after.y, before.y}, {after.width, before.width}}) {
+            EXPECT_NEAR(place, expected, 0.01) << edge;
+        }
+    }
+}
+
+TEST_F(Portrait, TheKeyIconsStayHiddenWhateverWouldShowThem) {
+    sandbox_.writeFile(kDefaultsFile, R"({"isUpdateDown": "0", "isFirstDown": "0", "changeConfiguration": "1"})");
+    // Two pages of the quick switch list, each configuration with its key somewhere else. Laid out for a landscape
+    // window, every key would still lie within the portrait ones, where it would show.
+    const auto configurations = [](const char* key) {
+        Json list = Json::array();
+        for (int n = 1; n <= 6; ++n) {
+            const Json place{
+                {"key", key}, {"type", 1}, {"sub_type", 0}, {"x", fmt::format("{}", n / 20.0)}, {"y", "0.5"}};
+            list.push_back({{"title", fmt::format("配置{}", n)}, {"keys", {place}}});
+        }
+        return list;
+    };
+    sandbox_.setLocalConfigurations(
+        {{"modify", 0}, {"gamepad_list", configurations("A")}, {"keyboard_mouse_list", configurations("Q")}});
+
+    // Each of these shows the icons in a landscape window.
+    const struct {
+        std::string what, script;
+    } paths[] = {
+        {"the quick switch", kMenuKey + stroke("RB") + "press A B\n frames 2\n release A B\n frames 9"},
+        {"the icon hot key", stroke("L3")},
+        {"the icon key in the menu", kMenuKey + stroke("L3")},
+        {"the menu's icon entry", kMenuKey + "tap \"隐藏图标\"\n wait 0.5"},
+        {"a controller of another kind", "disconnect\n connect keyboard\n wait 1"},
+    };
+    const Window landscape{"1334x750", 1334, 750};
+    for (const Window& window : {kPortraitWindows[0], kPortraitWindows[1], landscape}) {
+        const bool portrait = window.height > window.width;
+        for (const auto& [what, script] : paths) {
+            const SandboxRun run =
+                play("connect gamepad\n wait 1\n" + script + "\n wait 1\n views", {"--screen", window.option});
+            ASSERT_EQ(run.views.size(), 1U) << what;
+            EXPECT_EQ(keyIconsShown(run.views.front()), !portrait) << what << " at " << window.option;
         }
     }
 }

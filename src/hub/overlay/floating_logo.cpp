@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/views/screen.h"
 #include "ui/widgets/pictures.h"
 #include "ui/widgets/scale.h"
 
@@ -25,12 +26,19 @@ constexpr double kDimmedDuration = 0.1;
 
 enum class Edge { Left, Right, Top, Bottom };
 
+/// The logo lies on the window as it stands, also on one taller than wide, where it is the way to the menu for a finger
+/// or a mouse: only the key icons and the screens are laid out for a landscape window.
+Size windowSize() {
+    return platform::Screen::bounds().size();
+}
+
 /// A tie goes to the side edge.
 Edge nearestEdge(Point center) {
-    const bool left = center.x <= longSide() / 2;
-    const bool top = center.y < shortSide() / 2;
-    const double toSide = left ? center.x : longSide() - center.x;
-    const double toTopOrBottom = top ? center.y : shortSide() - center.y;
+    const Size window = windowSize();
+    const bool left = center.x <= window.width / 2;
+    const bool top = center.y < window.height / 2;
+    const double toSide = left ? center.x : window.width - center.x;
+    const double toTopOrBottom = top ? center.y : window.height - center.y;
     if (toSide <= toTopOrBottom) {
         return left ? Edge::Left : Edge::Right;
     }
@@ -40,9 +48,9 @@ Edge nearestEdge(Point center) {
 /// The origin of the frame once it has moved straight to the edge, and `overhang` points beyond.
 Point originAt(Edge edge, const Rect& frame, double overhang) {
     if (edge == Edge::Left || edge == Edge::Right) {
-        return {edge == Edge::Left ? -overhang : longSide() - frame.width + overhang, frame.y};
+        return {edge == Edge::Left ? -overhang : windowSize().width - frame.width + overhang, frame.y};
     }
-    return {frame.x, edge == Edge::Top ? -overhang : shortSide() - frame.height + overhang};
+    return {frame.x, edge == Edge::Top ? -overhang : windowSize().height - frame.height + overhang};
 }
 
 }  // namespace
@@ -54,7 +62,7 @@ FloatingLogo::FloatingLogo(View& parent, std::function<void()> onTap) {
 }
 
 void FloatingLogo::createLogoItem(View& parent, std::function<void()> onTap) {
-    const Point center = Point{longSide() / 2, 0} + kStartOffset;
+    const Point center = Point{windowSize().width / 2, 0} + kStartOffset;
     logo_ = parent.add<Button>(Rect::around(center, Scale::logo().size(kSide, kSide)));
     logo_->onClick(std::move(onTap));
     logo_->onPan([this](const Pan& pan) { moveLogoItem(pan); });
@@ -70,7 +78,9 @@ void FloatingLogo::updateLogoBorder() {
 }
 
 void FloatingLogo::followScreen() {
-    logo_->setFrame(Rect::around(screenPosition(dockedPlace_), Scale::logo().size(kSide, kSide)));
+    const Size window = windowSize();
+    const Point center{dockedPlace_.x * window.width, dockedPlace_.y * window.height};
+    logo_->setFrame(Rect::around(center, Scale::logo().size(kSide, kSide)));
     updateLogoMove();
 }
 
@@ -89,14 +99,17 @@ void FloatingLogo::moveLogoItem(const Pan& pan) {
     placeOnScreen(frameBeforeDragging_.origin() + pan.translation);
     if (pan.state == PanState::Ended) {
         updateLogoMove();
-        dockedPlace_ = normalizedPosition(logo_->center());
+        const Point center = logo_->center();
+        dockedPlace_ = {center.x / windowSize().width, center.y / windowSize().height};
     }
 }
 
-/// At most half of the logo may leave the screen.
+/// At most half of the logo may leave the window.
 void FloatingLogo::placeOnScreen(Point origin) {
     const double half = logo_->frame().width / 2;
-    logo_->setOrigin({std::clamp(origin.x, -half, longSide() - half), std::clamp(origin.y, -half, shortSide() - half)});
+    const Size window = windowSize();
+    logo_->setOrigin(
+        {std::clamp(origin.x, -half, window.width - half), std::clamp(origin.y, -half, window.height - half)});
 }
 
 void FloatingLogo::updateLogoMove() {

@@ -20,7 +20,7 @@ public:
     /// Brings the logo back out to its docked place for a while.
     void updateLogoBorder();
 
-    /// Docks the logo at the same place of a game window that has been resized.
+    /// Docks the logo at the same place of a game window that has been resized or turned.
     void followScreen();
 
     /// Dims the logo for a moment.
@@ -41,7 +41,7 @@ private:
     /// The origins of the docked and of the tucked logo.
     Point lastBorderPoint_;
     Point lastTargetPoint_;
-    /// Where the player last docked the logo: its centre, as fractions of the screen's sides.
+    /// Where the player last docked the logo: its centre, as fractions of the window's width and height.
     Point dockedPlace_{0.5, 0};
     Timer logoAnimTimer_;
     Timer touchEventTimer_;

@@ -1,6 +1,7 @@
 #include "hub/overlay/key_icons.h"
 
 #include "config/preferences.h"
+#include "ui/widgets/scale.h"
 
 namespace nv {
 
@@ -60,8 +61,11 @@ void KeyIcons::forceShowKeymappingIcon() {
     }
 }
 
+/// Whatever would show the icons asks here first, so that none of them shows a landscape layout in a window taller
+/// than wide.
 bool KeyIcons::mayBeShown() const {
-    return connected_ && !panels_.holdsKeyIcons() && preferences().settings().getSwitchIconVisibility();
+    return connected_ && !isPortrait() && !panels_.holdsKeyIcons() &&
+           preferences().settings().getSwitchIconVisibility();
 }
 
 }  // namespace nv

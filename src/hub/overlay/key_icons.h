@@ -5,8 +5,8 @@
 
 namespace nv {
 
-/// Decides when the key icons are shown over the game: only with a controller connected, the icon switch on, and no
-/// panel open that holds them.
+/// Decides when the key icons are shown over the game: only with a controller connected, the icon switch on, no panel
+/// open that holds them, and a landscape window, the only one that they are laid out for.
 class KeyIcons {
 public:
     /// The icons lie beneath everything else in the view.

@@ -204,6 +204,10 @@ enum class Holder { StillTouch, MovingTouch, StillMouse, MovingMouse };
 /// screen.
 enum class Order { OldGoesFirst, NewIsExposedFirst };
 
+void PrintTo(Order order, std::ostream* out) {
+    *out << (order == Order::NewIsExposedFirst ? "NewIsExposedFirst" : "OldGoesFirst");
+}
+
 struct WindowChange {
     const char* name;
     Replacement replacement;

@@ -96,6 +96,10 @@ struct WindowManagerCase {
     Desktop::Compositor compositor;
 };
 
+void PrintTo(const WindowManagerCase& desktop, std::ostream* out) {
+    *out << desktop.name;
+}
+
 /// The overlay is no window of the window manager's: it lies in the game's place in the stack, and goes where the game
 /// goes. Without a compositor it is cut to a shape, which a window manager may take for the area of its clicks.
 class RealWindowManager : public testing::TestWithParam<WindowManagerCase> {
