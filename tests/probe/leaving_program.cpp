@@ -1,7 +1,10 @@
 // A Qt GUI program that has the pictures named on its command line decoded ahead, or the addresses fetched, waits that
 // many microseconds and leaves in the way that its first argument names:
 //
-//     leaving-program WAY MICROSECONDS PICTURE|ADDRESS...
+//     leaving-program WAY MICROSECONDS PICTURE|ADDRESS|page:ADDRESS...
+//
+// An address after "page:" is fetched as a page's download is, kept off the player's own network, so that its host is
+// looked up first.
 //
 // WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed or quick-exit. It exits with status 0 in each
 // way, as a game does that leaves while the library's threads are still at work.
@@ -23,8 +26,10 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/application/application.h"
 #include "platform/core/run_loop.h"
@@ -39,13 +44,21 @@ using namespace nv::platform;
 
 /// Drawn smaller than they are, so that a decode scales them too.
 constexpr double kShownFraction = 0.6;
+constexpr std::string_view kPagePrefix = "page:";
 
 std::shared_ptr<View> decodeAhead(int count, char** files) {
     Screen::update({1920, 1080}, 1);
     auto panel = std::make_shared<View>(Rect{0, 0, 1920, 1080});
     panel->setHidden(true);
     for (int index = 0; index < count; ++index) {
-        if (std::string_view(files[index]).starts_with("http")) {
+        const std::string_view name = files[index];
+        if (name.starts_with(kPagePrefix)) {
+            sendHttpRequest({.url = std::string(name.substr(kPagePrefix.size())),
+                             .localNetworkOrigins = std::vector<std::string>{}},
+                            [](const HttpResult&) {});
+            continue;
+        }
+        if (name.starts_with("http")) {
             sendHttpRequest({.url = files[index]}, [](const HttpResult&) {});
             continue;
         }

@@ -172,8 +172,11 @@ void OverlaySurface::paint() {
     }
     store_.endPaint();
     store_.flush(region);
-    if (!std::exchange(hasPainted_, true)) {
-        // exit() then destroys what Qt has made for the paint only once it has stopped us painting.
+    // exit() then destroys what Qt has made for the paint only once it has stopped us painting. The overlay that takes
+    // over when the game shows another main window paints with the same, so a game that does that often never fills
+    // exit()'s table.
+    static bool hasAnyPainted = false;
+    if (!std::exchange(hasAnyPainted, true)) {
         prepareForLeaving();
     }
 }

@@ -35,7 +35,6 @@ private:
     /// Without a compositor nothing is translucent, and the window is cut to this shape instead.
     QRegion shape_;
     bool isShaped_ = false;
-    bool hasPainted_ = false;
 };
 
 }  // namespace nv::platform

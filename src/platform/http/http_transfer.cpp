@@ -128,20 +128,17 @@ void HttpTransfer::send(const QUrl& url) {
     const QString host = aliasOf(url).host();
     if (const QHostAddress literal(host); !literal.isNull()) {
         // An address needs no look-up, and its name is nothing to us.
-        QHostInfo found;
-        found.setAddresses({literal});
-        admit(found);
+        admit({literal});
         return;
     }
-    QHostInfo::lookupHost(host, this, [this](const QHostInfo& found) { runTurn([&] { admit(found); }); });
+    NetworkAccess::shared().lookUp(host, guard([this](const QList<QHostAddress>& found) { admit(found); }));
 }
 
-void HttpTransfer::admit(const QHostInfo& host) {
+void HttpTransfer::admit(const QList<QHostAddress>& addresses) {
     if (!completion_) {
         return;
     }
-    const QList<QHostAddress> addresses = host.addresses();
-    if (host.error() != QHostInfo::NoError || addresses.isEmpty()) {
+    if (addresses.isEmpty()) {
         fail(Kind::Network, "the host was not found");
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
@@ -25,7 +24,7 @@ public:
 
 private:
     void send(const QUrl& url);
-    void admit(const QHostInfo& host);
+    void admit(const QList<QHostAddress>& addresses);
     void connectToHost();
     QUrl destination() const;
     void open(QNetworkAccessManager& manager);

@@ -1,9 +1,16 @@
 #include "platform/http/network_access.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <QCoreApplication>
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
@@ -28,7 +35,35 @@ void stopSharedWorker() {
     }
 }
 
+/// The addresses of the name as the system's resolver gives them. It touches nothing of Qt's, so a look-up may go on
+/// while the game leaves.
+std::vector<sockaddr_storage> resolve(const std::string& name) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    // Each address once, rather than once for each kind of socket.
+    hints.ai_socktype = SOCK_STREAM;
+    // Only of the kinds that this machine can connect to.
+    hints.ai_flags = AI_ADDRCONFIG;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0) {
+        return {};
+    }
+    std::vector<sockaddr_storage> addresses;
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        sockaddr_storage& address = addresses.emplace_back();
+        std::memcpy(&address, entry->ai_addr, std::min<std::size_t>(entry->ai_addrlen, sizeof address));
+    }
+    freeaddrinfo(found);
+    return addresses;
+}
+
 }  // namespace
+
+struct NetworkAccess::Handoff {
+    std::mutex mutex;
+    /// Null once it is closed.
+    NetworkAccess* receiver = nullptr;
+};
 
 NetworkAccess& NetworkAccess::shared() {
     return sharedAccess().get([] {
@@ -39,19 +74,62 @@ NetworkAccess& NetworkAccess::shared() {
     });
 }
 
-NetworkAccess::NetworkAccess() {
+NetworkAccess::NetworkAccess() : handoff_(std::make_shared<Handoff>()) {
+    handoff_->receiver = this;
     worker_.setMaxThreadCount(1);
 }
 
 NetworkAccess::~NetworkAccess() {
+    closeHandoff();
     worker_.clear();
     // The owned objects go first, so that none of them hears its reply being torn down.
     qDeleteAll(QObjectList(children()));
 }
 
 void NetworkAccess::stopWorker() {
+    // A thread that is still at work once exit() goes on must not post to what it destroys.
+    closeHandoff();
     worker_.clear();
     worker_.waitForDone(kMostExitMilliseconds);
+}
+
+void NetworkAccess::handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand) {
+    const std::scoped_lock lock(handoff->mutex);
+    if (handoff->receiver) {
+        hand(*handoff->receiver);
+    }
+}
+
+void NetworkAccess::closeHandoff() {
+    // Waits for a hand-back under way.
+    const std::scoped_lock lock(handoff_->mutex);
+    handoff_->receiver = nullptr;
+}
+
+void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<QHostAddress>&)> found) {
+    const std::uint64_t lookUp = ++lastLookUp_;
+    lookUps_.emplace(lookUp, std::move(found));
+    // Qt's own look-up runs on a thread of Qt's that exit() cannot stop. This one is left to run on by itself, since a
+    // resolver may take seconds, and a game that leaves meanwhile should not wait for it.
+    std::thread([handoff = handoff_, lookUp, name = QUrl::toAce(host).toStdString()] {
+        const std::vector<sockaddr_storage> addresses = resolve(name);
+        handBack(handoff, [&](NetworkAccess& access) {
+            QMetaObject::invokeMethod(&access,
+                                      [&access, lookUp, addresses] { access.admitAddresses(lookUp, addresses); });
+        });
+    }).detach();
+}
+
+void NetworkAccess::admitAddresses(std::uint64_t lookUp, const std::vector<sockaddr_storage>& addresses) {
+    auto waiting = lookUps_.extract(lookUp);
+    QList<QHostAddress> found;
+    for (const sockaddr_storage& address : addresses) {
+        const QHostAddress host(reinterpret_cast<const sockaddr*>(&address));
+        if (!host.isNull() && !found.contains(host)) {
+            found.append(host);
+        }
+    }
+    runTurn([&] { waiting.mapped()(found); });
 }
 
 void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send) {
@@ -61,13 +139,15 @@ void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessMa
         static std::once_flag tlsIsLoaded;
         std::call_once(tlsIsLoaded, [] { prepareForLeaving([] { QSslConfiguration::defaultConfiguration(); }); });
     }
-    worker_.start([this, url, send = std::move(send)] {
+    worker_.start([handoff = handoff_, url, send = std::move(send)] {
         const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         static std::once_flag proxiesAreMade;
         std::call_once(proxiesAreMade, [] { prepareForLeaving(); });
-        QMetaObject::invokeMethod(this, [this, proxy, send] {
-            manager_.setProxy(proxy);
-            runTurn([&] { send(manager_); });
+        handBack(handoff, [&](NetworkAccess& access) {
+            QMetaObject::invokeMethod(&access, [&access, proxy, send] {
+                access.manager_.setProxy(proxy);
+                runTurn([&] { send(access.manager_); });
+            });
         });
     });
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QThreadPool>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sockaddr_storage;
 
 namespace nv::platform {
 
@@ -17,14 +24,31 @@ public:
     /// manager set up for that address. The order of the calls is kept.
     void prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send);
 
-    /// Drops the look-ups that have not begun and waits for the one under way, for a game that is leaving.
+    /// Finds the addresses that the host name resolves to, each once, on a thread of its own, since that can take
+    /// long. Then runs `found` in a turn, with none if the name is not found. A game that leaves meanwhile neither
+    /// waits for the thread nor hears from it.
+    void lookUp(const QString& host, std::function<void(const QList<QHostAddress>&)> found);
+
+    /// Drops the proxy queries that have not begun and waits for the one under way, for a game that is leaving. From
+    /// then on no thread of ours hands anything back, and a host look-up under way ends unheard.
     void stopWorker();
 
 private:
+    /// Where our threads hand their results to the main thread, until the game leaves or this goes.
+    struct Handoff;
+
     NetworkAccess();
+    /// Runs `hand` on the calling thread, under the handoff's lock, unless it is closed.
+    static void handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand);
+    void closeHandoff();
+    void admitAddresses(std::uint64_t lookUp, const std::vector<sockaddr_storage>& addresses);
 
     QNetworkAccessManager manager_;
     QThreadPool worker_;
+    std::shared_ptr<Handoff> handoff_;
+    /// What waits for the host look-ups under way, kept on the main thread.
+    std::map<std::uint64_t, std::function<void(const QList<QHostAddress>&)>> lookUps_;
+    std::uint64_t lastLookUp_ = 0;
 };
 
 }  // namespace nv::platform

@@ -176,6 +176,9 @@ TEST_F(HttpClientTest, ARequestKeptOffThePlayersNetworkReachesItOnlyAtTheNamedOr
     }
     EXPECT_THAT(router.requestsFor("/"), IsEmpty());
     EXPECT_THAT(otherPort.requestsFor("/"), IsEmpty());
+    // A name without an alias is looked up, and judged by the address that it is found to have.
+    EXPECT_EQ(fetch({.url = "http://localhost" + port + "/", .localNetworkOrigins = named}).error.value().description,
+              "the host is on the player's own network");
 
     EXPECT_EQ(fetch({.url = site_.url("/"), .localNetworkOrigins = named}).body, "named");
     EXPECT_EQ(fetch({.url = "http://router.example/", .localNetworkOrigins = {{"http://router.example"}}}).body,

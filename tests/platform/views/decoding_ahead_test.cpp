@@ -91,9 +91,10 @@ TEST_F(DecodingAheadTest, AGameThatLeavesWhilePicturesAreDecodedEndsCleanlyInEve
     expectEveryWayOfLeavingClean(files());
 }
 
-// The thread that finds a request's proxy is ours too. Nothing listens on the port: the request fails once it is sent.
+// The thread that finds a request's proxy is ours too, and so is the one that looks up a page's host. Nothing listens
+// on the port: the request fails once it is sent, and the page's as soon as its host is found on this machine.
 TEST(NetworkAccessTest, AGameThatLeavesWhileARequestIsPreparedEndsCleanlyInEveryWay) {
-    for (const char* address : {"https://127.0.0.1:9/", "http://127.0.0.1:9/"}) {
+    for (const char* address : {"https://127.0.0.1:9/", "http://127.0.0.1:9/", "page:http://localhost:9/"}) {
         expectEveryWayOfLeavingClean({address});
     }
 }
