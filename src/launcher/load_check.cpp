@@ -293,7 +293,8 @@ void LoadCheck::offerCandidates(const std::string& name, std::optional<std::size
     // The loader replaces its words in a path, which LD_PRELOAD names from the game's program; a needed name has
     // them replaced already.
     if (name.find('/') != std::string::npos) {
-        if (const std::optional<std::string> file = expanded(name, library ? &origin : nullptr)) {
+        const Path* folder = library ? &origin : programFolder_ ? &*programFolder_ : nullptr;
+        if (const std::optional<std::string> file = expanded(name, folder)) {
             isTaken(*file);
         }
         return;
