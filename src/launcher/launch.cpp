@@ -171,7 +171,7 @@ std::filesystem::path programFile(const std::string& name) {
         isLast = end == rest.size();
         const std::filesystem::path folder(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        const std::filesystem::path file = folder.empty() ? std::filesystem::path(name) : folder / name;
+        std::filesystem::path file = folder.empty() ? std::filesystem::path(name) : folder / name;
         struct stat status {};
         if (stat(file.c_str(), &status) != 0) {
             continue;

@@ -2,7 +2,15 @@
 
 #include <cpuid.h>
 #include <sys/auxv.h>
+
+// The C library asks the loader how it sees the processor in a header for C, which Clang's C++ does not take as is.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -133,6 +141,7 @@ std::uint64_t lookedForFeatures() {
 
 /// The kernel names the platform, and the loader a better one for the processors of one maker that it knows.
 std::string platformName() {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the kernel hands the name's address as a number.
     const char* kernels = reinterpret_cast<const char*>(getauxval(AT_PLATFORM));
     unsigned int highest = 0;
     unsigned int maker[3] = {};
@@ -380,7 +389,9 @@ bool LoadCheck::offerFiles(const std::vector<std::string>& folders, const std::s
     for (const std::string& folder : folders) {
         const std::string prefix = folder.empty() ? "" : folder + '/';
         for (const std::string& subfolder : subfolders_) {
-            if (isTaken(prefix + subfolder + '/' + name)) {
+            std::string file = prefix;
+            file.append(subfolder).append(1, '/').append(name);
+            if (isTaken(file)) {
                 return true;
             }
         }
