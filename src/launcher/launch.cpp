@@ -1,10 +1,16 @@
 #include "launcher/launch.h"
 
+#include <elf.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -18,6 +24,12 @@ namespace {
 
 constexpr const char* kPreloadVariable = "LD_PRELOAD";
 constexpr const char* kSearchPathVariable = "LD_LIBRARY_PATH";
+/// Where a shell looks for a command when PATH is not set, as the C library's execvp does.
+constexpr const char* kDefaultCommandPath = "/bin:/usr/bin";
+/// The attribute of a file that gives the program capabilities of its own.
+constexpr const char* kCapabilitiesAttribute = "security.capability";
+constexpr std::string_view kMachineCodeMagic(ELFMAG, SELFMAG);
+constexpr uid_t kRoot = 0;
 
 enum class Place { First, Last };
 
@@ -84,8 +96,7 @@ void keepLaunchedValues() {
 }
 
 /// Another installation's libraries would bring a second product into the game.
-void stopPreloadingOthersOfOurs() {
-    const LoadCheck check;
+void stopPreloadingOthersOfOurs(const LoadCheck& check) {
     std::string others;
     bool namesOurs = false;
     for (const std::string& name : preloadedNames()) {
@@ -110,12 +121,75 @@ void throwIf(const std::optional<std::string>& reason) {
     }
 }
 
+/// The kernel hands a script to its interpreter, which is the program that the loader starts then.
+std::optional<std::filesystem::path> folderOfMachineCode(const std::filesystem::path& program) {
+    std::string magic(kMachineCodeMagic.size(), '\0');
+    std::ifstream(program, std::ios::binary).read(magic.data(), static_cast<std::streamsize>(magic.size()));
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(program, error);
+    if (magic != kMachineCodeMagic || error) {
+        return std::nullopt;
+    }
+    return file.parent_path();
+}
+
+/// As the kernel starts the program: whether it changes the process's rights, for which the loader ignores LD_PRELOAD.
+/// Where the file system or the process forbids new rights, the kernel gives none.
+std::optional<std::string> otherRightsOf(const std::filesystem::path& program) {
+    struct stat status {};
+    struct statvfs system {};
+    if (stat(program.c_str(), &status) != 0 || statvfs(program.c_str(), &system) != 0 ||
+        (system.f_flag & ST_NOSUID) != 0 || prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) == 1) {
+        return std::nullopt;
+    }
+    if ((status.st_mode & S_ISUID) != 0 && status.st_uid != getuid()) {
+        return "set-user-ID to another user";
+    }
+    // Without the group's right to run it, the bit means something else.
+    if ((status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 && status.st_gid != getgid()) {
+        return "set-group-ID to another group";
+    }
+    // Root has every capability already.
+    if (getuid() != kRoot && getxattr(program.c_str(), kCapabilitiesAttribute, nullptr, 0) > 0) {
+        return "given capabilities of its own";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-void ensureLoadable(const std::vector<std::filesystem::path>& libraries) {
-    LoadCheck check;
-    for (const std::filesystem::path& library : libraries) {
-        throwIf(check.whyNotLoadable(library));
+std::filesystem::path programFile(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    const char* path = std::getenv("PATH");
+    // As a shell goes on past a file that it may not run, and says so if it finds no other.
+    int error = ENOENT;
+    std::string_view rest = path ? path : kDefaultCommandPath;
+    for (bool isLast = false; !isLast;) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        isLast = end == rest.size();
+        const std::filesystem::path folder(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        std::filesystem::path file = folder.empty() ? std::filesystem::path(name) : folder / name;
+        struct stat status {};
+        if (stat(file.c_str(), &status) != 0) {
+            continue;
+        }
+        if (S_ISREG(status.st_mode) && access(file.c_str(), X_OK) == 0) {
+            return file;
+        }
+        error = EACCES;
+    }
+    throw std::system_error(error, std::generic_category(), "cannot start " + name);
+}
+
+void ensurePlayersRights(const std::filesystem::path& program) {
+    if (const std::optional<std::string> rights = otherRightsOf(program)) {
+        throw UnusableGame(
+            "the system cannot preload a library into a program that runs with other rights than the "
+            "player's: " +
+            program.string() + " is " + *rights);
     }
 }
 
@@ -131,19 +205,23 @@ void ensureOurs(const std::vector<std::filesystem::path>& libraries) {
                                  (identity ? " is from another build of ours" : " is not one of ours"));
         }
     }
-    ensureLoadable(libraries);
 }
 
 std::filesystem::path installationDirectory() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
 }
 
-void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries) {
+void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries,
+             const std::vector<std::string>& loadedAfter, const std::optional<std::filesystem::path>& program) {
     if (const std::optional<std::string> reason = whyNotPreloadable(folder.native())) {
         throw UnusableFolder("the system cannot preload a library from a folder whose name has " + *reason + ": " +
                              folder.string());
     }
-    stopPreloadingOthersOfOurs();
+    LoadCheck check(program ? folderOfMachineCode(*program) : std::nullopt);
+    if (const std::optional<std::string> reason = check.whyUnforeseeable(preloadedNames())) {
+        throw UnusableGame(*reason);
+    }
+    stopPreloadingOthersOfOurs(check);
 #ifdef NV_SANITIZER_RUNTIME
     addToList(kPreloadVariable, NV_SANITIZER_RUNTIME, Place::Last);
 #endif
@@ -157,11 +235,11 @@ void preload(const std::filesystem::path& folder, const std::vector<std::string>
     for (const std::string& library : libraries) {
         addToList(kPreloadVariable, needsSearchPath ? library : (folder / library).string(), Place::Last);
     }
-    std::vector<std::filesystem::path> files;
-    for (const std::string& library : libraries) {
-        files.push_back(folder / library);
+    for (const auto* names : {&libraries, &loadedAfter}) {
+        for (const std::string& library : *names) {
+            throwIf(check.whyNotLoadable(folder / library));
+        }
     }
-    ensureLoadable(files);
     keepLaunchedValues();
 }
 

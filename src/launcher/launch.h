@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,24 +12,44 @@ namespace nv::launcher {
 /// The folder that holds the running program's "bin" and the "lib" beside it, wherever it has been moved.
 std::filesystem::path installationDirectory();
 
-/// A folder that the system's loader cannot preload from, or a library in it that the loader could not load.
-class UnusableFolder : public std::runtime_error {
+/// Why the game would start without our libraries, which the launcher says rather than start it.
+class Refusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-/// Throws UnusableFolder, in a sentence that begins with a file's path and gives the reason, unless the system's
-/// loader, with the environment as it is now, could load these libraries one after the other into a program of this
-/// machine, each with all that it needs. Runs none of their code.
-void ensureLoadable(const std::vector<std::filesystem::path>& libraries);
+/// A folder that the system's loader cannot preload from, or a library in it that the loader could not load.
+class UnusableFolder : public Refusal {
+public:
+    using Refusal::Refusal;
+};
 
-/// As ensureLoadable, and each library must be one of this build.
+/// A program that the system's loader starts with none of what the environment asks it to preload.
+class UnusableGame : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
+/// The file that execute() starts for a command's first word, looked up as a shell would. Throws std::system_error.
+std::filesystem::path programFile(const std::string& name);
+
+/// Throws UnusableGame, in a sentence that names the program, for one that runs with other rights than the player's:
+/// set-user-ID or set-group-ID to another, or given capabilities of its own. The loader ignores LD_PRELOAD for it.
+void ensurePlayersRights(const std::filesystem::path& program);
+
+/// Throws UnusableFolder, in a sentence that begins with a library's path and gives the reason, unless each library is
+/// one of this build.
 void ensureOurs(const std::vector<std::filesystem::path>& libraries);
 
 /// Sets the environment so that programs started from now on load these libraries of one folder, after any that it
 /// names already but none of any installation of ours, and nothing of that name from another folder. Keeps the
-/// values that it changes for the game's children. Throws UnusableFolder for a library that cannot be preloaded.
-void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries);
+/// values that it changes for the game's children. Throws UnusableFolder, in a sentence that begins with a file's path
+/// and gives the reason, unless the system's loader, with the environment so, could load into the program these
+/// libraries one after the other, then those that they load from the folder by their paths, each with all that it
+/// needs. Runs none of their code. Without the program, the environment must not name the program's folder.
+void preload(const std::filesystem::path& folder, const std::vector<std::string>& libraries,
+             const std::vector<std::string>& loadedAfter = {},
+             const std::optional<std::filesystem::path>& program = std::nullopt);
 
 /// Replaces this process by the command, which is looked up as a shell would. Throws std::system_error.
 [[noreturn]] void execute(std::vector<std::string> command);

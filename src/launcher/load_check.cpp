@@ -1,10 +1,23 @@
 #include "launcher/load_check.h"
 
+#include <cpuid.h>
+#include <sys/auxv.h>
+
+// The C library asks the loader how it sees the processor in a header for C, which Clang's C++ does not take as is.
+#if defined(__clang__)
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <variant>
 
@@ -14,6 +27,7 @@ namespace {
 using Path = std::filesystem::path;
 
 constexpr const char* kSystemCache = "/etc/ld.so.cache";
+constexpr const char* kSearchPathVariable = "LD_LIBRARY_PATH";
 /// A system's cache has a few thousand entries.
 constexpr std::uint64_t kMostCacheBytes = 16 * 1024 * 1024;
 /// As the system's loader of these years writes and reads its cache.
@@ -72,29 +86,110 @@ const std::multimap<std::string, std::string>& systemCache() {
     return files;
 }
 
-/// The folders of a search path with the loader's words replaced, leaving out those that only it could replace.
-std::vector<std::string> foldersOf(std::string_view list, std::string_view separators, const Path* origin) {
-    std::vector<std::string> folders;
-    for (std::string folder : split(list, separators)) {
-        const bool isKnown = std::ranges::none_of(
-            kMachineWords, [&](std::string_view word) { return findLoaderWord(folder, word).has_value(); });
-        std::optional<std::pair<std::size_t, std::size_t>> word = findLoaderWord(folder, kOriginWord);
-        if (!isKnown || (word && !origin)) {
-            continue;
+#if !defined(__x86_64__)
+#error "The subfolders that the system's loader looks in are those of x86-64."
+#endif
+
+constexpr const char* kLevelsFolder = "glibc-hwcaps/";
+
+/// The levels of the x86-64 architecture, best first, whose subfolders the loader looks in where the processor, as the
+/// loader sees it with the environment's tunables, has every feature of the level and of those below it.
+std::vector<std::string> levelSubfolders() {
+    const bool two = CPU_FEATURE_ACTIVE(CMPXCHG16B) && CPU_FEATURE_ACTIVE(LAHF64_SAHF64) &&
+                     CPU_FEATURE_ACTIVE(POPCNT) && CPU_FEATURE_ACTIVE(SSE3) && CPU_FEATURE_ACTIVE(SSSE3) &&
+                     CPU_FEATURE_ACTIVE(SSE4_1) && CPU_FEATURE_ACTIVE(SSE4_2);
+    const bool three = two && CPU_FEATURE_ACTIVE(AVX) && CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) &&
+                       CPU_FEATURE_ACTIVE(BMI2) && CPU_FEATURE_ACTIVE(F16C) && CPU_FEATURE_ACTIVE(FMA) &&
+                       CPU_FEATURE_ACTIVE(LZCNT) && CPU_FEATURE_ACTIVE(MOVBE);
+    const bool four = three && CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) &&
+                      CPU_FEATURE_ACTIVE(AVX512CD) && CPU_FEATURE_ACTIVE(AVX512DQ) && CPU_FEATURE_ACTIVE(AVX512VL);
+    std::vector<std::string> subfolders;
+    for (const auto& [level, has] : {std::pair{"x86-64-v4", four}, {"x86-64-v3", three}, {"x86-64-v2", two}}) {
+        if (has) {
+            subfolders.push_back(std::string(kLevelsFolder) + level);
         }
-        for (; word; word = findLoaderWord(folder, kOriginWord, word->first + origin->native().size())) {
-            folder.replace(word->first, word->second, origin->native());
-        }
-        folders.push_back(std::move(folder));
     }
-    return folders;
+    return subfolders;
 }
 
-/// An empty folder is the working folder, as for the loader.
-void addFiles(std::vector<Path>& files, const std::vector<std::string>& folders, const std::string& name) {
-    for (const std::string& folder : folders) {
-        files.push_back(folder.empty() ? Path(name) : Path(folder) / name);
+/// The older subfolders, for the processor's features by their bit in the loader's AT_HWCAP, for the platform, and
+/// "tls" for every processor.
+constexpr std::string_view kFeatureFolders[] = {"sse2", "x86_64", "avx512_1"};
+constexpr const char* kEveryProcessorsFolder = "tls";
+/// The loader looks for those features only, unless a tunable or LD_HWCAP_MASK names others.
+constexpr std::uint64_t kLookedForFeatures = 0b110;
+constexpr std::string_view kTunables = "GLIBC_TUNABLES";
+constexpr std::string_view kFeaturesTunable = "glibc.cpu.hwcap_mask";
+constexpr const char* kFeaturesVariable = "LD_HWCAP_MASK";
+
+/// A tunable comes before the older variable, wherever each stands in the environment. The loader reads as much of
+/// the value as is a number, in C's way, and nothing as none.
+std::uint64_t lookedForFeatures() {
+    std::optional<std::string> value;
+    if (const char* variable = std::getenv(kFeaturesVariable)) {
+        value = variable;
     }
+    if (const char* tunables = std::getenv(kTunables.data())) {
+        for (const std::string& tunable : split(tunables, ":")) {
+            if (tunable.starts_with(kFeaturesTunable) && tunable[kFeaturesTunable.size()] == '=') {
+                value = tunable.substr(kFeaturesTunable.size() + 1);
+            }
+        }
+    }
+    return value ? std::strtoull(value->c_str(), nullptr, 0) : kLookedForFeatures;
+}
+
+/// The kernel names the platform, and the loader a better one for the processors of one maker that it knows.
+std::string platformName() {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the kernel hands the name's address as a number.
+    const char* kernels = reinterpret_cast<const char*>(getauxval(AT_PLATFORM));
+    unsigned int highest = 0;
+    unsigned int maker[3] = {};
+    if (__get_cpuid(0, &highest, &maker[0], &maker[2], &maker[1]) &&
+        std::string_view(reinterpret_cast<const char*>(maker), sizeof maker) == "GenuineIntel") {
+        if (CPU_FEATURE_ACTIVE(AVX512CD) && CPU_FEATURE_ACTIVE(AVX512ER) && CPU_FEATURE_ACTIVE(AVX512PF)) {
+            return "xeon_phi";
+        }
+        if (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(FMA) && CPU_FEATURE_ACTIVE(BMI1) &&
+            CPU_FEATURE_ACTIVE(BMI2) && CPU_FEATURE_ACTIVE(LZCNT) && CPU_FEATURE_ACTIVE(MOVBE) &&
+            CPU_FEATURE_ACTIVE(POPCNT)) {
+            return "haswell";
+        }
+    }
+    return kernels ? kernels : "";
+}
+
+/// In the loader's order: the levels that the processor has, best first, then every combination of "tls", the
+/// platform and the features, in that order, from all of them down to one.
+std::vector<std::string> loaderSubfolders(const std::string& platform) {
+    std::vector<std::string> subfolders = levelSubfolders();
+    std::vector<std::string> parts = {kEveryProcessorsFolder};
+    if (!platform.empty()) {
+        parts.push_back(platform);
+    }
+    // The loader's AT_HWCAP, which it has made its own for this processor.
+    const std::uint64_t features = getauxval(AT_HWCAP) & lookedForFeatures();
+    for (std::size_t bit = std::size(kFeatureFolders); bit-- > 0;) {
+        if ((features >> bit & 1) != 0) {
+            parts.emplace_back(kFeatureFolders[bit]);
+        }
+    }
+    for (std::uint64_t combination = (1ULL << parts.size()) - 1; combination > 0; --combination) {
+        std::string subfolder;
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            if ((combination >> (parts.size() - 1 - part) & 1) != 0) {
+                subfolder += (subfolder.empty() ? "" : "/") + parts[part];
+            }
+        }
+        subfolders.push_back(std::move(subfolder));
+    }
+    return subfolders;
+}
+
+/// The loader's "$LIB" is where the system keeps its own libraries, which it searches first, as seen from the root.
+std::string_view libraryWord() {
+    static const std::string word = split(NV_SYSTEM_LIBRARY_FOLDERS, ":").front().substr(1);
+    return word;
 }
 
 }  // namespace
@@ -117,6 +212,27 @@ std::optional<std::pair<std::size_t, std::size_t>> findLoaderWord(std::string_vi
     return std::nullopt;
 }
 
+LoadCheck::LoadCheck(std::optional<Path> programFolder)
+    : programFolder_(std::move(programFolder)), platform_(platformName()), subfolders_(loaderSubfolders(platform_)) {}
+
+std::optional<std::string> LoadCheck::whyUnforeseeable(std::span<const std::string> preloaded) const {
+    if (programFolder_) {
+        return std::nullopt;
+    }
+    const char* searchPath = std::getenv(kSearchPathVariable);
+    if (searchPath && findLoaderWord(searchPath, kOriginWord)) {
+        return std::string(kSearchPathVariable) + " names $" + std::string(kOriginWord) +
+               ", the folder of the game's program, which cannot be told through a script";
+    }
+    for (const std::string& name : preloaded) {
+        if (name.find('/') != std::string::npos && findLoaderWord(name, kOriginWord)) {
+            return "LD_PRELOAD names $" + std::string(kOriginWord) + " in " + name +
+                   ", the folder of the game's program, which cannot be told through a script";
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> LoadCheck::whyNotLoadable(const Path& library) {
     std::variant<SharedObject, Unloadable> reading = readSharedObject(library);
     if (const auto* unloadable = std::get_if<Unloadable>(&reading)) {
@@ -127,85 +243,163 @@ std::optional<std::string> LoadCheck::whyNotLoadable(const Path& library) {
     // Breadth first, as the loader goes, so that each name is found where the loader finds it first.
     for (std::size_t index = loaded_.size() - 1; index < loaded_.size(); ++index) {
         for (std::size_t which = 0; which < loaded_[index].object.needed.size(); ++which) {
-            const std::string name = loaded_[index].object.needed[which];
+            const Path origin = loaded_[index].file.parent_path();
+            const std::string name = expanded(loaded_[index].object.needed[which], &origin).value();
             if (names_.contains(name)) {
                 continue;
             }
-            // The loader passes a file of another machine by, in case that another folder has one for this.
-            std::optional<Path> forAnotherMachine;
-            bool isFound = false;
-            for (const Path& file : candidates(name, index)) {
+            // The loader passes by a file of another machine, and one that the player may not open, in case that
+            // another folder has one of the name that it can take.
+            std::optional<std::string> passedBy;
+            std::optional<std::string> broken;
+            std::optional<std::pair<Path, SharedObject>> found;
+            offerCandidates(name, index, [&](const Path& file) {
                 std::variant<SharedObject, Unloadable> candidate = readSharedObject(file);
                 if (auto* object = std::get_if<SharedObject>(&candidate)) {
-                    names_.insert(name);
-                    add(file, std::move(*object), index);
-                    isFound = true;
-                    break;
+                    found.emplace(file, std::move(*object));
+                    return true;
                 }
                 const Unloadable& unloadable = std::get<Unloadable>(candidate);
                 if (unloadable.kind == Unloadable::Kind::Broken) {
-                    return pathTo(index) + " needs " + file.string() + ", which " + unloadable.reason;
+                    broken = file.string() + ", which " + unloadable.reason;
+                    return true;
                 }
-                if (unloadable.kind == Unloadable::Kind::ForAnotherMachine && !forAnotherMachine) {
-                    forAnotherMachine = file;
+                if (unloadable.kind != Unloadable::Kind::Missing && !passedBy) {
+                    passedBy = file.string() + ", which " + unloadable.reason;
                 }
+                return false;
+            });
+            if (broken) {
+                return pathTo(index) + " needs " + *broken;
             }
-            if (!isFound) {
-                return pathTo(index) + " needs " +
-                       (forAnotherMachine ? forAnotherMachine->string() + ", which is built for another machine"
-                                          : name + ", which is missing");
+            if (!found) {
+                return pathTo(index) + " needs " + passedBy.value_or(name + ", which is missing");
             }
+            names_.insert(name);
+            add(std::move(found->first), std::move(found->second), index);
         }
     }
     return std::nullopt;
 }
 
 std::optional<SharedObject> LoadCheck::preloaded(const std::string& name) const {
-    for (const Path& file : candidates(name, std::nullopt)) {
+    std::optional<SharedObject> library;
+    offerCandidates(name, std::nullopt, [&](const Path& file) {
         std::variant<SharedObject, Unloadable> candidate = readSharedObject(file);
         if (auto* object = std::get_if<SharedObject>(&candidate)) {
-            return std::move(*object);
+            library = std::move(*object);
+            return true;
         }
-        if (std::get<Unloadable>(candidate).kind == Unloadable::Kind::Broken) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+        return std::get<Unloadable>(candidate).kind == Unloadable::Kind::Broken;
+    });
+    return library;
 }
 
-std::vector<Path> LoadCheck::candidates(const std::string& name, std::optional<std::size_t> neededBy) const {
+void LoadCheck::offerCandidates(const std::string& name, std::optional<std::size_t> neededBy,
+                                const std::function<bool(const Path&)>& isTaken) const {
     const Loaded* library = neededBy ? &loaded_[*neededBy] : nullptr;
     const Path origin = library ? library->file.parent_path() : Path();
-    if (name.find('/') != std::string::npos || name.find('$') != std::string::npos) {
-        const std::vector<std::string> named = foldersOf(name, "", library ? &origin : nullptr);
-        return {named.begin(), named.end()};
+    // The loader replaces its words in a path, which LD_PRELOAD names from the game's program; a needed name has
+    // them replaced already.
+    if (name.find('/') != std::string::npos) {
+        const Path* folder = library ? &origin : programFolder_ ? &*programFolder_ : nullptr;
+        if (const std::optional<std::string> file = expanded(name, folder)) {
+            isTaken(*file);
+        }
+        return;
     }
-    std::vector<Path> files;
     // A library without a DT_RUNPATH searches its own DT_RPATH, then that of the one that needed it, and so on.
     if (!library || !library->object.isRunPath) {
         for (std::optional<std::size_t> at = neededBy; at; at = loaded_[*at].neededBy) {
             const Loaded& before = loaded_[*at];
             const Path folder = before.file.parent_path();
-            if (before.object.searchPath && !before.object.isRunPath) {
-                addFiles(files, foldersOf(*before.object.searchPath, ":", &folder), name);
+            if (before.object.searchPath && !before.object.isRunPath &&
+                offerFiles(foldersOf(*before.object.searchPath, ":", &folder), name, isTaken)) {
+                return;
             }
         }
     }
-    // Relative to the game's own folder, which the launcher does not know.
-    if (const char* searchPath = std::getenv("LD_LIBRARY_PATH")) {
-        addFiles(files, foldersOf(searchPath, ":;", nullptr), name);
+    // The loader takes $ORIGIN there for the game's own folder, whichever library it looks for.
+    const char* searchPath = std::getenv(kSearchPathVariable);
+    if (searchPath &&
+        offerFiles(foldersOf(searchPath, ":;", programFolder_ ? &*programFolder_ : nullptr), name, isTaken)) {
+        return;
     }
-    if (library && library->object.isRunPath && library->object.searchPath) {
-        addFiles(files, foldersOf(*library->object.searchPath, ":", &origin), name);
+    if (library && library->object.isRunPath && library->object.searchPath &&
+        offerFiles(foldersOf(*library->object.searchPath, ":", &origin), name, isTaken)) {
+        return;
     }
     if (!library || library->object.searchesSystem) {
         const auto [first, end] = systemCache().equal_range(name);
         for (auto entry = first; entry != end; ++entry) {
-            files.emplace_back(entry->second);
+            if (isTaken(entry->second)) {
+                return;
+            }
         }
-        addFiles(files, split(NV_SYSTEM_LIBRARY_FOLDERS, ":"), name);
+        offerFiles(split(NV_SYSTEM_LIBRARY_FOLDERS, ":"), name, isTaken);
     }
-    return files;
+}
+
+std::optional<std::string> LoadCheck::expanded(std::string_view text, const Path* origin) const {
+    const std::pair<std::string_view, std::optional<std::string_view>> values[] = {
+        {kOriginWord, origin ? std::optional<std::string_view>(origin->native()) : std::nullopt},
+        {kLibraryWord, libraryWord()},
+        {kPlatformWord, platform_}};
+    std::string result;
+    // In one pass, as the loader goes, so that nothing that a word stands for is read for words again.
+    for (std::size_t at = 0;;) {
+        const std::size_t sign = text.find('$', at);
+        result += text.substr(at, sign - at);
+        if (sign == std::string_view::npos) {
+            return result;
+        }
+        at = sign + 1;
+        for (const auto& [word, value] : values) {
+            const auto found = findLoaderWord(text, word, sign);
+            if (found && found->first == sign) {
+                if (!value) {
+                    return std::nullopt;
+                }
+                result += *value;
+                at = sign + found->second;
+                break;
+            }
+        }
+        if (at == sign + 1) {
+            result += '$';
+        }
+    }
+}
+
+std::vector<std::string> LoadCheck::foldersOf(std::string_view list, std::string_view separators,
+                                              const Path* origin) const {
+    std::vector<std::string> folders;
+    for (const std::string& folder : split(list, separators)) {
+        // The loader leaves out a folder that one of its words stands in for in vain.
+        if (std::optional<std::string> replaced = expanded(folder, origin)) {
+            folders.push_back(std::move(*replaced));
+        }
+    }
+    return folders;
+}
+
+/// An empty folder is the working folder, as for the loader.
+bool LoadCheck::offerFiles(const std::vector<std::string>& folders, const std::string& name,
+                           const std::function<bool(const Path&)>& isTaken) const {
+    for (const std::string& folder : folders) {
+        const std::string prefix = folder.empty() ? "" : folder + '/';
+        for (const std::string& subfolder : subfolders_) {
+            std::string file = prefix;
+            file.append(subfolder).append(1, '/').append(name);
+            if (isTaken(file)) {
+                return true;
+            }
+        }
+        if (isTaken(prefix + name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string LoadCheck::pathTo(std::size_t index) const {

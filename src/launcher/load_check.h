@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -15,10 +16,12 @@
 namespace nv::launcher {
 
 /// The words that the system's loader replaces wherever a path names a library. The first stands for the folder of the
-/// library whose path it is; only the running loader knows what the others stand for.
+/// library whose path it is, or of the program for the environment's paths; the others for the system's own folder of
+/// libraries and the processor's platform, as the loader of this machine names them.
 inline constexpr std::string_view kLoaderWords[] = {"ORIGIN", "LIB", "PLATFORM"};
 inline constexpr std::string_view kOriginWord = kLoaderWords[0];
-inline constexpr std::span<const std::string_view> kMachineWords = std::span(kLoaderWords).subspan<1>();
+inline constexpr std::string_view kLibraryWord = kLoaderWords[1];
+inline constexpr std::string_view kPlatformWord = kLoaderWords[2];
 
 /// Where "$WORD" that no letter, digit or underscore follows, or "${WORD}", begins in the text from that place on,
 /// and how long it is. The system's loader replaces such words wherever a path names a library.
@@ -27,10 +30,19 @@ std::optional<std::pair<std::size_t, std::size_t>> findLoaderWord(std::string_vi
 
 /// Follows the system's loader as it loads libraries into a process one after another, each with those that it
 /// needs, found as the loader finds them with the environment as it is now: by a name that a library loaded before
-/// answers to, else in the folders that the library and LD_LIBRARY_PATH name, the system's cache and its folders.
-/// Reads only the files, so that none of their code runs.
+/// answers to, else in the folders that the library and LD_LIBRARY_PATH name, the system's cache and its folders,
+/// each with the subfolders that the loader looks in first for this processor. Reads only the files, so that none of
+/// their code runs.
 class LoadCheck {
 public:
+    /// The loader takes "$ORIGIN" in LD_LIBRARY_PATH and LD_PRELOAD for the folder of the program that it starts,
+    /// which is not known for a program that is no machine's code, such as a script.
+    explicit LoadCheck(std::optional<std::filesystem::path> programFolder = std::nullopt);
+
+    /// Why the launcher cannot tell where the loader will look for libraries in the program, with these entries of
+    /// LD_PRELOAD: "$ORIGIN" where the program's folder is not known.
+    std::optional<std::string> whyUnforeseeable(std::span<const std::string> preloaded) const;
+
     /// Why the loader could not load the library, or one that it needs: a sentence that begins with its path.
     std::optional<std::string> whyNotLoadable(const std::filesystem::path& library);
 
@@ -45,12 +57,26 @@ private:
         std::optional<std::size_t> neededBy;
     };
 
-    /// The files that the loader tries for a name, in turn.
-    std::vector<std::filesystem::path> candidates(const std::string& name, std::optional<std::size_t> neededBy) const;
+    /// Offers the files that the loader tries for a name, in turn, until one is taken.
+    void offerCandidates(const std::string& name, std::optional<std::size_t> neededBy,
+                         const std::function<bool(const std::filesystem::path&)>& isTaken) const;
+    /// The text with the loader's words replaced, or nothing if one stands for a folder that is not known.
+    std::optional<std::string> expanded(std::string_view text, const std::filesystem::path* origin) const;
+    /// The folders of a search path with the loader's words replaced.
+    std::vector<std::string> foldersOf(std::string_view list, std::string_view separators,
+                                       const std::filesystem::path* origin) const;
+    /// Those that the loader tries in each folder, subfolders first. Whether one is taken.
+    bool offerFiles(const std::vector<std::string>& folders, const std::string& name,
+                    const std::function<bool(const std::filesystem::path&)>& isTaken) const;
     /// "A needs B, which", up to the library.
     std::string pathTo(std::size_t index) const;
     void add(std::filesystem::path file, SharedObject object, std::optional<std::size_t> neededBy);
 
+    std::optional<std::filesystem::path> programFolder_;
+    /// What the loader writes for $PLATFORM, and the subfolders that it looks in, as it has chosen them in this
+    /// process, which runs on the same processor with the same environment as the game will.
+    std::string platform_;
+    std::vector<std::string> subfolders_;
     std::vector<Loaded> loaded_;
     /// The names that the loaded libraries answer to.
     std::set<std::string> names_;

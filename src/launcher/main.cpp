@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string_view>
 
 #include "launcher/launch.h"
@@ -12,8 +13,8 @@ constexpr const char* kUsage =
     "Starts a Qt 6 game so that a Bluetooth controller can play it.\n";
 
 constexpr int kBadUsage = 2;
-/// Where the installation lies or what it holds, the game would start without the library.
-constexpr int kUnusableInstallation = 2;
+/// Where the installation lies, what it holds or how the game is installed, the game would start without the library.
+constexpr int kRefused = 2;
 /// As a shell answers for a command that it cannot run.
 constexpr int kCannotStart = 127;
 
@@ -32,18 +33,21 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     try {
+        const std::filesystem::path program = programFile(argv[1]);
+        ensurePlayersRights(program);
         const std::filesystem::path folder = installationDirectory() / "lib";
-        preload(folder, {nv::kLoaderLibrary});
         // The loader brings the others into the game after itself, and a fault there would only reach the game's log.
+        const std::vector<std::string> loadedAfter(std::begin(nv::kGameLibraries), std::end(nv::kGameLibraries));
         std::vector<std::filesystem::path> libraries = {folder / nv::kLoaderLibrary};
-        for (const char* library : nv::kGameLibraries) {
+        for (const std::string& library : loadedAfter) {
             libraries.push_back(folder / library);
         }
         ensureOurs(libraries);
+        preload(folder, {nv::kLoaderLibrary}, loadedAfter, program);
         execute({argv + 1, argv + argc});
-    } catch (const UnusableFolder& error) {
+    } catch (const Refusal& error) {
         std::fprintf(stderr, "nv-keymap: %s\n", error.what());
-        return kUnusableInstallation;
+        return kRefused;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "nv-keymap: %s\n", error.what());
         return kCannotStart;

@@ -74,6 +74,9 @@ Unloadable becauseOf(int error) {
     if (error == ENOENT || error == ENOTDIR) {
         return because(Kind::Missing, "is missing");
     }
+    if (error == EACCES) {
+        return because(Kind::Unreadable, std::string("cannot be read: ") + std::strerror(error));
+    }
     return because(Kind::Broken, std::string("cannot be read: ") + std::strerror(error));
 }
 

@@ -28,6 +28,8 @@ struct Unloadable {
     enum class Kind {
         /// The loader looks on for another file of the name.
         Missing,
+        /// As for a missing one, since the player may not open it.
+        Unreadable,
         ForAnotherMachine,
         /// The loader stops there.
         Broken,

@@ -2,8 +2,13 @@
 #include <elf.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <link.h>
+#include <linux/capability.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,9 +16,11 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "libraries.h"
+#include "platform/core/text.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
 
@@ -117,6 +124,37 @@ std::string described(const std::optional<std::string>& value) {
 std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+/// The folders that the system's loader searches in turn, each once, for a folder that LD_LIBRARY_PATH names to a
+/// shell of that file: the subfolders that it takes for this processor, then the folder itself, its words replaced.
+std::vector<std::string> loaderSearchPath(const std::string& folder, const Path& shell = "/bin/sh",
+                                          std::map<std::string, std::string> environment = {}) {
+    environment.insert({{"LD_DEBUG", "libs"}, {"LD_LIBRARY_PATH", folder}});
+    Process shellRun({shell, "-c", ":"}, {.environment = environment});
+    EXPECT_EQ(shellRun.wait(), 0) << shellRun.log();
+    // Such as "  search path=/a/glibc-hwcaps/x86-64-v3:/a/tls:/a		(LD_LIBRARY_PATH)".
+    constexpr std::string_view kStart = "search path=";
+    constexpr std::string_view kEnd = "\t\t(LD_LIBRARY_PATH)";
+    const std::string& log = shellRun.log();
+    const std::size_t end = log.find(kEnd);
+    const std::size_t start = log.rfind(kStart, end);
+    EXPECT_NE(end, std::string::npos) << log;
+    std::vector<std::string> folders;
+    for (const std::string& searched :
+         platform::split(log.substr(start + kStart.size(), end - start - kStart.size()), ":")) {
+        if (std::ranges::find(folders, searched) == folders.end()) {
+            folders.push_back(searched);
+        }
+    }
+    return folders;
+}
+
+/// A copy of the system's shell, so that its folder is the test's.
+Path copyShell(const Path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::filesystem::canonical("/bin/sh"), folder / "sh");
+    return folder / "sh";
 }
 
 /// What the test game prints when it has all of our libraries from that folder.
@@ -308,6 +346,198 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
     }
 }
 
+TEST(Launcher, LooksForTheLibrariesThatOursNeedWhereTheSystemsLoaderLooksInItsOrderAndNowhereElse) {
+    // Subfolders that some processor or setting has the loader look in, so that each case leaves some of them out.
+    constexpr const char* kSubfolders[] = {
+        "glibc-hwcaps/x86-64-v4",
+        "glibc-hwcaps/x86-64-v3",
+        "glibc-hwcaps/x86-64-v2",
+        "tls/x86_64/x86_64",
+        "tls/haswell/x86_64",
+        "tls/x86_64",
+        "tls/haswell",
+        "tls/avx512_1",
+        "tls",
+        "x86_64/x86_64",
+        "haswell/x86_64",
+        "x86_64",
+        "haswell",
+        "xeon_phi",
+        "avx512_1/x86_64",
+        "avx512_1",
+    };
+    const struct {
+        /// LD_LIBRARY_PATH's entry, below the test's folder.
+        const char* entry;
+        std::map<std::string, std::string> environment;
+    } cases[] = {
+        {.entry = "searched"},
+        {.entry = "searched/$PLATFORM/${LIB}"},
+        {.entry = "$ORIGIN/../searched"},
+        {.entry = "searched", .environment = {{"LD_HWCAP_MASK", "0"}}},
+        {.entry = "searched", .environment = {{"GLIBC_TUNABLES", "glibc.cpu.hwcaps=-AVX2:glibc.cpu.hwcap_mask=0x2"}}},
+    };
+    for (const auto& searched : cases) {
+        const TemporaryFolder folder;
+        const Path launcher = moveInstallation(folder.path() / "tree");
+        const Path game = copyShell(folder.path() / "game");
+        const std::string entry =
+            std::string(searched.entry).starts_with('$') ? searched.entry : (folder.path() / searched.entry).native();
+        const std::vector<std::string> order = loaderSearchPath(entry, game, searched.environment);
+        ASSERT_GE(order.size(), 2U) << "the loader searches some subfolder before the folder itself";
+        const Path plain = order.back();
+        for (const char* subfolder : kSubfolders) {
+            std::filesystem::create_directories(plain / subfolder);
+            overwrite(plain / subfolder / kSystemLibrary, "");
+        }
+        overwrite(plain / kSystemLibrary, "");
+        std::map<std::string, std::string> environment = searched.environment;
+        environment["LD_LIBRARY_PATH"] = entry;
+        for (const std::string& next : order) {
+            Process refused({launcher, game, "-c", "echo started"}, {.environment = environment});
+            EXPECT_EQ(refused.wait(), 2) << entry;
+            EXPECT_EQ(refused.log(), fmt::format("nv-keymap: {} needs {}, which is empty\n",
+                                                 (folder.path() / "tree/lib" / kPlatformLibrary).native(),
+                                                 (Path(next) / kSystemLibrary).native()));
+            std::filesystem::remove(Path(next) / kSystemLibrary);
+        }
+        Process started({launcher, game, "-c", "echo started"}, {.environment = environment});
+        EXPECT_EQ(started.wait(), 0) << entry << started.log();
+        EXPECT_EQ(started.output(), "started\n") << entry;
+    }
+}
+
+TEST(Launcher, PassesByALibraryThatThePlayerCannotReadAsTheSystemsLoaderDoes) {
+    const TemporaryFolder folder;
+    const Path launcher = moveInstallation(folder.path() / "tree");
+    const Path searched = folder.path() / "searched";
+    const std::vector<std::string> order = loaderSearchPath(searched);
+    for (const std::string& subfolder : order) {
+        std::filesystem::create_directories(subfolder);
+        overwrite(Path(subfolder) / kSystemLibrary, "");
+        std::filesystem::permissions(Path(subfolder) / kSystemLibrary, std::filesystem::perms::none);
+    }
+    // The system's own copy is taken then.
+    Process game(asPlayer({launcher, NV_GUI_PROGRAM, kProductLibrary, kPlatformLibrary, kLoaderLibrary}),
+                 {.environment = {{"LD_LIBRARY_PATH", searched},
+                                  {"XDG_DATA_HOME", folder.path()},
+                                  {"XDG_RUNTIME_DIR", folder.path()},
+                                  {"QT_QPA_PLATFORM", "offscreen"},
+                                  {"ASAN_OPTIONS", "detect_leaks=0"}}});
+    EXPECT_EQ(game.wait(), 0) << game.log();
+    EXPECT_EQ(withoutSanitizerRuntime(game.output()),
+              gameWithLibrariesOf(folder.path() / "tree/lib", "unset", described(searched.native())));
+
+    // With no other, the check says which one it could not read.
+    replaceIn(folder.path() / "tree/lib" / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
+    std::filesystem::rename(Path(order.front()) / kSystemLibrary, Path(order.front()) / "libplist-2.0.so.9");
+    Process refused(asPlayer({launcher, "sh", "-c", "echo started"}), {.environment = {{"LD_LIBRARY_PATH", searched}}});
+    EXPECT_EQ(refused.wait(), 2);
+    EXPECT_EQ(refused.log(), fmt::format("nv-keymap: {} needs {}, which cannot be read: Permission denied\n",
+                                         (folder.path() / "tree/lib" / kPlatformLibrary).native(),
+                                         (Path(order.front()) / "libplist-2.0.so.9").native()));
+}
+
+TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
+    const passwd* nobody = getpwnam("nobody");
+    const group* nogroup = getgrnam("nogroup");
+    if (geteuid() != 0 || !nobody || !nogroup) {
+        GTEST_SKIP() << "only root can give a program to another user or capabilities of its own";
+    }
+    const auto giveCapability = [](const Path& game) {
+        vfs_cap_data capabilities{};
+        capabilities.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+        capabilities.data[0].permitted = 1U << CAP_NET_RAW;
+        ASSERT_EQ(setxattr(game.c_str(), "security.capability", &capabilities, sizeof capabilities, 0), 0);
+    };
+    const struct {
+        const char* rights;
+        std::function<void(const Path& game)> give;
+        /// Root has every capability already, so another player runs that game.
+        bool isForAnotherPlayer = false;
+        const char* reason = nullptr;
+    } cases[] = {
+        {"set-user-ID to another",
+         [&](const Path& game) {
+             ASSERT_EQ(chown(game.c_str(), nobody->pw_uid, -1), 0);
+             ASSERT_EQ(chmod(game.c_str(), 04755), 0);
+         },
+         false, "is set-user-ID to another user"},
+        {"set-group-ID to another",
+         [&](const Path& game) {
+             ASSERT_EQ(chown(game.c_str(), -1, nogroup->gr_gid), 0);
+             ASSERT_EQ(chmod(game.c_str(), 02755), 0);
+         },
+         false, "is set-group-ID to another group"},
+        {"with a capability", giveCapability, true, "is given capabilities of its own"},
+        {"set-user-ID to the player", [](const Path& game) { ASSERT_EQ(chmod(game.c_str(), 04755), 0); }},
+        {"set-group-ID with the group not allowed to run it",
+         [&](const Path& game) {
+             ASSERT_EQ(chown(game.c_str(), -1, nogroup->gr_gid), 0);
+             ASSERT_EQ(chmod(game.c_str(), 02745), 0);
+         }},
+        {"with a capability, for root", giveCapability},
+    };
+    for (const auto& game : cases) {
+        const TemporaryFolder folder;
+        struct statvfs system {};
+        ASSERT_EQ(statvfs(folder.path().c_str(), &system), 0);
+        if ((system.f_flag & ST_NOSUID) != 0) {
+            GTEST_SKIP() << "the temporary folder gives programs no rights of their own";
+        }
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                        std::filesystem::perms::group_exec |
+                                                        std::filesystem::perms::others_exec);
+        const Path launcher = moveInstallation(folder.path() / "tree");
+        const Path program = copyShell(folder.path() / "game");
+        game.give(program);
+        std::vector<std::string> command = {launcher, program, "-c", "echo started"};
+        if (game.isForAnotherPlayer) {
+            command.insert(command.begin(), {"setpriv", fmt::format("--reuid={}", nobody->pw_uid),
+                                             fmt::format("--regid={}", nogroup->gr_gid), "--clear-groups"});
+        }
+        Process started(command);
+        if (game.reason) {
+            EXPECT_EQ(started.wait(), 2) << game.rights;
+            EXPECT_EQ(started.output(), "") << game.rights;
+            EXPECT_EQ(started.log(), fmt::format("nv-keymap: the system cannot preload a library into a program that "
+                                                 "runs with other rights than the player's: {} {}\n",
+                                                 program.native(), game.reason));
+        } else {
+            EXPECT_EQ(started.wait(), 0) << game.rights << started.log();
+            EXPECT_EQ(started.output(), "started\n") << game.rights;
+        }
+    }
+}
+
+TEST(Launcher, RefusesInOneLineWhereTheLoaderTakesAFolderThatAScriptHides) {
+    const TemporaryFolder folder;
+    const Path launcher = moveInstallation(folder.path() / "tree");
+    const Path script = folder.path() / "start";
+    std::ofstream(script) << "#!/bin/sh\necho started\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    // Where nv-keymap's own loader finds the library too.
+    std::filesystem::copy(systemLibrary(), folder.path() / kSystemLibrary);
+    const struct {
+        const char* variable;
+        const char* value;
+    } cases[] = {{"LD_LIBRARY_PATH", "/usr/lib:$ORIGIN/lib"},
+                 {"LD_PRELOAD", "libm.so.6 ${ORIGIN}/../../libplist-2.0.so.3"}};
+    for (const auto& named : cases) {
+        Process game({launcher, script}, {.environment = {{named.variable, named.value}}});
+        EXPECT_EQ(game.wait(), 2) << named.variable;
+        EXPECT_EQ(game.output(), "") << named.variable;
+        const std::string& log = game.log();
+        EXPECT_TRUE(log.starts_with("nv-keymap: ") && std::ranges::count(log, '\n') == 1) << log;
+        EXPECT_THAT(log, testing::AllOf(HasSubstr(named.variable), HasSubstr("$ORIGIN")));
+    }
+    // The folder of a program of machine code is known.
+    Process game({launcher, copyShell(folder.path() / "game"), script},
+                 {.environment = {{"LD_LIBRARY_PATH", "$ORIGIN"}}});
+    EXPECT_EQ(game.wait(), 0) << game.log();
+    EXPECT_EQ(game.output(), "started\n");
+}
+
 TEST(Launcher, WhatAStartScriptAddsToThePreloadOnTheWayStaysForTheGamesChildren) {
     const TemporaryFolder folder;
     const Path launcher = moveInstallation(folder.path() / "games");
@@ -332,6 +562,17 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
     }
     const Path working = folder.path() / "working";
     moveInstallation(working);
+    // The other installation through each of the loader's words, and in the subfolder that it takes first.
+    const Path platform = loaderSearchPath(folder.path() / "$PLATFORM").back();
+    std::filesystem::create_directory_symlink(other.parent_path(), platform);
+    const Path system = loaderSearchPath(folder.path() / "words/$LIB").back();
+    std::filesystem::create_directories(system.parent_path());
+    std::filesystem::create_directory_symlink(other, system);
+    const Path origin = std::filesystem::canonical(NV_GUI_PROGRAM).parent_path();
+    const Path hardware = folder.path() / "hardware";
+    const Path best = loaderSearchPath(hardware).front();
+    std::filesystem::create_directories(best);
+    std::filesystem::copy(other / kLoaderLibrary, best);
     for (const std::string name : {"games", "my games"}) {
         const Path own = folder.path() / name / "lib";
         const Path launcher = moveInstallation(own.parent_path());
@@ -350,6 +591,10 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
             {.preload = other / kLoaderLibrary},
             {.preload = "libm.so.6 " + (other / kProductLibrary).native() + ':' + (other / kPlatformLibrary).native()},
             {.preload = kLoaderLibrary, .searchPath = other},
+            {.preload = (folder.path() / "$PLATFORM/lib" / kLoaderLibrary).native()},
+            {.preload = (folder.path() / "words/${LIB}" / kLoaderLibrary).native()},
+            {.preload = "$ORIGIN/" + (std::filesystem::relative(other, origin) / kLoaderLibrary).native()},
+            {.preload = kLoaderLibrary, .searchPath = hardware},
         };
         for (const auto& player : players) {
             std::vector<std::string> command = {"env", "-u", "LD_PRELOAD", "-u", "LD_LIBRARY_PATH"};
