@@ -32,6 +32,18 @@ bool mustBeChildWindow() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+/// To Qt an empty mask means none at all, so a mask that takes in nothing is a point outside the window.
+QRegion nowhere() {
+    return {-1, -1, 1, 1};
+}
+
+/// The mask of a window that is not cut to a shape. On X11 Qt keeps a window that is transparent for input out of
+/// the pointer's way whatever its mask. On Wayland Qt leaves that to the mask, which is the surface's input region,
+/// and no mask takes in the whole surface: it would catch every click that the game is meant to get.
+QRegion unshapedMask() {
+    return mustBeChildWindow() ? nowhere() : QRegion();
+}
+
 bool belongsToShape(QRgb pixel) {
     return qAlpha(pixel) >= kShapeMinimumAlpha ||
            std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= kShapeMinimumLight;
@@ -115,7 +127,7 @@ void OverlaySurface::prepareToShow() {
     if (isShaped_) {
         updateShape({}, {});
     } else {
-        setMask({});
+        setMask(unshapedMask());
     }
 }
 
@@ -151,7 +163,7 @@ void OverlaySurface::paint() {
         isShaped_ = shaped;
         dirty_ = whole;
         if (!shaped) {
-            setMask({});
+            setMask(unshapedMask());
         }
     }
     if (store_.size() != size()) {
@@ -186,9 +198,7 @@ void OverlaySurface::updateShape(const QImage& pixels, const QRegion& painted) {
     for (const QRect& area : painted) {
         shape_ += shapeOf(pixels, area);
     }
-    // To Qt an empty mask means none at all.
-    const QRegion outside(-1, -1, 1, 1);
-    if (const QRegion wanted = shape_.isEmpty() ? outside : shape_; wanted != mask()) {
+    if (const QRegion wanted = shape_.isEmpty() ? nowhere() : shape_; wanted != mask()) {
         setMask(wanted);
     }
 }
