@@ -1,4 +1,4 @@
-#include "platform/webhost/page_proxy.h"
+#include "platform/webhost/page_relay.h"
 
 #include <QHostInfo>
 #include <QTcpSocket>
@@ -33,9 +33,9 @@ QString authorityOf(const QString& host, quint16 port) {
 }  // namespace
 
 /// One connection of the engine, from its request to its end.
-class PageProxy::Tunnel : public QObject {
+class PageRelay::Tunnel : public QObject {
 public:
-    Tunnel(QTcpSocket* client, const PageProxy& proxy)
+    Tunnel(QTcpSocket* client, const PageRelay& proxy)
         : QObject(client->parent()),
           client_(client),
           hostAliases_(proxy.hostAliases_),
@@ -166,7 +166,7 @@ private:
     bool isOpen_ = false;
 };
 
-PageProxy::PageProxy(HostAliases hostAliases) : hostAliases_(std::move(hostAliases)) {
+PageRelay::PageRelay(HostAliases hostAliases) : hostAliases_(std::move(hostAliases)) {
     server_.listen(QHostAddress::LocalHost);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* client = server_.nextPendingConnection()) {
@@ -175,7 +175,7 @@ PageProxy::PageProxy(HostAliases hostAliases) : hostAliases_(std::move(hostAlias
     });
 }
 
-QString PageProxy::address() const {
+QString PageRelay::address() const {
     return QString("socks5://127.0.0.1:%1").arg(server_.serverPort());
 }
 

@@ -14,9 +14,9 @@ using HostAliases = QHash<QString, QString>;
 /// A SOCKS5 relay on loopback through which the engine makes every connection: for the page, its frames, pictures,
 /// scripts, fetches and WebSockets, and for each hop of a redirect. So the address that a host resolves to is judged,
 /// and connected to, here, before anything is sent, which the engine's own request hooks cannot promise for a redirect.
-class PageProxy : public QObject {
+class PageRelay : public QObject {
 public:
-    explicit PageProxy(HostAliases hostAliases);
+    explicit PageRelay(HostAliases hostAliases);
 
     /// Where the engine finds the relay: "socks5://127.0.0.1:port".
     QString address() const;
