@@ -15,8 +15,9 @@ constexpr int kUsageError = 2;
 constexpr int kEngineFatalLevel = 3;
 
 /// The engine draws in software, off screen, and makes no request of its own accord. It connects only through the
-/// relay, loopback included. Its log would only be dropped by the view, so it keeps it to fatal errors. It reads this
-/// when the first page is made.
+/// relay, loopback included, and since the relay carries no datagrams, a page's peer connections send none: they may
+/// reach their servers over TCP through the relay, where the address is judged like any other. Its log would only be
+/// dropped by the view, so it keeps it to fatal errors. It reads this when the first page is made.
 void configureEngine(const nv::platform::PageRelay& relay, const nv::platform::HostAliases& hostAliases) {
     QStringList flags{"--disable-gpu",
                       "--disable-background-networking",
@@ -26,7 +27,8 @@ void configureEngine(const nv::platform::PageRelay& relay, const nv::platform::H
                       "--touch-events=enabled",
                       "--disable-features=DnsOverHttps,PaintHolding",
                       "--proxy-server=" + relay.address(),
-                      "--proxy-bypass-list=<-loopback>"};
+                      "--proxy-bypass-list=<-loopback>",
+                      "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"};
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
