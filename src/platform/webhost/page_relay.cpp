@@ -61,6 +61,9 @@ public:
 
 private:
     void receive() {
+        if (client_->state() != QAbstractSocket::ConnectedState) {
+            return;
+        }
         if (upstream_) {
             pass();
         } else if (!hasGreeted_) {
