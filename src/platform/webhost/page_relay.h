@@ -19,8 +19,9 @@ class PageRelay : public QObject {
 public:
     /// The engine keeps far fewer connections through one proxy; a page that goes past this one is misbehaving.
     static constexpr int kMostTunnels = 256;
-    /// What a tunnel holds, in each direction, of what one side has sent and the other has not yet taken: enough to
-    /// keep a fast link busy, and small enough that a page cannot fill the process's memory through a slow one.
+    /// What each of a tunnel's buffers holds at most, of what one side has sent and the other has not yet taken:
+    /// enough to keep a fast link busy, and small enough that a page cannot fill the process's memory through a slow
+    /// one. Beyond it, the sender waits.
     static constexpr qint64 kHeldBytes = 64 * 1024;
 
     explicit PageRelay(HostAliases hostAliases);
