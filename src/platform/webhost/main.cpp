@@ -6,7 +6,7 @@
 
 #include "platform/web/page_protocol.h"
 #include "platform/webhost/page_host.h"
-#include "platform/webhost/page_proxy.h"
+#include "platform/webhost/page_relay.h"
 
 namespace {
 
@@ -15,9 +15,10 @@ constexpr int kUsageError = 2;
 constexpr int kEngineFatalLevel = 3;
 
 /// The engine draws in software, off screen, and makes no request of its own accord. It connects only through the
-/// relay, loopback included. Its log would only be dropped by the view, so it keeps it to fatal errors. It reads this
-/// when the first page is made.
-void configureEngine(const nv::platform::PageProxy& proxy, const nv::platform::HostAliases& hostAliases) {
+/// relay, loopback included, and since the relay carries no datagrams, a page's peer connections send none: they may
+/// reach their servers over TCP through the relay, where the address is judged like any other. Its log would only be
+/// dropped by the view, so it keeps it to fatal errors. It reads this when the first page is made.
+void configureEngine(const nv::platform::PageRelay& relay, const nv::platform::HostAliases& hostAliases) {
     QStringList flags{"--disable-gpu",
                       "--disable-background-networking",
                       "--disable-component-update",
@@ -25,8 +26,9 @@ void configureEngine(const nv::platform::PageProxy& proxy, const nv::platform::H
                       QString("--log-level=%1").arg(kEngineFatalLevel),
                       "--touch-events=enabled",
                       "--disable-features=DnsOverHttps,PaintHolding",
-                      "--proxy-server=" + proxy.address(),
-                      "--proxy-bypass-list=<-loopback>"};
+                      "--proxy-server=" + relay.address(),
+                      "--proxy-bypass-list=<-loopback>",
+                      "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"};
     if (geteuid() == 0) {
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
@@ -72,8 +74,8 @@ int main(int argc, char** argv) {
     for (qsizetype index = 2; index + 1 < arguments.size(); index += 2) {
         hostAliases.insert(arguments[index], arguments[index + 1]);
     }
-    nv::platform::PageProxy proxy(hostAliases);
-    configureEngine(proxy, hostAliases);
-    const nv::platform::PageHost host(socket, pixels, proxy);
+    nv::platform::PageRelay relay(hostAliases);
+    configureEngine(relay, hostAliases);
+    const nv::platform::PageHost host(socket, pixels, relay);
     return QApplication::exec();
 }

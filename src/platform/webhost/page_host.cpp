@@ -9,8 +9,8 @@ namespace nv::platform {
 using enum PageMessageType;
 
 // Nothing needs saving, and the engine's orderly shutdown may wait for a page; hence _Exit.
-PageHost::PageHost(int socket, int pixels, PageProxy& proxy)
-    : proxy_(proxy),
+PageHost::PageHost(int socket, int pixels, PageRelay& relay)
+    : relay_(relay),
       channel_(socket, std::bind_front(&PageHost::receive, this), [] { std::_Exit(EXIT_SUCCESS); }),
       page_(std::bind_front(&PageHost::mayNavigate, this)),
       bridge_(page_,
@@ -52,7 +52,7 @@ void PageHost::receive(const PageMessage& message) {
         case SetLocalNetworkOrigins: {
             std::vector<std::string> origins;
             std::ranges::transform(message.get<QStringList>(1), std::back_inserter(origins), &QString::toStdString);
-            proxy_.setLocalNetworkOrigins(message.get<bool>(0) ? std::optional(std::move(origins)) : std::nullopt);
+            relay_.setLocalNetworkOrigins(message.get<bool>(0) ? std::optional(std::move(origins)) : std::nullopt);
             break;
         }
         case Export:

@@ -6,7 +6,7 @@
 #include "platform/web/page_channel.h"
 #include "platform/webhost/page_camera.h"
 #include "platform/webhost/page_input.h"
-#include "platform/webhost/page_proxy.h"
+#include "platform/webhost/page_relay.h"
 #include "platform/webhost/script_bridge.h"
 #include "platform/webhost/settle_watch.h"
 #include "platform/webhost/web_page.h"
@@ -17,7 +17,7 @@ namespace nv::platform {
 /// The process ends when the view goes away or the page's renderer dies.
 class PageHost : public QObject {
 public:
-    PageHost(int socket, int pixels, PageProxy& proxy);
+    PageHost(int socket, int pixels, PageRelay& relay);
 
 private:
     void receive(const PageMessage& message);
@@ -27,7 +27,7 @@ private:
     void reportCaret();
     bool reportSettled(int number);
 
-    PageProxy& proxy_;
+    PageRelay& relay_;
     PageChannel channel_;
     WebPage page_;
     QWebEngineView view_;

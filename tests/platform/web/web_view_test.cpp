@@ -1,11 +1,18 @@
 #include "platform/web/web_view.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/text.h"
 #include "platform/http/network_overrides.h"
@@ -38,6 +45,45 @@ std::string procFile(const std::string& path) {
 int helperPid() {
     return intValue(procFile("self/task/" + std::to_string(getpid()) + "/children"));
 }
+
+/// The port on 127.0.0.1 where the process listens.
+int listeningPort(int process) {
+    constexpr int kListening = 0x0A;
+    std::istringstream table(procFile("net/tcp"));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        unsigned port = 0;
+        unsigned state = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line.c_str(), " %*u: 0100007F:%x %*s %x %*s %*s %*s %*u %*d %lu", &port, &state, &inode) == 3 &&
+            state == kListening) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd")) {
+                if (std::filesystem::read_symlink(entry, error) == "socket:[" + std::to_string(inode) + "]") {
+                    return static_cast<int>(port);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+/// Asks a SOCKS5 relay for a tunnel to a web server and for a page through it, and prints what comes back.
+constexpr auto kSocksClient = R"(
+import socket, struct, sys
+relay, target, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+answer = b""
+try:
+    with socket.create_connection(("127.0.0.1", relay)) as connection:
+        request = b"GET " + path.encode() + b" HTTP/1.0\r\n\r\n"
+        connection.sendall(b"\x05\x01\x00\x05\x01\x00\x01\x7f\x00\x00\x01" + struct.pack(">H", target) + request)
+        while chunk := connection.recv(4096):
+            answer += chunk
+except (BrokenPipeError, ConnectionResetError):
+    pass
+print(answer[:2].hex() or "nothing")
+)";
 
 class WebViewTest : public testing::Test, public WebViewDelegate {
 protected:
@@ -97,6 +143,77 @@ protected:
     WebView* view_ = stage_.add<WebView>(kFrame);
     std::vector<std::string> said_;
     std::vector<std::string> loads_;
+};
+
+/// A network of the test's own, with an interface beside loopback as every real machine has one, where a page's engine
+/// finds addresses of its own to offer a peer. The test's main thread, and the processes that it starts, are in it
+/// until the test ends. Only root can make one.
+class OwnNetwork {
+protected:
+    OwnNetwork() {
+        if (geteuid() == 0 && unshare(CLONE_NEWNET) == 0) {
+            isOwn_ = std::system(
+                         "ip link set lo up && ip link add nv0 type veth peer name nv1 && "
+                         "ip address add 10.1.2.1/24 dev nv0 && ip link set nv0 up && ip link set nv1 up") == 0;
+        }
+    }
+    ~OwnNetwork() {
+        setns(original_, CLONE_NEWNET);
+        close(original_);
+    }
+    OwnNetwork(const OwnNetwork&) = delete;
+    OwnNetwork& operator=(const OwnNetwork&) = delete;
+
+    /// Makes the address one of this machine's, so that a test can listen there.
+    static void addAddress(const std::string& address) {
+        EXPECT_EQ(std::system(("ip address add " + address + "/32 dev nv1").c_str()), 0) << address;
+    }
+
+    int original_ = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    bool isOwn_ = false;
+};
+
+/// A socket of the given type at an address and port, which counts what reaches it.
+class Listening {
+public:
+    Listening(int type, const std::string& host, int port) : socket_(socket(AF_INET, type | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
+        inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+        EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << host;
+        if (type == SOCK_STREAM) {
+            listen(socket_, 1);
+        }
+    }
+    ~Listening() { close(socket_); }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+    /// The datagrams or connections that have come.
+    int arrivals() const {
+        int count = 0;
+        char datagram[2048];
+        for (int taken = 0; taken >= 0; ++count) {
+            taken = static_cast<int>(recv(socket_, datagram, sizeof datagram, 0));
+            if (taken < 0 && errno == EINVAL) {
+                const int connection = accept(socket_, nullptr, nullptr);
+                taken = connection;
+                close(connection);
+            }
+        }
+        return count - 1;
+    }
+
+private:
+    int socket_;
+};
+
+class WebViewOnItsOwnNetworkTest : protected OwnNetwork, public WebViewTest {
+protected:
+    void SetUp() override {
+        if (!isOwn_) {
+            GTEST_SKIP() << "only root can give the test a network of its own";
+        }
+    }
 };
 
 class DenseWebViewTest : public WebViewTest {
@@ -226,8 +343,9 @@ TEST_F(WebViewTest, APageKeptOffThePlayersNetworkReachesOnlyTheNamedOriginThere)
     beside.servePage("/page", "another service of this machine");
     site_.redirect("/aside", beside.url("/redirected"));
     site_.serve("/named", {.body = "named"});
-    overrideNetwork({.hostAliases = {{"router.example", beside.address()}}});
-    view_->keepOffLocalNetwork({site_.url()});
+    // A named origin is judged by the port that the page names, whatever port its alias has.
+    overrideNetwork({.hostAliases = {{"router.example", beside.address()}, {"named.example", site_.address()}}});
+    view_->keepOffLocalNetwork({site_.url(), "http://named.example"});
     show("<img src=" + beside.url("/image") + "><iframe src=" + beside.url("/frame") +
          "></iframe><script>const beside = '" + beside.url() + R"html(';
         const tries = [beside + '/fetch', '/aside', 'http://router.example/fetch'].map(url => fetch(url, {mode: 'no-cors'}));
@@ -235,13 +353,14 @@ TEST_F(WebViewTest, APageKeptOffThePlayersNetworkReachesOnlyTheNamedOriginThere)
         tries.push(new Promise((opened, failed) => Object.assign(socket, {onopen: opened, onerror: failed})));
         Promise.allSettled(tries).then(results => bridge.say(...results.map(result => result.status)));
         fetch('/named').then(reply => reply.text()).then(text => bridge.say(text));
+        fetch('http://named.example/named', {mode: 'no-cors'}).then(() => bridge.say('aliased'), () => bridge.say());
     </script>)html");
     ASSERT_TRUE(test::eventually([this] {
         stage_.frames(0);
-        return said_.size() == 2;
+        return said_.size() == 3;
     }));
-    EXPECT_THAT(said(),
-                testing::UnorderedElementsAre(R"(["named"])", R"(["rejected","rejected","rejected","rejected"])"));
+    EXPECT_THAT(said(), testing::UnorderedElementsAre(R"(["named"])", R"(["aliased"])",
+                                                      R"(["rejected","rejected","rejected","rejected"])"));
 
     load(beside.url("/page"));
     load("http://router.example/page");
@@ -249,6 +368,66 @@ TEST_F(WebViewTest, APageKeptOffThePlayersNetworkReachesOnlyTheNamedOriginThere)
     EXPECT_THAT(loads_, ElementsAre("/", "failed", "failed", "failed"));
     for (const char* path : {"/page", "/image", "/frame", "/fetch", "/redirected", "/socket"}) {
         EXPECT_THAT(beside.requestsFor(path), IsEmpty()) << path;
+    }
+}
+
+TEST_F(WebViewTest, ItsRelayServesItsEngineAlone) {
+    show("<div style='background:#f00'></div>");
+    const int relay = listeningPort(helperPid());
+    ASSERT_NE(relay, 0);
+    const std::string port = site_.address().substr(site_.address().rfind(':') + 1);
+    std::vector<std::vector<std::string>> others{
+        {"/usr/bin/python3", "-c", kSocksClient, std::to_string(relay), port, "/relayed"}};
+    if (geteuid() == 0) {
+        others.push_back({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        others.back().insert(others.back().end(), others.front().begin(), others.front().end());
+    }
+    for (const auto& command : others) {
+        test::Process other(command);
+        EXPECT_EQ(other.wait(), 0) << command.front() << other.log();
+        EXPECT_EQ(other.output(), "nothing\n") << command.front();
+    }
+    EXPECT_THAT(site_.requestsFor("/relayed"), IsEmpty());
+
+    view_->reload();
+    settle();
+    EXPECT_EQ(stage_.colorAt(row(0)), kRed);
+}
+
+TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughTheRelay) {
+    constexpr int kPort = 3478;
+    std::vector<std::unique_ptr<Listening>> servers;
+    const std::vector<std::string> hosts{"10.1.2.3", "127.0.0.2", "192.168.7.7"};
+    for (const std::string& host : hosts) {
+        if (!host.starts_with("127.")) {
+            addAddress(host);
+        }
+        for (const int type : {SOCK_DGRAM, SOCK_STREAM}) {
+            servers.push_back(std::make_unique<Listening>(type, host, kPort));
+        }
+    }
+    view_->keepOffLocalNetwork({site_.url()});
+    show(R"html(<script>
+        const servers = )html" +
+         toJsonText(Json(hosts)) + R"html(.map(host => host + ':3478');
+        const connection = new RTCPeerConnection({iceServers: [
+            {urls: servers.map(server => 'stun:' + server)},
+            {urls: servers.flatMap(server => ['turn:' + server, 'turn:' + server + '?transport=tcp']),
+             username: 'player', credential: 'secret'}]});
+        connection.createDataChannel('game');
+        connection.onicegatheringstatechange = () => {
+            if (connection.iceGatheringState == 'complete') {
+                bridge.say('gathered');
+            }
+        };
+        connection.createOffer().then(offer => connection.setLocalDescription(offer));
+    </script>)html");
+    ASSERT_TRUE(test::eventually([this] {
+        stage_.frames(0);
+        return !said_.empty();
+    }));
+    for (std::size_t index = 0; index < servers.size(); ++index) {
+        EXPECT_EQ(servers[index]->arrivals(), 0) << hosts[index / 2] << (index % 2 == 0 ? " udp" : " tcp");
     }
 }
 
