@@ -415,12 +415,15 @@ TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughT
             {urls: servers.flatMap(server => ['turn:' + server, 'turn:' + server + '?transport=tcp']),
              username: 'player', credential: 'secret'}]});
         connection.createDataChannel('game');
-        connection.onicegatheringstatechange = () => {
+        const gathered = new Promise(done => connection.onicegatheringstatechange = () => {
             if (connection.iceGatheringState == 'complete') {
-                bridge.say('gathered');
+                done();
             }
-        };
+        });
         connection.createOffer().then(offer => connection.setLocalDescription(offer));
+        // A transport of the page's own speaks in datagrams too.
+        const transports = servers.map(server => new WebTransport('https://' + server + '/game').ready);
+        Promise.allSettled([gathered, ...transports]).then(() => bridge.say('gathered'));
     </script>)html");
     ASSERT_TRUE(test::eventually([this] {
         stage_.frames(0);
