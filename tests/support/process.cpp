@@ -25,7 +25,8 @@ Process::Process(const std::vector<std::string>& command, const Setup& setup) : 
     for (const std::string& word : command) {
         words.append(QString::fromStdString(word));
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment =
+        setup.inheritsEnvironment ? QProcessEnvironment::systemEnvironment() : QProcessEnvironment();
     for (const auto& [name, value] : setup.environment) {
         environment.insert(QString::fromStdString(name), QString::fromStdString(value));
     }

@@ -13,15 +13,20 @@ class QProcess;
 
 namespace nv::test {
 
+/// How a process starts.
+struct ProcessSetup {
+    /// Changes to the test's own environment, or with `inheritsEnvironment` off the whole environment.
+    std::map<std::string, std::string> environment;
+    platform::Path workingFolder;
+    std::string input;
+    /// Off for a program that must not depend on how the machine or the developer has set up their session.
+    bool inheritsEnvironment = true;
+};
+
 /// A program that a test starts. It is ended with this object at the latest.
 class Process {
 public:
-    struct Setup {
-        /// Changes to the test's own environment.
-        std::map<std::string, std::string> environment;
-        platform::Path workingFolder;
-        std::string input;
-    };
+    using Setup = ProcessSetup;
 
     /// A program that cannot be started fails the test.
     explicit Process(const std::vector<std::string>& command, const Setup& setup = {});

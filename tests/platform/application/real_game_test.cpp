@@ -160,11 +160,14 @@ TEST_P(RealWindowManager, TheOverlayHasNoFrameNorEntryAndComesBackWithTheGameAnd
 
 TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeyboard) {
     ASSERT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
-    // Another program's window over the game lies over the overlay too, until the game is raised again.
-    const auto other = desktop_.start({"xmessage", "-geometry", "400x300+0+0", "over the game"});
+    // Another program's window over the game lies over the overlay too, until the game is raised again. A window
+    // manager's helper may show an xmessage of its own, so the cover is known by a title that only it has.
+    constexpr const char* kCoverTitle = "Cover over the game";
+    const auto other = desktop_.start({"xmessage", "-title", kCoverTitle, "-geometry", "400x300+0+0", "over the game"});
     std::string cover;
     ASSERT_TRUE(eventually([&] {
-        cover = desktop_.xdotool({"search", "--onlyvisible", "--classname", "xmessage"});
+        const std::vector<std::string> found = desktop_.shownWindows({"--name", fmt::format("^{}$", kCoverTitle)});
+        cover = found.empty() ? "" : found.front();
         return !cover.empty();
     })) << other->log();
     const Point corner = square() - Point{200, 150};
