@@ -184,12 +184,45 @@ TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeybo
     EXPECT_EQ(game_->closeWithAltF4(), 0) << game_->process().log();
 }
 
+TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates) {
+    const auto holds = [&] { return showsSquare() && game_->isOverlayJustAbove(); };
+    ASSERT_TRUE(eventually(holds)) << game_->process().log();
+    // As the game's own switch or the window manager's key asks for it. The window manager restacks the game's frame
+    // each way, among windows of its own.
+    const auto hasState = [&](std::string_view state) {
+        return desktop_.ask({"xprop", "-id", game_->window(), "_NET_WM_STATE"}).find(state) != std::string::npos;
+    };
+    struct State {
+        const char* request;
+        const char* shown;
+    };
+    for (const State& state : {State{"fullscreen", "_NET_WM_STATE_FULLSCREEN"},
+                               State{"maximized_vert,maximized_horz", "_NET_WM_STATE_MAXIMIZED_VERT"},
+                               State{"above", "_NET_WM_STATE_ABOVE"}}) {
+        SCOPED_TRACE(state.request);
+        for (const char* change : {"add", "remove"}) {
+            desktop_.ask({"wmctrl", "-i", "-r", game_->window(), "-b", std::string(change) + ',' + state.request});
+            EXPECT_TRUE(eventually([&] { return hasState(state.shown) == (change == std::string_view("add")); }));
+            EXPECT_TRUE(eventually(holds)) << change << '\n' << game_->process().log();
+        }
+    }
+    // Withdrawn and shown again, the game gets a new frame.
+    const std::string frame = desktop_.topLevelOf(game_->window());
+    desktop_.xdotool({"windowunmap", game_->window()});
+    ASSERT_TRUE(eventually([&] { return !desktop_.isViewable(game_->window()) && !showsSquare(); }));
+    desktop_.xdotool({"windowmap", game_->window()});
+    EXPECT_TRUE(eventually([&] { return desktop_.topLevelOf(game_->window()) != frame && holds(); }))
+        << game_->process().log();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , RealWindowManager,
     testing::Values(WindowManagerCase{"openbox", Desktop::WindowManager::Openbox, Desktop::Compositor::Running},
                     WindowManagerCase{"openbox_shaped", Desktop::WindowManager::Openbox, Desktop::Compositor::None},
                     WindowManagerCase{"fluxbox", Desktop::WindowManager::Fluxbox, Desktop::Compositor::Running},
-                    WindowManagerCase{"fluxbox_shaped", Desktop::WindowManager::Fluxbox, Desktop::Compositor::None}),
+                    WindowManagerCase{"fluxbox_shaped", Desktop::WindowManager::Fluxbox, Desktop::Compositor::None},
+                    WindowManagerCase{"icewm", Desktop::WindowManager::Icewm, Desktop::Compositor::Running},
+                    WindowManagerCase{"icewm_shaped", Desktop::WindowManager::Icewm, Desktop::Compositor::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
