@@ -90,6 +90,25 @@ TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
     EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); }));
 }
 
+TEST(RealGame, TheOverlayFollowsACompositorThatGoesAndOneThatComes) {
+    Desktop desktop;
+    Pentobi game(desktop, {}, withProbe());
+    const Rect window = game.frame();
+    // Composited, the veil dims the game; without, the overlay is cut to its shape and the game shows bare, never
+    // black behind the overlay's clear pixels.
+    const auto shows = [&](Desktop::Compositor compositor) {
+        const int brightness = brightnessIn(desktop, window);
+        return desktop.pixel(squareOn(window)) == kProbeSquareColor &&
+               (compositor == Desktop::Compositor::Running ? std::abs(brightness - 240 * kProbeVeilAlpha) < 10
+                                                           : brightness > 200);
+    };
+    ASSERT_TRUE(eventually([&] { return shows(Desktop::Compositor::Running); })) << game.process().log();
+    for (const auto compositor : {Desktop::Compositor::None, Desktop::Compositor::Running, Desktop::Compositor::None}) {
+        desktop.setCompositor(compositor);
+        EXPECT_TRUE(eventually([&] { return shows(compositor); })) << game.process().log();
+    }
+}
+
 struct WindowManagerCase {
     const char* name;
     Desktop::WindowManager manager;
