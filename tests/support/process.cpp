@@ -83,6 +83,22 @@ std::string withoutSanitizerRuntime(std::string output) {
     return output;
 }
 
+void leaveTheDevelopersSession() {
+    for (const QString& name : QProcessEnvironment::systemEnvironment().keys()) {
+        // What Qt logs may still be chosen.
+        const bool changesOnlyLogs =
+            name == QLatin1String("QT_LOGGING_RULES") || name == QLatin1String("QT_MESSAGE_PATTERN");
+        if ((name.startsWith(QLatin1String("QT_")) || name.startsWith(QLatin1String("QML")) ||
+             name.startsWith(QLatin1String("LC_")) || name.startsWith(QLatin1String("LD_"))) &&
+            !changesOnlyLogs) {
+            qunsetenv(name.toLocal8Bit().constData());
+        }
+    }
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "UTC");
+}
+
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     while (!condition()) {

@@ -51,6 +51,11 @@ private:
 /// of the lists in a test program's output, as "[A:B]" or "unset".
 std::string withoutSanitizerRuntime(std::string output);
 
+/// Takes out of a test program's environment what a developer's session sets there to change how Qt shows things and
+/// where programs find their libraries, and fixes the time zone and the language, so that neither the program nor
+/// those that it starts differ from one machine to another. Call it first in main().
+void leaveTheDevelopersSession();
+
 /// For what happens in other processes, on real time: asks until the answer is yes, and gives up after a long while.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::minutes(1));
 
