@@ -53,13 +53,19 @@ int brightnessIn(const Desktop& desktop, Rect window) {
     return static_cast<int>(desktop.pixel(squareOn(window) - Point{60, 0}) & 0xFFU);
 }
 
+/// What the game's background shows through the probe's veil, composited, and bare, where the shape leaves the veil
+/// out.
+constexpr double kVeiledBrightness = 240 * kProbeVeilAlpha;
+constexpr int kBrightnessTolerance = 10;
+constexpr int kLeastBareBrightness = 200;
+
 TEST(RealGame, TheOverlayLiesOverItFollowsItAndASynthesizedTouchOpensItsMenu) {
     const Desktop desktop;
     Pentobi game(desktop, {}, withProbe());
     const auto showsSquare = [&](Rect window) { return desktop.pixel(squareOn(window)) == kProbeSquareColor; };
     const Rect first = game.frame();
     ASSERT_TRUE(eventually([&] { return showsSquare(first); })) << game.process().log();
-    EXPECT_NEAR(brightnessIn(desktop, first), 240 * kProbeVeilAlpha, 10);
+    EXPECT_NEAR(brightnessIn(desktop, first), kVeiledBrightness, kBrightnessTolerance);
 
     const Rect second{30, 40, 900, 560};
     game.setFrame(second);
@@ -83,7 +89,7 @@ TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
     Pentobi game(desktop, {}, withProbe());
     const Rect window = game.frame();
     ASSERT_TRUE(eventually([&] { return desktop.pixel(squareOn(window)) == kProbeSquareColor; }));
-    EXPECT_GT(brightnessIn(desktop, window), 200);
+    EXPECT_GT(brightnessIn(desktop, window), kLeastBareBrightness);
 
     ASSERT_FALSE(game.isMenuOpen());
     desktop.click(window.origin() + Pentobi::menuButton(window.size()));
@@ -99,8 +105,9 @@ TEST(RealGame, TheOverlayFollowsACompositorThatGoesAndOneThatComes) {
     const auto shows = [&](Desktop::Compositor compositor) {
         const int brightness = brightnessIn(desktop, window);
         return desktop.pixel(squareOn(window)) == kProbeSquareColor &&
-               (compositor == Desktop::Compositor::Running ? std::abs(brightness - 240 * kProbeVeilAlpha) < 10
-                                                           : brightness > 200);
+               (compositor == Desktop::Compositor::Running
+                    ? std::abs(brightness - kVeiledBrightness) < kBrightnessTolerance
+                    : brightness > kLeastBareBrightness);
     };
     ASSERT_TRUE(eventually([&] { return shows(Desktop::Compositor::Running); })) << game.process().log();
     for (const auto compositor : {Desktop::Compositor::None, Desktop::Compositor::Running, Desktop::Compositor::None}) {
