@@ -26,6 +26,7 @@
 #include "platform/views/rendering.h"
 #include "screens.h"
 #include "support/online_stage.h"
+#include "support/process.h"
 
 namespace nv::bench {
 namespace {
@@ -309,6 +310,7 @@ void measureGrowth(Overlay& overlay) {
 }  // namespace nv::bench
 
 int main(int argc, char** argv) {
+    nv::test::leaveTheDevelopersSession();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     const QGuiApplication application(argc, argv);

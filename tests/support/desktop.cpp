@@ -1,10 +1,12 @@
 #include "support/desktop.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QtEndian>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "platform/core/text.h"
 
@@ -31,6 +33,52 @@ std::streamoff startOfPixels(std::ifstream& dump) {
     return qFromBigEndian(header[0]) + qFromBigEndian(header[kColorCountField]) * kColorEntrySize;
 }
 
+/// Where the desktop's programs look for others: Debian's folders only, and none that a developer has added.
+constexpr const char* kProgramFolders = "/usr/bin:/bin:/usr/games";
+
+/// Fluxbox sets no background, which would need a program that sets it, shows no tool bar, and else keeps its
+/// package's defaults: its keys among them.
+constexpr const char* kFluxboxInit = R"(session.styleOverlay: ~/.fluxbox/overlay
+session.screen0.rootCommand:
+session.screen0.toolbar.visible: false
+session.screen0.allowRemoteActions: false
+)";
+constexpr const char* kFluxboxOverlay = "background: none\n";
+/// Icewm shows no splash picture, no task bar and no switching at the screen's edges, which the mouse of a test
+/// reaches.
+constexpr const char* kIcewmPreferences = R"(Splash=""
+ShowTaskBar=0
+EdgeSwitch=0
+HorizontalEdgeSwitch=0
+VerticalEdgeSwitch=0
+)";
+
+/// What the server says of the owner of the screen's compositing, which Qt follows too.
+bool isComposited(const std::string& display) {
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(display.c_str(), nullptr),
+                                                                                  &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get())) {
+        return false;
+    }
+    constexpr std::string_view kSelection = "_NET_WM_CM_S0";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection.get(),
+                              xcb_intern_atom(connection.get(), 0, kSelection.size(), kSelection.data()), nullptr),
+        &std::free);
+    if (!atom) {
+        return false;
+    }
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection.get(), xcb_get_selection_owner(connection.get(), atom->atom), nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_NONE;
+}
+
+/// xwininfo names a window in hexadecimal, xdotool in decimal.
+std::string inDecimal(std::string_view hexadecimal) {
+    return std::to_string(std::stoul(std::string(hexadecimal), nullptr, 16));
+}
+
 enum class WindowState { Withdrawn, Normal, Iconic };
 
 /// As the window manager has set it on the window.
@@ -48,18 +96,36 @@ Desktop::Desktop(Compositor compositor)
                whole(kScreenWidth) + 'x' + whole(kScreenHeight) + "x24"}) {
     EXPECT_TRUE(eventually([&] { return server_.output().ends_with('\n'); })) << server_.log();
     display_ = ':' + std::string(platform::trimmed(server_.output()));
-    if (compositor == Compositor::Running) {
+    setCompositor(compositor);
+}
+
+void Desktop::setCompositor(Compositor compositor) {
+    if (compositor == Compositor::Running && !compositor_) {
         compositor_ = start({"xcompmgr"});
-        EXPECT_TRUE(eventually([&] {
-            return !xdotool({"search", "--name", "xcompmgr"}).empty();
-        })) << compositor_->log();
+    } else if (compositor == Compositor::None) {
+        compositor_.reset();
     }
+    EXPECT_TRUE(eventually([&] { return isComposited(display_) == (compositor == Compositor::Running); }))
+        << (compositor_ ? compositor_->log() : "");
 }
 
 void Desktop::startWindowManager(WindowManager manager) {
-    // Openbox says when it has started; both say so on the root window once they manage every window that comes.
-    windowManager_ =
-        manager == WindowManager::Openbox ? start({"openbox", "--startup", "echo managing"}) : start({"fluxbox"});
+    // Openbox has nothing to show on its first run, and keeps its package's configuration.
+    switch (manager) {
+        case WindowManager::Openbox:
+            windowManager_ = start({"openbox", "--startup", "echo managing"});
+            break;
+        case WindowManager::Fluxbox:
+            home_.write(".fluxbox/init", kFluxboxInit);
+            home_.write(".fluxbox/overlay", kFluxboxOverlay);
+            windowManager_ = start({"fluxbox", "-rc", home_.path() / ".fluxbox/init"});
+            break;
+        case WindowManager::Icewm:
+            home_.write("icewm/preferences", kIcewmPreferences);
+            windowManager_ = start({"icewm"});
+            break;
+    }
+    // Openbox says when it has started; each says so on the root window once it manages every window that comes.
     EXPECT_TRUE(eventually([&] {
         if (manager == WindowManager::Openbox && windowManager_->output().empty()) {
             return false;
@@ -71,7 +137,12 @@ void Desktop::startWindowManager(WindowManager manager) {
 }
 
 std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command, Process::Setup setup) const {
-    setup.environment.insert({{"DISPLAY", display_},
+    // Nothing of the test's own environment: a developer's scale, theme, preload, time zone or bus would change what
+    // the programs show, and each machine's would differ.
+    setup.inheritsEnvironment = false;
+    setup.environment.insert({{"PATH", kProgramFolders},
+                              {"DISPLAY", display_},
+                              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_.path() / "no-session-bus").string()},
                               {"QT_QPA_PLATFORM", "xcb"},
                               {"QT_QUICK_BACKEND", "software"},
                               {"QT_SCALE_FACTOR", "1"},
@@ -105,6 +176,40 @@ bool Desktop::isViewable(const std::string& window) const {
     return ask({"xwininfo", "-id", window}).find("Map State: IsViewable") != std::string::npos;
 }
 
+std::vector<std::string> Desktop::shownWindows(std::vector<std::string> criteria) const {
+    criteria.insert(criteria.begin(), {"search", "--all", "--onlyvisible"});
+    std::vector<std::string> windows = platform::split(xdotool(criteria), "\n");
+    std::erase(windows, "");
+    return windows;
+}
+
+std::string Desktop::topLevelOf(const std::string& window) const {
+    constexpr std::string_view kParent = "Parent window id: 0x";
+    for (std::string child = window;;) {
+        const std::string tree = ask({"xwininfo", "-tree", "-id", child});
+        const std::size_t start = tree.find(kParent);
+        const std::string_view parent =
+            start == std::string::npos ? "" : std::string_view(tree).substr(start, tree.find('\n', start) - start);
+        if (parent.empty() || parent.find("(the root window)") != std::string_view::npos) {
+            return child;
+        }
+        child = inDecimal(parent.substr(kParent.size()));
+    }
+}
+
+std::vector<std::string> Desktop::stack() const {
+    // After the count of children, one line each, the topmost first, each starting with the window's number.
+    const std::string tree = ask({"xwininfo", "-root", "-children"});
+    std::vector<std::string> windows;
+    for (const std::string& line : platform::split(tree.substr(tree.find("children:")), "\n")) {
+        const std::string_view entry = platform::trimmed(line);
+        if (entry.starts_with("0x")) {
+            windows.push_back(inDecimal(entry.substr(2, entry.find(' ') - 2)));
+        }
+    }
+    return windows;
+}
+
 std::vector<std::uint32_t> Desktop::pixels(Rect area) const {
     std::ifstream dump(home_.path() / "Xvfb_screen0", std::ios::binary);
     const std::streamoff start = startOfPixels(dump);
@@ -130,13 +235,12 @@ DesktopGame::DesktopGame(const Desktop& desktop, const platform::Path& program, 
     : desktop_(desktop) {
     launcher.push_back(program);
     process_ = desktop.start(launcher, std::move(setup));
-    // The overlay's window has the same class, and where a search meets it first depends on the window manager and on
-    // which of the two it showed first. But it is transient for the game's window, as a dialog is, and the game's own
-    // window is transient for none.
+    // The overlay's window is the game's process's too, and where a search meets it first depends on the window
+    // manager and on which of the two it showed first. But it is transient for the game's window, as a dialog is, and
+    // the game's own window is transient for none.
     const auto isShown = [&] {
-        for (const std::string& window :
-             platform::split(desktop.xdotool({"search", "--onlyvisible", "--classname", program.filename()}), "\n")) {
-            if (!window.empty() && desktop.ask({"xprop", "-id", window, "WM_TRANSIENT_FOR"}).ends_with("not found.")) {
+        for (const std::string& window : desktop.shownWindows({"--pid", std::to_string(process_->id())})) {
+            if (desktop.ask({"xprop", "-id", window, "WM_TRANSIENT_FOR"}).ends_with("not found.")) {
                 window_ = window;
                 return true;
             }
@@ -166,7 +270,17 @@ void DesktopGame::setFrame(Rect frame) const {
 }
 
 std::string DesktopGame::overlay() const {
-    return desktop_.xdotool({"search", "--onlyvisible", "--name", "^NVKeymappingHelper$"});
+    const std::vector<std::string> windows =
+        desktop_.shownWindows({"--pid", std::to_string(process_->id()), "--name", "^NVKeymappingHelper$"});
+    return windows.empty() ? std::string() : windows.front();
+}
+
+bool DesktopGame::isOverlayJustAbove() const {
+    const std::string overlay = this->overlay();
+    const std::vector<std::string> stack = desktop_.stack();
+    const auto place = std::ranges::find(stack, overlay);
+    return !overlay.empty() && place != stack.end() && place + 1 != stack.end() &&
+           *(place + 1) == desktop_.topLevelOf(window_);
 }
 
 bool DesktopGame::hasKeyboard() const {

@@ -16,15 +16,20 @@ namespace nv::test {
 class Desktop {
 public:
     enum class Compositor { Running, None };
-    /// Two that treat a window of ours differently: fluxbox frames even a frameless one, and lists a tool window.
-    enum class WindowManager { Openbox, Fluxbox };
+    /// Three that treat a window of ours differently: fluxbox frames even a frameless one, and lists a tool window;
+    /// icewm restacks its frames among windows of its own in one go.
+    enum class WindowManager { Openbox, Fluxbox, Icewm };
 
     explicit Desktop(Compositor compositor = Compositor::Running);
 
-    /// There is none at first.
+    /// There is none at first. Each starts from a configuration of the test's own in the home, so that nothing that
+    /// it shows on its first run comes over the game.
     void startWindowManager(WindowManager manager = WindowManager::Openbox);
+    /// Starts a compositing manager, or ends it. Returns once the server names the screen's compositor so, or none.
+    void setCompositor(Compositor compositor);
 
-    /// Starts a program on this desktop, with a home folder that goes when the desktop does.
+    /// Starts a program on this desktop, with a home folder that goes when the desktop does, and an environment of
+    /// the desktop's own, to which `setup` adds.
     std::unique_ptr<Process> start(const std::vector<std::string>& command, Process::Setup setup = {}) const;
     const TemporaryFolder& home() const { return home_; }
 
@@ -34,6 +39,14 @@ public:
     void click(platform::Point point) const;
     /// Whether the server shows the window, its parents mapped too.
     bool isViewable(const std::string& window) const;
+    /// The windows shown that meet every one of xdotool's search criteria, such as {"--pid", ID} or {"--name", "^A$"}.
+    /// Look for a program's windows by its process or by a name that only the test gives, never by a class that
+    /// another program, such as the window manager's helper, may share.
+    std::vector<std::string> shownWindows(std::vector<std::string> criteria) const;
+    /// The child of the root window that holds this window, such as the window manager's frame, or the window itself.
+    std::string topLevelOf(const std::string& window) const;
+    /// The root's children, the topmost first.
+    std::vector<std::string> stack() const;
 
     /// What the screen shows, as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> pixels(platform::Rect area) const;
@@ -66,6 +79,8 @@ public:
     /// The game's own window, and the window that the overlay is drawn on, once it has been shown.
     const std::string& window() const { return window_; }
     std::string overlay() const;
+    /// Whether the overlay lies directly above the game's top-level window in the server's stack, with nothing between.
+    bool isOverlayJustAbove() const;
     /// Whether the game's window has the keyboard, and the window manager names it active.
     bool hasKeyboard() const;
     /// Needs a window manager, which closes the game's window on Alt+F4 once it has the keyboard. Returns the exit

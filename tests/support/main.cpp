@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/core/shared_instance.h"
+#include "support/process.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class FreshSharedInstances : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    nv::test::leaveTheDevelopersSession();
     // No test may reach the developer's own screen, keyring or Bluetooth.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");

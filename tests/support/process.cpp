@@ -25,7 +25,8 @@ Process::Process(const std::vector<std::string>& command, const Setup& setup) : 
     for (const std::string& word : command) {
         words.append(QString::fromStdString(word));
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment =
+        setup.inheritsEnvironment ? QProcessEnvironment::systemEnvironment() : QProcessEnvironment();
     for (const auto& [name, value] : setup.environment) {
         environment.insert(QString::fromStdString(name), QString::fromStdString(value));
     }
@@ -80,6 +81,22 @@ std::string withoutSanitizerRuntime(std::string output) {
         output.replace(start, end + kRuntime.size() - start, output[start] == '[' ? "unset" : "]");
     }
     return output;
+}
+
+void leaveTheDevelopersSession() {
+    for (const QString& name : QProcessEnvironment::systemEnvironment().keys()) {
+        // What Qt logs may still be chosen.
+        const bool changesOnlyLogs =
+            name == QLatin1String("QT_LOGGING_RULES") || name == QLatin1String("QT_MESSAGE_PATTERN");
+        if ((name.startsWith(QLatin1String("QT_")) || name.startsWith(QLatin1String("QML")) ||
+             name.startsWith(QLatin1String("LC_")) || name.startsWith(QLatin1String("LD_"))) &&
+            !changesOnlyLogs) {
+            qunsetenv(name.toLocal8Bit().constData());
+        }
+    }
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "UTC");
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience) {

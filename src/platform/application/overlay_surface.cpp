@@ -114,6 +114,8 @@ void OverlaySurface::follow() {
     }
     if (shown && !isVisible()) {
         prepareToShow();
+    } else if (shown && followCompositor()) {
+        invalidate({0, 0, static_cast<double>(width()), static_cast<double>(height())});
     }
     setVisible(shown);
 }
@@ -129,6 +131,19 @@ void OverlaySurface::prepareToShow() {
     } else {
         setMask(unshapedMask());
     }
+}
+
+bool OverlaySurface::followCompositor() {
+    // A compositor may come and go while the game runs.
+    const bool shaped = lacksCompositor(screen());
+    if (shaped == isShaped_) {
+        return false;
+    }
+    isShaped_ = shaped;
+    if (!shaped) {
+        setMask(unshapedMask());
+    }
+    return true;
 }
 
 bool OverlaySurface::event(QEvent* event) {
@@ -158,13 +173,8 @@ void OverlaySurface::paint() {
         return;
     }
     const QRect whole(QPoint(), size());
-    // A compositor may come and go while the game runs.
-    if (const bool shaped = lacksCompositor(screen()); shaped != isShaped_) {
-        isShaped_ = shaped;
+    if (followCompositor()) {
         dirty_ = whole;
-        if (!shaped) {
-            setMask(unshapedMask());
-        }
     }
     if (store_.size() != size()) {
         store_.resize(size());

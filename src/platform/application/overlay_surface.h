@@ -24,6 +24,8 @@ public:
 private:
     bool event(QEvent* event) override;
     void prepareToShow();
+    /// Whether the window has just lost or got its compositor, which changes how it must be drawn.
+    bool followCompositor();
     void invalidate(Rect damage);
     void paint();
     void updateShape(const QImage& pixels, const QRegion& painted);

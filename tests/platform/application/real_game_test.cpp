@@ -53,13 +53,19 @@ int brightnessIn(const Desktop& desktop, Rect window) {
     return static_cast<int>(desktop.pixel(squareOn(window) - Point{60, 0}) & 0xFFU);
 }
 
+/// What the game's background shows through the probe's veil, composited, and bare, where the shape leaves the veil
+/// out.
+constexpr double kVeiledBrightness = 240 * kProbeVeilAlpha;
+constexpr int kBrightnessTolerance = 10;
+constexpr int kLeastBareBrightness = 200;
+
 TEST(RealGame, TheOverlayLiesOverItFollowsItAndASynthesizedTouchOpensItsMenu) {
     const Desktop desktop;
     Pentobi game(desktop, {}, withProbe());
     const auto showsSquare = [&](Rect window) { return desktop.pixel(squareOn(window)) == kProbeSquareColor; };
     const Rect first = game.frame();
     ASSERT_TRUE(eventually([&] { return showsSquare(first); })) << game.process().log();
-    EXPECT_NEAR(brightnessIn(desktop, first), 240 * kProbeVeilAlpha, 10);
+    EXPECT_NEAR(brightnessIn(desktop, first), kVeiledBrightness, kBrightnessTolerance);
 
     const Rect second{30, 40, 900, 560};
     game.setFrame(second);
@@ -83,11 +89,31 @@ TEST(RealGame, WithoutACompositorItStaysVisibleAndTheMouseStillWorksIt) {
     Pentobi game(desktop, {}, withProbe());
     const Rect window = game.frame();
     ASSERT_TRUE(eventually([&] { return desktop.pixel(squareOn(window)) == kProbeSquareColor; }));
-    EXPECT_GT(brightnessIn(desktop, window), 200);
+    EXPECT_GT(brightnessIn(desktop, window), kLeastBareBrightness);
 
     ASSERT_FALSE(game.isMenuOpen());
     desktop.click(window.origin() + Pentobi::menuButton(window.size()));
     EXPECT_TRUE(eventually([&] { return game.isMenuOpen(); }));
+}
+
+TEST(RealGame, TheOverlayFollowsACompositorThatGoesAndOneThatComes) {
+    Desktop desktop;
+    Pentobi game(desktop, {}, withProbe());
+    const Rect window = game.frame();
+    // Composited, the veil dims the game; without, the overlay is cut to its shape and the game shows bare, never
+    // black behind the overlay's clear pixels.
+    const auto shows = [&](Desktop::Compositor compositor) {
+        const int brightness = brightnessIn(desktop, window);
+        return desktop.pixel(squareOn(window)) == kProbeSquareColor &&
+               (compositor == Desktop::Compositor::Running
+                    ? std::abs(brightness - kVeiledBrightness) < kBrightnessTolerance
+                    : brightness > kLeastBareBrightness);
+    };
+    ASSERT_TRUE(eventually([&] { return shows(Desktop::Compositor::Running); })) << game.process().log();
+    for (const auto compositor : {Desktop::Compositor::None, Desktop::Compositor::Running, Desktop::Compositor::None}) {
+        desktop.setCompositor(compositor);
+        EXPECT_TRUE(eventually([&] { return shows(compositor); })) << game.process().log();
+    }
 }
 
 struct WindowManagerCase {
@@ -164,11 +190,14 @@ TEST_P(RealWindowManager, TheOverlayHasNoFrameNorEntryAndComesBackWithTheGameAnd
 
 TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeyboard) {
     ASSERT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
-    // Another program's window over the game lies over the overlay too, until the game is raised again.
-    const auto other = desktop_.start({"xmessage", "-geometry", "400x300+0+0", "over the game"});
+    // Another program's window over the game lies over the overlay too, until the game is raised again. A window
+    // manager's helper may show an xmessage of its own, so the cover is known by a title that only it has.
+    constexpr const char* kCoverTitle = "Cover over the game";
+    const auto other = desktop_.start({"xmessage", "-title", kCoverTitle, "-geometry", "400x300+0+0", "over the game"});
     std::string cover;
     ASSERT_TRUE(eventually([&] {
-        cover = desktop_.xdotool({"search", "--onlyvisible", "--classname", "xmessage"});
+        const std::vector<std::string> found = desktop_.shownWindows({"--name", fmt::format("^{}$", kCoverTitle)});
+        cover = found.empty() ? "" : found.front();
         return !cover.empty();
     })) << other->log();
     const Point corner = square() - Point{200, 150};
@@ -185,12 +214,45 @@ TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeybo
     EXPECT_EQ(game_->closeWithAltF4(), 0) << game_->process().log();
 }
 
+TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates) {
+    const auto holds = [&] { return showsSquare() && game_->isOverlayJustAbove(); };
+    ASSERT_TRUE(eventually(holds)) << game_->process().log();
+    // As the game's own switch or the window manager's key asks for it. The window manager restacks the game's frame
+    // each way, among windows of its own.
+    const auto hasState = [&](std::string_view state) {
+        return desktop_.ask({"xprop", "-id", game_->window(), "_NET_WM_STATE"}).find(state) != std::string::npos;
+    };
+    struct State {
+        const char* request;
+        const char* shown;
+    };
+    for (const State& state : {State{"fullscreen", "_NET_WM_STATE_FULLSCREEN"},
+                               State{"maximized_vert,maximized_horz", "_NET_WM_STATE_MAXIMIZED_VERT"},
+                               State{"above", "_NET_WM_STATE_ABOVE"}}) {
+        SCOPED_TRACE(state.request);
+        for (const char* change : {"add", "remove"}) {
+            desktop_.ask({"wmctrl", "-i", "-r", game_->window(), "-b", std::string(change) + ',' + state.request});
+            EXPECT_TRUE(eventually([&] { return hasState(state.shown) == (change == std::string_view("add")); }));
+            EXPECT_TRUE(eventually(holds)) << change << '\n' << game_->process().log();
+        }
+    }
+    // Withdrawn and shown again, the game gets a new frame.
+    const std::string frame = desktop_.topLevelOf(game_->window());
+    desktop_.xdotool({"windowunmap", game_->window()});
+    ASSERT_TRUE(eventually([&] { return !desktop_.isViewable(game_->window()) && !showsSquare(); }));
+    desktop_.xdotool({"windowmap", game_->window()});
+    EXPECT_TRUE(eventually([&] { return desktop_.topLevelOf(game_->window()) != frame && holds(); }))
+        << game_->process().log();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , RealWindowManager,
     testing::Values(WindowManagerCase{"openbox", Desktop::WindowManager::Openbox, Desktop::Compositor::Running},
                     WindowManagerCase{"openbox_shaped", Desktop::WindowManager::Openbox, Desktop::Compositor::None},
                     WindowManagerCase{"fluxbox", Desktop::WindowManager::Fluxbox, Desktop::Compositor::Running},
-                    WindowManagerCase{"fluxbox_shaped", Desktop::WindowManager::Fluxbox, Desktop::Compositor::None}),
+                    WindowManagerCase{"fluxbox_shaped", Desktop::WindowManager::Fluxbox, Desktop::Compositor::None},
+                    WindowManagerCase{"icewm", Desktop::WindowManager::Icewm, Desktop::Compositor::Running},
+                    WindowManagerCase{"icewm_shaped", Desktop::WindowManager::Icewm, Desktop::Compositor::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "net/services/account.h"
 #include "ui/panels/library_fixture.h"
@@ -242,9 +244,34 @@ TEST_F(SyncPanel, ARunEndsWithItsAccount) {
     EXPECT_THAT(stage_.requests("syncUserConfig"), IsEmpty());
 }
 
+/// Puts the program in a time zone while it lives, and then back in the one that it had, so that the tests after it
+/// in the same process keep the developer's.
+class InTimeZone {
+public:
+    explicit InTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            old_ = old;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~InTimeZone() {
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    InTimeZone(const InTimeZone&) = delete;
+    InTimeZone& operator=(const InTimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
 TEST(SaveKey, BeginsWithTheLocalDateInItsWeekBasedYear) {
-    setenv("TZ", "CST-8", 1);
-    tzset();
+    const InTimeZone china("CST-8");
     EXPECT_EQ(saveKeyFor("7", 1578196800, 0), "/2020/0105/7_1578196800_0.nvc");
     EXPECT_EQ(saveKeyFor("7", 1577638800, 2), "/2020/1230/7_1577638800_2.nvc");
 }
