@@ -136,14 +136,12 @@ void Desktop::startWindowManager(WindowManager manager) {
     })) << windowManager_->log();
 }
 
-std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command, Process::Setup setup) const {
+Process::Setup onDesktopOfItsOwn(Process::Setup setup, const platform::Path& home) {
     // Nothing of the test's own environment: a developer's scale, theme, preload, time zone or bus would change what
     // the programs show, and each machine's would differ.
     setup.inheritsEnvironment = false;
     setup.environment.insert({{"PATH", kProgramFolders},
-                              {"DISPLAY", display_},
-                              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_.path() / "no-session-bus").string()},
-                              {"QT_QPA_PLATFORM", "xcb"},
+                              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-session-bus").string()},
                               {"QT_QUICK_BACKEND", "software"},
                               {"QT_SCALE_FACTOR", "1"},
                               {"QT_FONT_DPI", "96"},
@@ -152,9 +150,14 @@ std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command,
                               // preload comes before a sanitized build's runtime.
                               {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
     for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        setup.environment.emplace(folder, home_.path());
+        setup.environment.emplace(folder, home);
     }
-    return std::make_unique<Process>(command, setup);
+    return setup;
+}
+
+std::unique_ptr<Process> Desktop::start(const std::vector<std::string>& command, Process::Setup setup) const {
+    setup.environment.insert({{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}});
+    return std::make_unique<Process>(command, onDesktopOfItsOwn(std::move(setup), home_.path()));
 }
 
 std::string Desktop::ask(const std::vector<std::string>& command) const {

@@ -12,6 +12,10 @@
 
 namespace nv::test {
 
+/// What a program on a desktop of the test's own gets instead of the test's environment: Debian's programs, no session
+/// bus, Qt drawn alike on every machine, and its folders in `home`.
+Process::Setup onDesktopOfItsOwn(Process::Setup setup, const platform::Path& home);
+
 /// An X server of the test's own and a mouse to work it with.
 class Desktop {
 public:

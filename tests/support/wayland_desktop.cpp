@@ -79,9 +79,8 @@ WaylandDesktop::WaylandDesktop() {
     EXPECT_TRUE(user && chown(runtime_.path().c_str(), user->pw_uid, user->pw_gid) == 0)
         << "cannot hand " << runtime_.path() << " to " << kCompositorUser;
     Process::Setup setup;
-    setup.environment = {
-        {"HOME", runtime_.path()},    {"XDG_RUNTIME_DIR", runtime_.path()}, {"XDG_CONFIG_HOME", runtime_.path()},
-        {"WLR_BACKENDS", "headless"}, {"WLR_RENDERER", "pixman"},           {"WLR_LIBINPUT_NO_DEVICES", "1"}};
+    setup.environment = {{"WLR_BACKENDS", "headless"}, {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}};
+    setup = onDesktopOfItsOwn(std::move(setup), runtime_.path());
     compositor_ =
         std::make_unique<Process>(std::vector<std::string>{"setpriv", std::string("--reuid=") + kCompositorUser,
                                                            std::string("--regid=") + kCompositorGroup, "--clear-groups",
@@ -99,20 +98,9 @@ WaylandDesktop::WaylandDesktop() {
 
 std::unique_ptr<Process> WaylandDesktop::start(const std::vector<std::string>& command, Process::Setup setup) const {
     // The socket's full path lets a program of another user keep a runtime folder of its own.
-    setup.environment.insert({{"WAYLAND_DISPLAY", socket_},
-                              {"SWAYSOCK", commandSocket_},
-                              {"QT_QPA_PLATFORM", "wayland"},
-                              {"QT_QUICK_BACKEND", "software"},
-                              {"QT_SCALE_FACTOR", "1"},
-                              {"QT_FONT_DPI", "96"},
-                              {"LC_ALL", "C.UTF-8"},
-                              // Other people's programs keep memory to their last moment, and a player's own
-                              // preload comes before a sanitized build's runtime.
-                              {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
-    for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        setup.environment.emplace(folder, home_.path());
-    }
-    return std::make_unique<Process>(command, setup);
+    setup.environment.insert(
+        {{"WAYLAND_DISPLAY", socket_}, {"SWAYSOCK", commandSocket_}, {"QT_QPA_PLATFORM", "wayland"}});
+    return std::make_unique<Process>(command, onDesktopOfItsOwn(std::move(setup), home_.path()));
 }
 
 std::string WaylandDesktop::ask(const std::vector<std::string>& command) const {
