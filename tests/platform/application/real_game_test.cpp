@@ -1,16 +1,14 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "launcher/launch.h"
-#include "libraries.h"
 #include "probe/probe.h"
 #include "support/desktop.h"
+#include "with_probe.h"
 
 namespace nv::test {
 namespace {
@@ -20,32 +18,9 @@ using platform::Rect;
 using testing::ContainsRegex;
 using testing::HasSubstr;
 
-/// Preloads the probe after somebody else's library, which the player preloads. Leaves the test's own environment as
-/// it was.
-Process::Setup withProbe() {
-    const platform::Path probe = NV_PROBE_LIBRARY;
-    setenv("LD_PRELOAD", "libm.so.6", 1);
-    launcher::preload(probe.parent_path(), {probe.filename()});
-    Process::Setup setup;
-    const auto take = [&](const char* variable) {
-        setup.environment[variable] = std::getenv(variable);
-        unsetenv(variable);
-    };
-    take("LD_PRELOAD");
-    for (const auto& variable : kPlayersVariables) {
-        take(variable.playersValue);
-        take(variable.launchedValue);
-    }
-    return setup;
-}
-
 /// xdotool names a window in decimal, xprop in hexadecimal.
 std::string inHex(const std::string& window) {
     return fmt::format("{:#x}", std::stoul(window));
-}
-
-Point squareOn(Rect window) {
-    return window.origin() + probeSquare(window.size()).center();
 }
 
 /// The game's light background, beside the square.

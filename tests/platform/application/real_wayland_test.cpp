@@ -1,12 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
-#include "launcher/launch.h"
-#include "libraries.h"
 #include "probe/probe.h"
 #include "support/desktop.h"
 #include "support/wayland_desktop.h"
+#include "with_probe.h"
 
 namespace nv::test {
 namespace {
@@ -14,29 +11,6 @@ namespace {
 using platform::Point;
 using platform::Rect;
 using testing::HasSubstr;
-
-/// Preloads the probe as the launcher preloads our libraries. Leaves the test's own environment as it was.
-Process::Setup withProbe() {
-    const platform::Path probe = NV_PROBE_LIBRARY;
-    launcher::preload(probe.parent_path(), {probe.filename()});
-    Process::Setup setup;
-    const auto take = [&](const char* variable) {
-        if (const char* value = std::getenv(variable)) {
-            setup.environment[variable] = value;
-        }
-        unsetenv(variable);
-    };
-    take("LD_PRELOAD");
-    for (const auto& variable : kPlayersVariables) {
-        take(variable.playersValue);
-        take(variable.launchedValue);
-    }
-    return setup;
-}
-
-Point squareOn(Rect window) {
-    return window.origin() + probeSquare(window.size()).center();
-}
 
 /// Sway tiles the game's window to fill the screen, whatever size the game asks for, and tiles it anew when the screen
 /// changes. Wayland blends the overlay over the game as a part of its window, and the game still takes every click.

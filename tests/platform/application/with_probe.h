@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/geometry.h"
+#include "support/process.h"
+
+namespace nv::test {
+
+/// Preloads the probe after somebody else's library, which the player preloads, as the launcher preloads ours. Leaves
+/// the test's own environment as it was.
+Process::Setup withProbe();
+
+/// The centre of the probe's square on a window of the game's, on the desktop.
+platform::Point squareOn(platform::Rect window);
+
+}  // namespace nv::test
