@@ -524,7 +524,9 @@ TEST(Launcher, RefusesInOneLineWhereTheLoaderTakesAFolderThatAScriptHides) {
     } cases[] = {{"LD_LIBRARY_PATH", "/usr/lib:$ORIGIN/lib"},
                  {"LD_PRELOAD", "libm.so.6 ${ORIGIN}/../../libplist-2.0.so.3"}};
     for (const auto& named : cases) {
-        Process game({launcher, script}, {.environment = {{named.variable, named.value}}});
+        // A sanitized nv-keymap meets the player's preload before its runtime.
+        Process game({launcher, script},
+                     {.environment = {{named.variable, named.value}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
         EXPECT_EQ(game.wait(), 2) << named.variable;
         EXPECT_EQ(game.output(), "") << named.variable;
         const std::string& log = game.log();
