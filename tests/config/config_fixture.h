@@ -33,10 +33,11 @@ protected:
         overrideDeployment(settings);
     }
 
-    /// Runs the script in the home with plistlib imported, as an independent reader and writer of property lists.
+    /// Runs the script in the home with plistlib imported, as an independent reader and writer of property lists. The
+    /// system's own Python, which the project installs, not whichever comes first on the developer's path.
     bool runPython(const std::string& script) const {
         home_.write("script.py", "import os, plistlib\nos.chdir(os.path.dirname(__file__))\n" + script);
-        return std::system(("python3 '" + (home_.path() / "script.py").string() + "'").c_str()) == 0;
+        return std::system(("/usr/bin/python3 '" + (home_.path() / "script.py").string() + "'").c_str()) == 0;
     }
 
     TemporaryHome home_{{.version = "1.2"}};
