@@ -16,14 +16,6 @@ namespace {
 using platform::Point;
 using platform::Rect;
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
-constexpr std::uint32_t kColorBits = 0xFFFFFF;
-
-std::string whole(double number) {
-    return std::to_string(static_cast<int>(number));
-}
-
 /// The server keeps its screen in an XWD file: a header, a colour table and the pixels.
 std::streamoff startOfPixels(std::ifstream& dump) {
     constexpr std::size_t kColorCountField = 19;
@@ -134,6 +126,10 @@ void Desktop::startWindowManager(WindowManager manager) {
         query->wait();
         return query->output().find("window id") != std::string::npos;
     })) << windowManager_->log();
+}
+
+std::string whole(double number) {
+    return std::to_string(static_cast<int>(number));
 }
 
 Process::Setup onDesktopOfItsOwn(Process::Setup setup, const platform::Path& home) {

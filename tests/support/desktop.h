@@ -12,6 +12,15 @@
 
 namespace nv::test {
 
+/// The screen of every desktop of the tests' own, in pixels.
+inline constexpr int kScreenWidth = 1600;
+inline constexpr int kScreenHeight = 1000;
+/// The red, green and blue of a pixel, as the desktops' `pixels` give them.
+inline constexpr std::uint32_t kColorBits = 0xFFFFFF;
+
+/// A number as the desktop's programs take it in their arguments.
+std::string whole(double number);
+
 /// What a program on a desktop of the test's own gets instead of the test's environment: Debian's programs, no session
 /// bus, Qt drawn alike on every machine, and its folders in `home`.
 Process::Setup onDesktopOfItsOwn(Process::Setup setup, const platform::Path& home);

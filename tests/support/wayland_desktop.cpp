@@ -19,10 +19,7 @@ namespace {
 using platform::Point;
 using platform::Rect;
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
 constexpr std::size_t kBytesPerPixel = 3;
-constexpr std::uint32_t kColorBits = 0xFFFFFF;
 /// Sway will not run as root.
 constexpr const char* kCompositorUser = "nobody";
 constexpr const char* kCompositorGroup = "nogroup";
@@ -31,10 +28,6 @@ constexpr const char* kConfiguration = "sway.config";
 constexpr const char* kConfigurationText =
     "output HEADLESS-1 resolution {}x{}\n"
     "xwayland disable\n";
-
-std::string whole(double number) {
-    return std::to_string(static_cast<int>(number));
-}
 
 /// The first entry of the folder whose name starts so and does not end so; empty if there is none.
 std::string entryOf(const platform::Path& folder, std::string_view start, std::string_view notEnd) {
