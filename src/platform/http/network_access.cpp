@@ -3,6 +3,13 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+// Qt's private header speaks the keywords that this project leaves to Qt's macros.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <QtNetwork/private/qnetworkaccessmanager_p.h>
+#undef slots
+#undef signals
+
 #include <QCoreApplication>
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
@@ -91,6 +98,13 @@ void NetworkAccess::stopWorker() {
     closeHandoff();
     worker_.clear();
     worker_.waitForDone(kMostExitMilliseconds);
+    // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next, while
+    // the game's main thread may still hand it requests. It ends with the event that it is handling; no request of ours
+    // is sent from now on.
+    if (QThread* connections = static_cast<QNetworkAccessManagerPrivate*>(QObjectPrivate::get(&manager_))->thread) {
+        connections->quit();
+        connections->wait(QDeadlineTimer(kMostExitMilliseconds));
+    }
 }
 
 void NetworkAccess::handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand) {
