@@ -42,6 +42,12 @@ void stopSharedWorker() {
     }
 }
 
+/// Qt keeps it in the manager's private part, whose type it does not export, so a sanitized build cannot check the
+/// cast.
+__attribute__((no_sanitize("vptr"))) QThread* connectionThreadOf(QNetworkAccessManager& manager) {
+    return static_cast<QNetworkAccessManagerPrivate*>(QObjectPrivate::get(&manager))->thread;
+}
+
 /// The addresses of the name as the system's resolver gives them. It touches nothing of Qt's, so a look-up may go on
 /// while the game leaves.
 std::vector<sockaddr_storage> resolve(const std::string& name) {
@@ -101,7 +107,7 @@ void NetworkAccess::stopWorker() {
     // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next, while
     // the game's main thread may still hand it requests. It ends with the event that it is handling; no request of ours
     // is sent from now on.
-    if (QThread* connections = static_cast<QNetworkAccessManagerPrivate*>(QObjectPrivate::get(&manager_))->thread) {
+    if (QThread* connections = connectionThreadOf(manager_)) {
         connections->quit();
         connections->wait(QDeadlineTimer(kMostExitMilliseconds));
     }
