@@ -59,4 +59,8 @@ inline constexpr struct {
                          {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH", "NV_LAUNCHED_LD_LIBRARY_PATH"}};
 inline constexpr char kSetValueMark = '=';
 
+/// What the loader exports for the platform layer: it registers the function that exit() and the return from main()
+/// run first, before any exit handler, so that our threads and our uses of Qt stop before anything of Qt's goes.
+inline constexpr const char* kBeforeLeavingSymbol = "nv_run_before_leaving";
+
 }  // namespace nv

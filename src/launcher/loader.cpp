@@ -3,12 +3,17 @@
 // Qt's GUI, and only then loads the product and the platform layer from its own folder. It is built without the C++
 // runtime and links nothing but the C library, so that a program with no Qt GUI pays for one small library and one
 // lookup.
+//
+// In a game it also takes exit() and the return from main(), which the loader binds to us before the C library, so
+// that the platform layer stops its threads and its uses of Qt before any exit handler destroys what Qt keeps:
+// whatever Qt makes lazily registers its handler after ours, and exit() runs the newest first.
 
 #include <dlfcn.h>
 #include <link.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "libraries.h"
@@ -30,10 +35,32 @@ bool hasQtGui() {
     return dl_iterate_phdr(&isGuiLibrary, nullptr) != 0;
 }
 
+using GameMain = int (*)(int, char**, char**);
+
+/// Whether this process has Qt's GUI: only then is main() taken.
+bool isGame = false;
+GameMain gameMain = nullptr;
+/// What the platform layer has registered, once it is loaded.
+void (*beforeLeaving)() = nullptr;
+
+void runBeforeLeaving() {
+    if (void (*run)() = __atomic_load_n(&beforeLeaving, __ATOMIC_ACQUIRE)) {
+        run();
+    }
+}
+
+/// The C library calls exit() itself once main() returns, where no program can take it.
+int mainThenLeave(int argc, char** argv, char** environment) {
+    const int status = gameMain(argc, argv, environment);
+    runBeforeLeaving();
+    return status;
+}
+
 [[gnu::constructor]] void loadProductIntoQtGui() {
     if (!hasQtGui()) {
         return;
     }
+    isGame = true;
     // The system's loader has made a path of our name, whether it found us through LD_PRELOAD or the search path.
     Dl_info self{};
     if (!dladdr(reinterpret_cast<void*>(&loadProductIntoQtGui), &self) || !self.dli_fname) {
@@ -61,3 +88,30 @@ bool hasQtGui() {
 }
 
 }  // namespace
+
+extern "C" {
+
+[[gnu::visibility("default")]] void nv_run_before_leaving(void (*run)()) {
+    __atomic_store_n(&beforeLeaving, run, __ATOMIC_RELEASE);
+}
+
+[[gnu::visibility("default")]] void exit(int status) noexcept {
+    runBeforeLeaving();
+    using Exit = void (*)(int);
+    reinterpret_cast<Exit>(dlsym(RTLD_NEXT, "exit"))(status);
+    __builtin_unreachable();
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name, which the program's start calls.
+[[gnu::visibility("default")]] int __libc_start_main(GameMain main, int argc, char** argv, void (*init)(),
+                                                     void (*fini)(), void (*loaderFini)(), void* stackEnd) {
+    using Start = int (*)(GameMain, int, char**, void (*)(), void (*)(), void (*)(), void*);
+    const auto start = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "__libc_start_main"));
+    if (isGame) {
+        gameMain = main;
+        main = &mainThenLeave;
+    }
+    return start(main, argc, argv, init, fini, loaderFini, stackEnd);
+}
+
+}  // extern "C"

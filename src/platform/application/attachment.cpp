@@ -97,9 +97,8 @@ Attachment::Attachment() {
 
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     bool taken = false;
-    if (!hasExitBegun() && isOfInterest(event->type()) &&
-        (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
-        taken = filter(*receiver, *event);
+    if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
+        unlessExiting([&] { taken = filter(*receiver, *event); });
     }
     if (taken) {
         event->accept();

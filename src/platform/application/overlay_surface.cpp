@@ -147,18 +147,20 @@ bool OverlaySurface::followCompositor() {
 }
 
 bool OverlaySurface::event(QEvent* event) {
-    // The game's main thread may go on while another thread's exit() destroys what Qt keeps.
-    if (hasExitBegun()) {
-        return QWindow::event(event);
-    }
-    if (event->type() == QEvent::Expose || event->type() == QEvent::Resize) {
-        invalidate({0, 0, static_cast<double>(width()), static_cast<double>(height())});
-    } else if (event->type() == QEvent::UpdateRequest) {
-        runTurn([this] { unlessExiting([this] { paint(); }); });
-    } else if (event->type() == QEvent::FocusIn && game_ && !stacking_) {
-        game_->requestActivate();  // Not every window system heeds our refusal of the focus.
-    }
-    return QWindow::event(event);
+    // The game's main thread may go on while another thread's exit() destroys what Qt keeps, and what Qt does with a
+    // window's events, such as telling the accessibility tools, uses it too.
+    bool isHandled = false;
+    unlessExiting([&] {
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Resize) {
+            invalidate({0, 0, static_cast<double>(width()), static_cast<double>(height())});
+        } else if (event->type() == QEvent::UpdateRequest) {
+            runTurn([this] { paint(); });
+        } else if (event->type() == QEvent::FocusIn && game_ && !stacking_) {
+            game_->requestActivate();  // Not every window system heeds our refusal of the focus.
+        }
+        isHandled = QWindow::event(event);
+    });
+    return isHandled;
 }
 
 void OverlaySurface::invalidate(Rect damage) {

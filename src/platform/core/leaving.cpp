@@ -1,19 +1,42 @@
 #include "platform/core/leaving.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "libraries.h"
+
 namespace nv::platform {
 namespace {
+
+/// An exit() waits no longer than this for our uses of Qt on other threads: the game's main thread may be held in one
+/// by the very thread that leaves, through a lock of the game's own.
+constexpr auto kMostWaitForUses = std::chrono::seconds(2);
 
 std::atomic<bool> hasBegun = false;
 /// Uses of Qt under way in the process, and on this thread.
 std::atomic<int> usesUnderWay = 0;
 thread_local int usesOnThisThread = 0;
+
+/// Never destroyed: a game that leaves from one thread may still be starting us, or using us, on another.
+struct Leaving {
+    std::mutex mutex;
+    std::vector<void (*)()> stops;
+    /// Told when the last use under way ends, once exit() has begun.
+    std::condition_variable usesHaveEnded;
+};
+
+Leaving& leaving() {
+    static auto& leaving = *new Leaving;
+    return leaving;
+}
 
 /// Also when the use throws.
 class UseUnderWay {
@@ -26,29 +49,21 @@ public:
     UseUnderWay& operator=(const UseUnderWay&) = delete;
     ~UseUnderWay() {
         --usesOnThisThread;
-        --usesUnderWay;
-        usesUnderWay.notify_all();
+        if (--usesUnderWay == 0 && hasBegun) {
+            // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
+            const std::scoped_lock lock(leaving().mutex);
+            leaving().usesHaveEnded.notify_all();
+        }
     }
 };
-
-struct Stops {
-    std::mutex mutex;
-    std::vector<void (*)()> functions;
-};
-
-/// Never destroyed: a game that leaves from one thread may still be starting us on another.
-Stops& stops() {
-    static auto& stops = *new Stops;
-    return stops;
-}
 
 void runStops() {
-    std::vector<void (*)()> functions;
+    std::vector<void (*)()> stops;
     {
-        const std::scoped_lock lock(stops().mutex);
-        functions = stops().functions;
+        const std::scoped_lock lock(leaving().mutex);
+        stops = leaving().stops;
     }
-    for (void (*stop)() : functions) {
+    for (void (*stop)() : stops) {
         stop();
     }
 }
@@ -57,31 +72,46 @@ void beginExit() {
     if (hasBegun.exchange(true)) {
         return;
     }
-    // A use under way on this thread is the one that has called exit(): it cannot end first.
-    if (usesOnThisThread == 0) {
-        for (int underWay = usesUnderWay.load(); underWay != 0; underWay = usesUnderWay.load()) {
-            usesUnderWay.wait(underWay);
-        }
+    // The uses under way on this thread are those that have called exit(): they never end.
+    const int own = usesOnThisThread;
+    {
+        std::unique_lock lock(leaving().mutex);
+        leaving().usesHaveEnded.wait_for(lock, kMostWaitForUses, [own] { return usesUnderWay.load() <= own; });
     }
     runStops();
 }
 
-/// exit() runs what is registered with it the newest first, and that is how it destroys what Qt keeps.
+/// The loader of a launched game takes exit() and the return from main(), and runs this before any exit handler, from
+/// the moment that the platform layer is loaded.
+const bool isBeforeAnyHandler = [] {
+    using Register = void (*)(void (*)());
+    const auto registerBeforeLeaving = reinterpret_cast<Register>(dlsym(RTLD_DEFAULT, kBeforeLeavingSymbol));
+    if (registerBeforeLeaving) {
+        registerBeforeLeaving(beginExit);
+    }
+    return registerBeforeLeaving != nullptr;
+}();
+
+/// exit() runs what is registered with it the newest first, and that is how it destroys what Qt keeps. Without the
+/// loader, as in a program that links the platform layer itself, our stop is registered after each thing that Qt is
+/// known to make for us.
 void beginExitBeforeWhatIsMade() {
     static std::once_flag postRoutineIsAdded;
     std::call_once(postRoutineIsAdded, [] { qAddPostRoutine(runStops); });
-    std::atexit(beginExit);
+    if (!isBeforeAnyHandler) {
+        std::atexit(beginExit);
+    }
 }
 
 }  // namespace
 
 void stopWhenLeaving(void (*stop)()) {
     {
-        const std::scoped_lock lock(stops().mutex);
-        if (std::ranges::find(stops().functions, stop) != stops().functions.end()) {
+        const std::scoped_lock lock(leaving().mutex);
+        if (std::ranges::find(leaving().stops, stop) != leaving().stops.end()) {
             return;
         }
-        stops().functions.push_back(stop);
+        leaving().stops.push_back(stop);
     }
     beginExitBeforeWhatIsMade();
 }

@@ -4,12 +4,15 @@
 
 /// A game may leave at any moment: its application object ends, or it calls exit(), with that object or without it,
 /// from its main thread or from another while the main thread goes on. exit() destroys what Qt keeps, the newest
-/// first, so our threads stop, and the main thread stops using Qt, before then. Internal to the platform layer.
+/// first, so our threads stop, and the main thread stops using Qt, before then. In a launched game the loader runs
+/// our stop as exit() begins and as main() returns, before any exit handler; in a program that links the platform layer
+/// itself, before what Qt had made by the latest call of stopWhenLeaving or prepareForLeaving. Every turn of the run
+/// loop is a use of Qt. Internal to the platform layer.
 namespace nv::platform {
 
-/// Runs `stop` on the thread that leaves: as the application object ends, and as exit() begins, before anything goes
-/// that Qt had made by the latest call of this or prepareForLeaving. A function that is named again is registered once,
-/// and may run once in each of those ways.
+/// Runs `stop` on the thread that leaves, once the uses of Qt under way on other threads have ended: as the application
+/// object ends, and as exit() begins. A function that is named again is registered once, and may run once in each of
+/// those ways.
 void stopWhenLeaving(void (*stop)());
 
 /// Runs `make`, which has Qt make objects that it keeps until exit() destroys them, and has exit() begin before those
@@ -21,7 +24,8 @@ void prepareForLeaving(const std::function<void()>& make = {});
 bool hasExitBegun();
 
 /// Runs `use` of Qt, such as a paint, unless exit() has begun, and says whether it ran. An exit() that begins on
-/// another thread meanwhile waits for it to end, so `use` must not wait for anything that another thread does.
+/// another thread meanwhile waits for it to end, for two seconds at most, so `use` should not wait for anything that
+/// another thread does.
 bool unlessExiting(const std::function<void()>& use);
 
 }  // namespace nv::platform

@@ -137,16 +137,19 @@ private:
         }
     }
 
+    /// A thread that calls exit() waits for the turn under way, and no turn begins after it.
     void runAsNewTurn(const Task& task) noexcept {
-        KeptObjects kept;
-        KeptObjects* outer = std::exchange(turn_, &kept);
-        runGuarded(task);
-        while (!kept.empty()) {
-            // A dying object may hand over others.
-            KeptObjects dying;
-            dying.swap(kept);
-        }
-        turn_ = outer;
+        unlessExiting([&] {
+            KeptObjects kept;
+            KeptObjects* outer = std::exchange(turn_, &kept);
+            runGuarded(task);
+            while (!kept.empty()) {
+                // A dying object may hand over others.
+                KeptObjects dying;
+                dying.swap(kept);
+            }
+            turn_ = outer;
+        });
     }
 
     /// Only those posted so far, so that a task that posts itself cannot starve the game.
@@ -191,10 +194,12 @@ private:
     void timerEvent(QTimerEvent* /*event*/) override {
         // A game that has begun to leave from another thread may go on running its event loop while exit() destroys
         // what Qt keeps. The alarm, which belongs to the thread's event dispatcher, stops waking it.
-        if (hasExitBegun()) {
+        if (!unlessExiting([this] { wake(); })) {
             alarm_.stop();
-            return;
         }
+    }
+
+    void wake() {
         // The next alarm is set before any task runs: a touch may send the game into an event loop of its own,
         // and time must go on in there.
         const double time = now();

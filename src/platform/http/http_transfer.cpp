@@ -1,5 +1,6 @@
 #include "platform/http/http_transfer.h"
 
+#include <QCoreApplication>
 #include <QSslConfiguration>
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,11 @@ bool isSameOrigin(const QUrl& one, const QUrl& other) {
 bool isTransportError(QNetworkReply::NetworkError error) {
     return (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
            error == QNetworkReply::ProtocolFailure;
+}
+
+/// Whether the host could not be reached at the address, so that the next address that its name has may be tried.
+bool isRefusedConnection(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::UnknownNetworkError;
 }
 
 std::set<const HttpTransfer*>& transfers() {
@@ -118,19 +124,17 @@ void HttpTransfer::send(const QUrl& url) {
         return;
     }
     url_ = url;
-    checkedAddress_.clear();
+    addresses_.clear();
     noteActivity();
     const auto& origins = request_.localNetworkOrigins;
-    if (!origins || isNamedOrigin(url.toEncoded().toStdString(), *origins)) {
-        connectToHost();
-        return;
-    }
+    keepsOffPlayersNetwork_ = origins && !isNamedOrigin(url.toEncoded().toStdString(), *origins);
     const QString host = aliasOf(url).host();
     if (const QHostAddress literal(host); !literal.isNull()) {
         // An address needs no look-up, and its name is nothing to us.
         admit({literal});
         return;
     }
+    // Qt would look the name up on a thread of its own, which a game's exit() cannot stop and destroys what it uses.
     NetworkAccess::shared().lookUp(host, guard([this](const QList<QHostAddress>& found) { admit(found); }));
 }
 
@@ -144,11 +148,11 @@ void HttpTransfer::admit(const QList<QHostAddress>& addresses) {
     }
     // Every address counts, since the connection may try each.
     const auto isLocal = [](const QHostAddress& address) { return isLocalNetworkAddress(address); };
-    if (std::ranges::any_of(addresses, isLocal)) {
+    if (keepsOffPlayersNetwork_ && std::ranges::any_of(addresses, isLocal)) {
         fail(Kind::Network, "the host is on the player's own network");
         return;
     }
-    checkedAddress_ = addresses.first();
+    addresses_ = addresses;
     connectToHost();
 }
 
@@ -156,13 +160,11 @@ void HttpTransfer::connectToHost() {
     NetworkAccess::shared().prepare(destination(), guard([this](QNetworkAccessManager& manager) { open(manager); }));
 }
 
-/// The host's alias, and the address that was checked: the name is not looked up a second time, when it might
+/// The host's alias, at the address that is tried now: the name is not looked up a second time, when it might
 /// resolve elsewhere.
 QUrl HttpTransfer::destination() const {
     QUrl destination = aliasOf(url_);
-    if (!checkedAddress_.isNull()) {
-        destination.setHost(checkedAddress_.toString());
-    }
+    destination.setHost(addresses_.first().toString());
     return destination;
 }
 
@@ -173,6 +175,10 @@ void HttpTransfer::open(QNetworkAccessManager& manager) {
     const QNetworkRequest request = makeRequest(url_, destination(), request_.headers);
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
+    // Qt would start it, and the thread for the manager's connections with it, in a later turn of the event loop, where
+    // a game that has begun to leave on another thread could no longer stop that thread before exit() destroys what it
+    // uses. So both start in this turn, which such a game waits for.
+    QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
     watch(*reply_);
 }
 
@@ -215,6 +221,12 @@ void HttpTransfer::replyDidFinish() {
         return;
     }
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 && isRefusedConnection(reply_->error()) && addresses_.size() > 1) {
+        addresses_.removeFirst();
+        dropReply();
+        connectToHost();
+        return;
+    }
     if (status == 0 || isTransportError(reply_->error())) {
         const bool isTls = reply_->error() == QNetworkReply::SslHandshakeFailedError;
         // Qt's text may quote the address, whose query is nothing for a log.

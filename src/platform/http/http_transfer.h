@@ -41,8 +41,10 @@ private:
     HttpCompletion completion_;
     HttpProgressHandler progress_;
     QUrl url_;
-    /// The address that the host was found to resolve to, where the request keeps away from the player's network.
-    QHostAddress checkedAddress_;
+    /// Where the request keeps away from the player's network, unless a page has named the origin.
+    bool keepsOffPlayersNetwork_ = false;
+    /// What the host was found to resolve to, the one that is tried now first.
+    QList<QHostAddress> addresses_;
     QPointer<QNetworkReply> reply_;
     std::string body_;
     int redirects_ = 0;

@@ -14,6 +14,8 @@
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -46,6 +48,29 @@ void stopSharedWorker() {
 /// cast.
 __attribute__((no_sanitize("vptr"))) QThread* connectionThreadOf(QNetworkAccessManager& manager) {
     return static_cast<QNetworkAccessManagerPrivate*>(QObjectPrivate::get(&manager))->thread;
+}
+
+/// Has the thread wait in a task of ours, once it has handled the events before it, until the process ends. A thread
+/// that ended would still run its thread-local destructors, those of the TLS library among them, while exit() destroys
+/// what they use.
+void holdForGood(QThread& thread) {
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool isHeld = false;
+    };
+    // Neither ever goes: the thread waits on the one, and the other lives in it.
+    static auto& hold = *new Hold;
+    auto* holder = new QObject;
+    holder->moveToThread(&thread);
+    QMetaObject::invokeMethod(holder, [] {
+        std::unique_lock lock(hold.mutex);
+        hold.isHeld = true;
+        hold.changed.notify_all();
+        hold.changed.wait(lock, [] { return false; });
+    });
+    std::unique_lock lock(hold.mutex);
+    hold.changed.wait_for(lock, std::chrono::milliseconds(kMostExitMilliseconds), [] { return hold.isHeld; });
 }
 
 /// The addresses of the name as the system's resolver gives them. It touches nothing of Qt's, so a look-up may go on
@@ -104,10 +129,16 @@ void NetworkAccess::stopWorker() {
     closeHandoff();
     worker_.clear();
     worker_.waitForDone(kMostExitMilliseconds);
-    // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next, while
-    // the game's main thread may still hand it requests. It ends with the event that it is handling; no request of ours
-    // is sent from now on.
-    if (QThread* connections = connectionThreadOf(manager_)) {
+    // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next. Every
+    // request of ours has been handed to it in a turn that has ended, and none is sent from now on.
+    QThread* connections = connectionThreadOf(manager_);
+    if (!connections || !connections->isRunning()) {
+        return;
+    }
+    if (hasExitBegun()) {
+        holdForGood(*connections);
+    } else {
+        // It ends with the event that it is handling.
         connections->quit();
         connections->wait(QDeadlineTimer(kMostExitMilliseconds));
     }
