@@ -51,6 +51,10 @@ int Process::id() const {
     return static_cast<int>(process_->processId());
 }
 
+bool Process::hasEnded() const {
+    return process_->state() == QProcess::NotRunning;
+}
+
 int Process::wait() {
     if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(kExitTimeoutMilliseconds)) {
         ADD_FAILURE() << process_->program().toStdString() << " does not end";

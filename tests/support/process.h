@@ -33,6 +33,8 @@ public:
     ~Process();
 
     int id() const;
+    /// Whether it has ended, or never started, as far as the events handled so far tell.
+    bool hasEnded() const;
 
     /// The exit status, or 128 and the signal's number. A program that does not end fails the test.
     int wait();

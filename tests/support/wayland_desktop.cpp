@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "support/desktop.h"
 
@@ -20,7 +21,7 @@ using platform::Point;
 using platform::Rect;
 
 constexpr std::size_t kBytesPerPixel = 3;
-/// Sway will not run as root.
+/// Sway will not run as root, and then runs as this user.
 constexpr const char* kCompositorUser = "nobody";
 constexpr const char* kCompositorGroup = "nogroup";
 constexpr const char* kConfiguration = "sway.config";
@@ -67,23 +68,29 @@ Rect frameIn(const nlohmann::json& node, std::string_view application) {
 
 WaylandDesktop::WaylandDesktop() {
     runtime_.write(kConfiguration, fmt::format(kConfigurationText, kScreenWidth, kScreenHeight));
-    // Its own folder, only its own, as Wayland asks.
-    const passwd* user = getpwnam(kCompositorUser);
-    EXPECT_TRUE(user && chown(runtime_.path().c_str(), user->pw_uid, user->pw_gid) == 0)
-        << "cannot hand " << runtime_.path() << " to " << kCompositorUser;
+    std::vector<std::string> command{"sway", "-c", runtime_.path() / kConfiguration};
+    // A player who is not root runs sway as themselves, in a folder that is theirs already. Root hands the folder,
+    // which must be sway's own, only its own, as Wayland asks, to the other user.
+    if (geteuid() == 0) {
+        const passwd* user = getpwnam(kCompositorUser);
+        EXPECT_TRUE(user && chown(runtime_.path().c_str(), user->pw_uid, user->pw_gid) == 0)
+            << "cannot hand " << runtime_.path() << " to " << kCompositorUser;
+        command.insert(command.begin(), {"setpriv", std::string("--reuid=") + kCompositorUser,
+                                         std::string("--regid=") + kCompositorGroup, "--clear-groups"});
+    }
     Process::Setup setup;
     setup.environment = {{"WLR_BACKENDS", "headless"}, {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}};
-    setup = onDesktopOfItsOwn(std::move(setup), runtime_.path());
-    compositor_ =
-        std::make_unique<Process>(std::vector<std::string>{"setpriv", std::string("--reuid=") + kCompositorUser,
-                                                           std::string("--regid=") + kCompositorGroup, "--clear-groups",
-                                                           "sway", "-c", runtime_.path() / kConfiguration},
-                                  setup);
-    EXPECT_TRUE(eventually([&] {
+    compositor_ = std::make_unique<Process>(command, onDesktopOfItsOwn(std::move(setup), runtime_.path()));
+    // Without sway every step of the test would wait in vain, so a sway that ends before it opens its sockets ends the
+    // test at once.
+    const bool listens = eventually([&] {
         socket_ = entryOf(runtime_.path(), "wayland-", ".lock");
         commandSocket_ = entryOf(runtime_.path(), "sway-ipc.", ".lock");
-        return !socket_.empty() && !commandSocket_.empty();
-    })) << compositor_->log();
+        return (!socket_.empty() && !commandSocket_.empty()) || compositor_->hasEnded();
+    });
+    if (!listens || compositor_->hasEnded()) {
+        throw std::runtime_error("sway has not started: " + compositor_->log());
+    }
 
     pointer_ = start({NV_WAYLAND_POINTER_PROGRAM});
     EXPECT_TRUE(eventually([&] { return pointer_->output() == "ready\n"; })) << pointer_->log() << compositor_->log();
