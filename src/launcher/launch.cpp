@@ -29,6 +29,10 @@ constexpr const char* kDefaultCommandPath = "/bin:/usr/bin";
 /// The attribute of a file that gives the program capabilities of its own.
 constexpr const char* kCapabilitiesAttribute = "security.capability";
 constexpr std::string_view kMachineCodeMagic(ELFMAG, SELFMAG);
+constexpr std::string_view kScriptMagic = "#!";
+/// The kernel reads no more of a script's first line, and follows no more interpreters that are scripts themselves.
+constexpr std::size_t kMostScriptLineBytes = 256;
+constexpr int kMostInterpreters = 5;
 constexpr uid_t kRoot = 0;
 
 enum class Place { First, Last };
@@ -121,16 +125,46 @@ void throwIf(const std::optional<std::string>& reason) {
     }
 }
 
+/// The first bytes of a file, as many as the kernel reads to choose how it starts it.
+std::string startOf(const std::filesystem::path& program) {
+    std::string bytes(kMostScriptLineBytes, '\0');
+    std::ifstream file(program, std::ios::binary);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return bytes;
+}
+
 /// The kernel hands a script to its interpreter, which is the program that the loader starts then.
 std::optional<std::filesystem::path> folderOfMachineCode(const std::filesystem::path& program) {
-    std::string magic(kMachineCodeMagic.size(), '\0');
-    std::ifstream(program, std::ios::binary).read(magic.data(), static_cast<std::streamsize>(magic.size()));
     std::error_code error;
     const std::filesystem::path file = std::filesystem::canonical(program, error);
-    if (magic != kMachineCodeMagic || error) {
+    if (!startOf(program).starts_with(kMachineCodeMagic) || error) {
         return std::nullopt;
     }
     return file.parent_path();
+}
+
+/// The file whose code the kernel runs for the program, and whose rights it gives the process: the interpreter that
+/// a script's first line names, which may be a script too, a few times over. The rights of a script are ignored.
+std::filesystem::path runFile(const std::filesystem::path& program) {
+    std::filesystem::path file = program;
+    for (int depth = 0; depth < kMostInterpreters; ++depth) {
+        const std::string start = startOf(file);
+        if (!start.starts_with(kScriptMagic)) {
+            break;
+        }
+        // The interpreter's name goes from the first character that is no space or tab to the next one that is, or
+        // ends the line. The kernel starts no script whose line is longer than it reads and gives no name.
+        constexpr std::string_view kEnds(" \t\n\0", 4);
+        const std::string_view line = std::string_view(start).substr(kScriptMagic.size());
+        const std::size_t begin = line.find_first_not_of(" \t");
+        if (begin == std::string_view::npos || kEnds.find(line[begin]) != std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = line.find_first_of(kEnds, begin);
+        file = line.substr(begin, end - begin);
+    }
+    return file;
 }
 
 /// As the kernel starts the program: whether it changes the process's rights, for which the loader ignores LD_PRELOAD.
@@ -185,11 +219,13 @@ std::filesystem::path programFile(const std::string& name) {
 }
 
 void ensurePlayersRights(const std::filesystem::path& program) {
-    if (const std::optional<std::string> rights = otherRightsOf(program)) {
+    const std::filesystem::path file = runFile(program);
+    if (const std::optional<std::string> rights = otherRightsOf(file)) {
         throw UnusableGame(
             "the system cannot preload a library into a program that runs with other rights than the "
             "player's: " +
-            program.string() + " is " + *rights);
+            (file == program ? program.string() : program.string() + " is run by " + file.string() + ", which") +
+            " is " + *rights);
     }
 }
 
@@ -217,7 +253,8 @@ void preload(const std::filesystem::path& folder, const std::vector<std::string>
         throw UnusableFolder("the system cannot preload a library from a folder whose name has " + *reason + ": " +
                              folder.string());
     }
-    LoadCheck check(program ? folderOfMachineCode(*program) : std::nullopt);
+    LoadCheck check(program ? folderOfMachineCode(*program) : std::nullopt,
+                    program ? std::optional(runFile(*program)) : std::nullopt);
     if (const std::optional<std::string> reason = check.whyUnforeseeable(preloadedNames())) {
         throw UnusableGame(*reason);
     }

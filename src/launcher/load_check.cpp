@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <system_error>
 #include <variant>
 
 namespace nv::launcher {
@@ -192,6 +193,24 @@ std::string_view libraryWord() {
     return word;
 }
 
+/// The names in a folder; none where there is no folder, and nothing where it may not be listed, though the player
+/// may open what it holds.
+std::optional<std::set<std::string>> listFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+        return std::set<std::string>();
+    }
+    std::set<std::string> names;
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        names.insert(entry->path().filename());
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    return names;
+}
+
 }  // namespace
 
 std::optional<std::pair<std::size_t, std::size_t>> findLoaderWord(std::string_view text, std::string_view word,
@@ -212,8 +231,19 @@ std::optional<std::pair<std::size_t, std::size_t>> findLoaderWord(std::string_vi
     return std::nullopt;
 }
 
-LoadCheck::LoadCheck(std::optional<Path> programFolder)
-    : programFolder_(std::move(programFolder)), platform_(platformName()), subfolders_(loaderSubfolders(platform_)) {}
+LoadCheck::LoadCheck(std::optional<Path> programFolder, const std::optional<Path>& machineCode)
+    : programFolder_(std::move(programFolder)), platform_(platformName()), subfolders_(loaderSubfolders(platform_)) {
+    std::error_code error;
+    // The loader's $ORIGIN for the program is the folder of its file, links followed.
+    const Path program = machineCode ? std::filesystem::canonical(*machineCode, error) : Path();
+    if (!machineCode || error) {
+        return;
+    }
+    std::variant<SharedObject, Unloadable> reading = readSharedObject(program, true);
+    if (auto* object = std::get_if<SharedObject>(&reading)) {
+        program_ = Loaded{.file = program, .object = std::move(*object), .neededBy = std::nullopt};
+    }
+}
 
 std::optional<std::string> LoadCheck::whyUnforeseeable(std::span<const std::string> preloaded) const {
     if (programFolder_) {
@@ -308,13 +338,23 @@ void LoadCheck::offerCandidates(const std::string& name, std::optional<std::size
         }
         return;
     }
-    // A library without a DT_RUNPATH searches its own DT_RPATH, then that of the one that needed it, and so on.
+    // A library without a DT_RUNPATH searches its own DT_RPATH, then that of the one that needed it, and so on, and
+    // last the program's, whose libraries come first. The program itself needs what LD_PRELOAD names.
+    if (!library) {
+        library = program_ ? &*program_ : nullptr;
+    }
     if (!library || !library->object.isRunPath) {
+        std::vector<const Loaded*> chain;
         for (std::optional<std::size_t> at = neededBy; at; at = loaded_[*at].neededBy) {
-            const Loaded& before = loaded_[*at];
-            const Path folder = before.file.parent_path();
-            if (before.object.searchPath && !before.object.isRunPath &&
-                offerFiles(foldersOf(*before.object.searchPath, ":", &folder), name, isTaken)) {
+            chain.push_back(&loaded_[*at]);
+        }
+        if (program_) {
+            chain.push_back(&*program_);
+        }
+        for (const Loaded* before : chain) {
+            const Path folder = before->file.parent_path();
+            if (before->object.searchPath && !before->object.isRunPath &&
+                offerFiles(foldersOf(*before->object.searchPath, ":", &folder), name, isTaken)) {
                 return;
             }
         }
@@ -325,8 +365,9 @@ void LoadCheck::offerCandidates(const std::string& name, std::optional<std::size
         offerFiles(foldersOf(searchPath, ":;", programFolder_ ? &*programFolder_ : nullptr), name, isTaken)) {
         return;
     }
+    const Path libraryFolder = library ? library->file.parent_path() : Path();
     if (library && library->object.isRunPath && library->object.searchPath &&
-        offerFiles(foldersOf(*library->object.searchPath, ":", &origin), name, isTaken)) {
+        offerFiles(foldersOf(*library->object.searchPath, ":", &libraryFolder), name, isTaken)) {
         return;
     }
     if (!library || library->object.searchesSystem) {
@@ -383,23 +424,39 @@ std::vector<std::string> LoadCheck::foldersOf(std::string_view list, std::string
     return folders;
 }
 
-/// An empty folder is the working folder, as for the loader.
+/// An empty folder is the working folder, as for the loader. Most of the subfolders are missing in most folders, so
+/// a file is offered only where the lists of the folders on its way have it.
 bool LoadCheck::offerFiles(const std::vector<std::string>& folders, const std::string& name,
                            const std::function<bool(const Path&)>& isTaken) const {
+    const auto offer = [&](const std::string& folder, std::string_view subfolder) {
+        std::string file = folder;
+        for (const std::string& entry : split(subfolder, "/")) {
+            if (!mayHold(file, entry)) {
+                return false;
+            }
+            file.append(file.empty() ? "" : "/").append(entry);
+        }
+        return isTaken(file);
+    };
     for (const std::string& folder : folders) {
-        const std::string prefix = folder.empty() ? "" : folder + '/';
         for (const std::string& subfolder : subfolders_) {
-            std::string file = prefix;
-            file.append(subfolder).append(1, '/').append(name);
-            if (isTaken(file)) {
+            if (offer(folder, subfolder + '/' + name)) {
                 return true;
             }
         }
-        if (isTaken(prefix + name)) {
+        if (offer(folder, name)) {
             return true;
         }
     }
     return false;
+}
+
+bool LoadCheck::mayHold(const std::string& folder, const std::string& entry) const {
+    auto [listing, isNew] = listings_.try_emplace(folder);
+    if (isNew) {
+        listing->second = listFolder(folder.empty() ? "." : folder);
+    }
+    return !listing->second || listing->second->contains(entry);
 }
 
 std::string LoadCheck::pathTo(std::size_t index) const {

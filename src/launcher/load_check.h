@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -36,8 +37,11 @@ std::optional<std::pair<std::size_t, std::size_t>> findLoaderWord(std::string_vi
 class LoadCheck {
 public:
     /// The loader takes "$ORIGIN" in LD_LIBRARY_PATH and LD_PRELOAD for the folder of the program that it starts,
-    /// which is not known for a program that is no machine's code, such as a script.
-    explicit LoadCheck(std::optional<std::filesystem::path> programFolder = std::nullopt);
+    /// which is not known for a program that is no machine's code, such as a script. It searches the DT_RPATH of the
+    /// program whose code the kernel runs, which is a script's interpreter, for the libraries of every library that
+    /// has no DT_RUNPATH.
+    explicit LoadCheck(std::optional<std::filesystem::path> programFolder = std::nullopt,
+                       const std::optional<std::filesystem::path>& machineCode = std::nullopt);
 
     /// Why the launcher cannot tell where the loader will look for libraries in the program, with these entries of
     /// LD_PRELOAD: "$ORIGIN" where the program's folder is not known.
@@ -72,7 +76,15 @@ private:
     std::string pathTo(std::size_t index) const;
     void add(std::filesystem::path file, SharedObject object, std::optional<std::size_t> neededBy);
 
+    /// Whether the folder, or the subfolder of one, holds an entry of the name, as far as a list of it tells.
+    bool mayHold(const std::string& folder, const std::string& entry) const;
+
     std::optional<std::filesystem::path> programFolder_;
+    /// The program that the loader starts, with nothing that needed it.
+    std::optional<Loaded> program_;
+    /// The entries of the folders that have been searched, each listed once, or nothing for one that the player may
+    /// look in but not list.
+    mutable std::map<std::string, std::optional<std::set<std::string>>> listings_;
     /// What the loader writes for $PLATFORM, and the subfolders that it looks in, as it has chosen them in this
     /// process, which runs on the same processor with the same environment as the game will.
     std::string platform_;

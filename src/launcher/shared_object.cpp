@@ -18,6 +18,9 @@ extern "C" [[gnu::visibility("hidden")]] const ElfW(Ehdr) __ehdr_start;
 namespace nv::launcher {
 namespace {
 
+/// The ABI versions of the GNU system that the loader of this C library's release knows, from 0 up.
+constexpr unsigned char kGnuAbiVersions = 4;
+
 /// A library has a few dozen dynamic entries and a few notes: far more is no library that the loader would take.
 constexpr std::uint64_t kMostDynamicBytes = 64 * 1024;
 constexpr std::uint64_t kMostNoteBytes = 64 * 1024;
@@ -121,32 +124,40 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> fileRange(const std::vect
     return std::nullopt;
 }
 
-/// The names that the dynamic entries point to, each with its null character within the table.
+/// The names that the dynamic entries point to, each with its null character within the table. The linker puts
+/// them near one another, so the bytes read for one serve the next ones too.
 class NameTable {
 public:
     NameTable(const OpenFile& file, std::uint64_t offset, std::uint64_t size)
         : file_(file), offset_(offset), size_(size) {}
 
-    std::optional<std::string> name(std::uint64_t at) const {
+    std::optional<std::string> name(std::uint64_t at) {
         if (at >= size_) {
             return std::nullopt;
         }
-        std::string bytes(std::min(size_ - at, kMostNameBytes), '\0');
-        if (!file_.read(bytes.data(), bytes.size(), offset_ + at)) {
-            return std::nullopt;
-        }
-        const std::size_t end = bytes.find('\0');
+        std::size_t end = at >= readAt_ ? read_.find('\0', at - readAt_) : std::string::npos;
         if (end == std::string::npos) {
-            return std::nullopt;
+            read_.assign(std::min(size_ - at, kMostNameBytes), '\0');
+            readAt_ = at;
+            if (!file_.read(read_.data(), read_.size(), offset_ + at)) {
+                read_.clear();
+                return std::nullopt;
+            }
+            end = read_.find('\0');
+            if (end == std::string::npos) {
+                return std::nullopt;
+            }
         }
-        bytes.resize(end);
-        return bytes;
+        return read_.substr(at - readAt_, end - (at - readAt_));
     }
 
 private:
     const OpenFile& file_;
     std::uint64_t offset_;
     std::uint64_t size_;
+    /// The last bytes read, and where in the table.
+    std::string read_;
+    std::uint64_t readAt_ = 0;
 };
 
 /// The identity in the note of ours, if one of the segments of notes has it.
@@ -185,9 +196,33 @@ std::optional<std::string> identityIn(const OpenFile& file, const std::vector<El
     return std::nullopt;
 }
 
+/// The rest of the identification, past the word size, as the loader checks it for a file of this machine's.
+std::optional<Unloadable> whyNotIdentified(const unsigned char (&identification)[EI_NIDENT]) {
+    if (identification[EI_DATA] != __ehdr_start.e_ident[EI_DATA]) {
+        return because(Kind::Broken, "is built for a machine of the other byte order");
+    }
+    if (identification[EI_VERSION] != EV_CURRENT) {
+        return because(Kind::Broken, "is of another ELF version");
+    }
+    const unsigned char system = identification[EI_OSABI];
+    if (system != ELFOSABI_SYSV && system != ELFOSABI_GNU) {
+        return because(Kind::Broken, "is built for another system");
+    }
+    const unsigned char version = identification[EI_ABIVERSION];
+    if (version != 0 && (system != ELFOSABI_GNU || version >= kGnuAbiVersions)) {
+        return because(Kind::Broken, "is built for another version of the system's ABI");
+    }
+    if (std::any_of(identification + EI_PAD, identification + EI_NIDENT,
+                    [](unsigned char byte) { return byte != 0; })) {
+        return because(Kind::Broken, "is damaged");
+    }
+    return std::nullopt;
+}
+
 /// What the system's loader checks before it maps a library, and a part that lies past the file's end, which it
-/// would map all the same and which would crash the game once touched.
-std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
+/// would map all the same and which would crash the game once touched. Of a program, only what the loader reads from
+/// it when the kernel has mapped it: a program linked statically has nothing for the loader.
+std::variant<SharedObject, Unloadable> inspect(const OpenFile& file, bool isProgram) {
     const std::uint64_t size = file.size();
     if (size == 0) {
         return because(Kind::Broken, "is empty");
@@ -203,13 +238,24 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
     if (!isWhole) {
         return because(Kind::Broken, "is truncated");
     }
+    // The loader passes by a file of the other word size, whatever else its identification says, and one for
+    // another processor once the rest of it is right; anything else wrong there stops it.
     const ElfW(Ehdr)& ours = __ehdr_start;
-    if (header.e_ident[EI_CLASS] != ours.e_ident[EI_CLASS] || header.e_ident[EI_DATA] != ours.e_ident[EI_DATA] ||
-        header.e_machine != ours.e_machine) {
+    if (header.e_ident[EI_CLASS] != ours.e_ident[EI_CLASS]) {
         return because(Kind::ForAnotherMachine, "is built for another machine");
     }
-    if (header.e_type != ET_DYN || header.e_phentsize != sizeof(ElfW(Phdr))) {
-        return because(Kind::Broken, "is not a shared library");
+    if (std::optional<Unloadable> reason = whyNotIdentified(header.e_ident)) {
+        return *reason;
+    }
+    if (header.e_version != EV_CURRENT) {
+        return because(Kind::Broken, "is of another ELF version");
+    }
+    if (header.e_machine != ours.e_machine) {
+        return because(Kind::ForAnotherMachine, "is built for another machine");
+    }
+    const bool isTaken = isProgram ? header.e_type == ET_DYN || header.e_type == ET_EXEC : header.e_type == ET_DYN;
+    if (!isTaken || header.e_phentsize != sizeof(ElfW(Phdr))) {
+        return because(Kind::Broken, isProgram ? "is not a program" : "is not a shared library");
     }
     std::vector<ElfW(Phdr)> segments(file.has(header.e_phoff, header.e_phnum * sizeof(ElfW(Phdr))) ? header.e_phnum
                                                                                                    : 0);
@@ -223,6 +269,9 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
     }
     const auto dynamic = std::ranges::find(segments, PT_DYNAMIC, &ElfW(Phdr)::p_type);
     if (dynamic == segments.end()) {
+        if (isProgram) {
+            return SharedObject{};
+        }
         return because(Kind::Broken, "is not a shared library");
     }
     const std::optional<std::vector<ElfW(Dyn)>> entries =
@@ -262,7 +311,7 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
                 namesSize = value;
                 break;
             case DT_FLAGS_1:
-                if ((value & DF_1_PIE) != 0) {
+                if ((value & DF_1_PIE) != 0 && !isProgram) {
                     return because(Kind::Broken, "is a program");
                 }
                 object.searchesSystem = (value & DF_1_NODEFLIB) == 0;
@@ -272,7 +321,7 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
         }
     }
     const auto range = names ? fileRange(segments, *names) : std::nullopt;
-    const NameTable table(file, range ? range->first : 0, range ? std::min(namesSize, range->second) : 0);
+    NameTable table(file, range ? range->first : 0, range ? std::min(namesSize, range->second) : 0);
     for (const std::uint64_t at : needed) {
         std::optional<std::string> name = table.name(at);
         if (!name) {
@@ -296,13 +345,13 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file) {
 
 }  // namespace
 
-std::variant<SharedObject, Unloadable> readSharedObject(const std::filesystem::path& file) {
+std::variant<SharedObject, Unloadable> readSharedObject(const std::filesystem::path& file, bool isProgram) {
     struct stat status {};
     const std::variant<int, Unloadable> opened = openPlain(file, status);
     if (const auto* reason = std::get_if<Unloadable>(&opened)) {
         return *reason;
     }
-    return inspect(OpenFile(std::get<int>(opened), static_cast<std::uint64_t>(status.st_size)));
+    return inspect(OpenFile(std::get<int>(opened), static_cast<std::uint64_t>(status.st_size)), isProgram);
 }
 
 std::optional<std::string> readPlainFile(const std::filesystem::path& file, std::uint64_t mostBytes) {

@@ -39,8 +39,9 @@ struct Unloadable {
 };
 
 /// Reads no more of the file than the loader's checks need, however large its headers say that its parts are, and
-/// neither opens nor waits for what is not a plain file.
-std::variant<SharedObject, Unloadable> readSharedObject(const std::filesystem::path& file);
+/// neither opens nor waits for what is not a plain file. A program is read for the folders that it names, which the
+/// loader searches for the libraries of a process that it starts.
+std::variant<SharedObject, Unloadable> readSharedObject(const std::filesystem::path& file, bool isProgram = false);
 
 /// The bytes of a plain file of no more than that size.
 std::optional<std::string> readPlainFile(const std::filesystem::path& file, std::uint64_t mostBytes);

@@ -47,8 +47,8 @@ Path moveInstallation(const Path& root) {
 constexpr const char* kSystemLibrary = "libplist-2.0.so.3";
 
 /// Where the system has the library, which the test has loaded with the platform layer.
-Path systemLibrary() {
-    void* handle = dlopen(kSystemLibrary, RTLD_LAZY | RTLD_NOLOAD);
+Path systemLibrary(const char* name = kSystemLibrary) {
+    void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
     link_map* map = nullptr;
     EXPECT_TRUE(handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0) << dlerror();
     const Path file = map->l_name;
@@ -87,6 +87,13 @@ void claimDynamicSize(const Path& library, std::uint64_t size) {
 void copyForAnotherMachine(const Path& library, const Path& copy) {
     std::string bytes = platform::readFile(library).value();
     bytes[offsetof(Elf64_Ehdr, e_machine)] ^= 1;
+    overwrite(copy, bytes);
+}
+
+/// A copy whose ELF identification has that byte changed.
+void copyWithIdentification(const Path& library, const Path& copy, std::size_t index, char value) {
+    std::string bytes = platform::readFile(library).value();
+    bytes[index] = value;
     overwrite(copy, bytes);
 }
 
@@ -294,19 +301,28 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
 }
 
 TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLoad) {
+    // The system's loader stops at a file of this machine's whose identification is wrong otherwise, before it comes
+    // to the system's own copy.
+    const auto identified = [](std::size_t index, char value, const char* reason) {
+        return [=](const Path&, const Path& searched, const Path&) {
+            copyWithIdentification(systemLibrary(), searched / kSystemLibrary, index, value);
+            return fmt::format("needs {}, which {}", (searched / kSystemLibrary).native(), reason);
+        };
+    };
     const struct {
         const char* fault;
-        /// Given the installation's lib/ and a folder that LD_LIBRARY_PATH names; returns the end of the line.
-        std::function<std::string(const Path& lib, const Path& searched)> make;
+        /// Given the installation's lib/, a folder that LD_LIBRARY_PATH names and the game; returns the end of the
+        /// line.
+        std::function<std::string(const Path& lib, const Path& searched, const Path& game)> make;
     } cases[] = {
         {"missing",
-         [](const Path& lib, const Path&) {
+         [](const Path& lib, const Path&, const Path&) {
              replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
              return "needs libplist-2.0.so.9, which is missing";
          }},
         // The system's loader passes such a file by and looks on.
         {"only for another machine",
-         [](const Path& lib, const Path& searched) {
+         [](const Path& lib, const Path& searched, const Path&) {
              replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
              copyForAnotherMachine(systemLibrary(), searched / "libplist-2.0.so.9");
              return fmt::format("needs {}, which is built for another machine",
@@ -314,22 +330,46 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
          }},
         // Our libraries look first in their own folder, and then in the system's.
         {"empty beside ours",
-         [](const Path& lib, const Path&) {
+         [](const Path& lib, const Path&, const Path&) {
              overwrite(lib / kSystemLibrary, "");
              return fmt::format("needs {}, which is empty", (lib / "../lib" / kSystemLibrary).native());
          }},
         {"a pipe in the search path",
-         [](const Path&, const Path& searched) {
+         [](const Path&, const Path& searched, const Path&) {
              makePipe(searched / kSystemLibrary);
              return fmt::format("needs {}, which is not a file", (searched / kSystemLibrary).native());
          }},
         {"needing one that is empty",
-         [](const Path&, const Path& searched) {
+         [](const Path&, const Path& searched, const Path&) {
              std::filesystem::copy(systemLibrary(), searched / kSystemLibrary);
              replaceIn(searched / kSystemLibrary, std::string("libm.so.6\0", 10), std::string("libq.so.6\0", 10));
              overwrite(searched / "libq.so.6", "");
              return fmt::format("needs {}, which needs {}, which is empty", (searched / kSystemLibrary).native(),
                                 (searched / "libq.so.6").native());
+         }},
+        {"big-endian", identified(EI_DATA, ELFDATA2MSB, "is built for a machine of the other byte order")},
+        {"for FreeBSD", identified(EI_OSABI, ELFOSABI_FREEBSD, "is built for another system")},
+        {"of ELF version 0", identified(EI_VERSION, EV_NONE, "is of another ELF version")},
+        {"padded with a 1", identified(EI_PAD, 1, "is damaged")},
+        // It passes by one of the other word size, whatever else its identification says.
+        {"only of 32 bits and padded with a 1",
+         [](const Path& lib, const Path& searched, const Path&) {
+             replaceIn(lib / kPlatformLibrary, kSystemLibrary, "libplist-2.0.so.9");
+             copyWithIdentification(systemLibrary(), searched / "libplist-2.0.so.9", EI_CLASS, ELFCLASS32);
+             copyWithIdentification(searched / "libplist-2.0.so.9", searched / "libplist-2.0.so.9", EI_PAD, 1);
+             return fmt::format("needs {}, which is built for another machine",
+                                (searched / "libplist-2.0.so.9").native());
+         }},
+        // A library without a DT_RUNPATH, as the system's are, searches the program's DT_RPATH too.
+        {"empty where the game's DT_RPATH names",
+         [](const Path&, const Path&, const Path& game) {
+             Process patch({"patchelf", "--force-rpath", "--set-rpath", "$ORIGIN/../lib", game});
+             EXPECT_EQ(patch.wait(), 0) << patch.log();
+             const Path lib = std::filesystem::canonical(game).parent_path() / "../lib";
+             std::filesystem::create_directories(lib);
+             overwrite(lib / "libproxy.so.1", "");
+             return fmt::format("needs {}, which needs {}, which is empty",
+                                systemLibrary("libQt6Network.so.6").native(), (lib / "libproxy.so.1").native());
          }},
     };
     for (const auto& broken : cases) {
@@ -337,8 +377,9 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
         const Path launcher = moveInstallation(folder.path() / "tree");
         const Path searched = folder.path() / "searched";
         std::filesystem::create_directory(searched);
-        const std::string reason = broken.make(folder.path() / "tree/lib", searched);
-        Process game({launcher, "sh", "-c", "echo started"}, {.environment = {{"LD_LIBRARY_PATH", searched}}});
+        const Path program = copyShell(folder.path() / "game/bin");
+        const std::string reason = broken.make(folder.path() / "tree/lib", searched, program);
+        Process game({launcher, program, "-c", "echo started"}, {.environment = {{"LD_LIBRARY_PATH", searched}}});
         EXPECT_EQ(game.wait(), 2) << broken.fault;
         EXPECT_EQ(game.output(), "") << broken.fault;
         EXPECT_EQ(game.log(),
@@ -456,6 +497,10 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         /// Root has every capability already, so another player runs that game.
         bool isForAnotherPlayer = false;
         const char* reason = nullptr;
+        /// The game is a script that the program runs, whose rights the kernel ignores.
+        bool isScript = false;
+        /// The process may gain no rights, so the kernel gives it none.
+        bool isWithoutNewRights = false;
     } cases[] = {
         {"set-user-ID to another",
          [&](const Path& game) {
@@ -477,6 +522,25 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
              ASSERT_EQ(chmod(game.c_str(), 02745), 0);
          }},
         {"with a capability, for root", giveCapability},
+        {"a script for an interpreter set-user-ID to another",
+         [&](const Path& game) {
+             ASSERT_EQ(chown(game.c_str(), nobody->pw_uid, -1), 0);
+             ASSERT_EQ(chmod(game.c_str(), 04755), 0);
+         },
+         false, "is set-user-ID to another user", true},
+        {"a script set-user-ID to another",
+         [&](const Path& game) {
+             const Path script = game.parent_path() / "start";
+             ASSERT_EQ(chown(script.c_str(), nobody->pw_uid, -1), 0);
+             ASSERT_EQ(chmod(script.c_str(), 04755), 0);
+         },
+         false, nullptr, true},
+        {"set-user-ID to another, for a process that may gain no rights",
+         [&](const Path& game) {
+             ASSERT_EQ(chown(game.c_str(), nobody->pw_uid, -1), 0);
+             ASSERT_EQ(chmod(game.c_str(), 04755), 0);
+         },
+         false, nullptr, true, true},
     };
     for (const auto& game : cases) {
         const TemporaryFolder folder;
@@ -490,19 +554,33 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
                                                         std::filesystem::perms::others_exec);
         const Path launcher = moveInstallation(folder.path() / "tree");
         const Path program = copyShell(folder.path() / "game");
+        // With an argument after the interpreter, as the kernel passes it on.
+        const Path script = program.parent_path() / "start";
+        std::ofstream(script) << "#!  " << program.native() << " -e\necho started\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
         game.give(program);
         std::vector<std::string> command = {launcher, program, "-c", "echo started"};
+        if (game.isScript) {
+            command = {launcher, script};
+        }
         if (game.isForAnotherPlayer) {
             command.insert(command.begin(), {"setpriv", fmt::format("--reuid={}", nobody->pw_uid),
                                              fmt::format("--regid={}", nogroup->gr_gid), "--clear-groups"});
+        }
+        if (game.isWithoutNewRights) {
+            command.insert(command.begin(), {"setpriv", "--no-new-privs"});
         }
         Process started(command);
         if (game.reason) {
             EXPECT_EQ(started.wait(), 2) << game.rights;
             EXPECT_EQ(started.output(), "") << game.rights;
-            EXPECT_EQ(started.log(), fmt::format("nv-keymap: the system cannot preload a library into a program that "
-                                                 "runs with other rights than the player's: {} {}\n",
-                                                 program.native(), game.reason));
+            EXPECT_EQ(started.log(),
+                      fmt::format("nv-keymap: the system cannot preload a library into a program that "
+                                  "runs with other rights than the player's: {} {}\n",
+                                  game.isScript ? script.native() + " is run by " + program.native() + ", which"
+                                                : program.native(),
+                                  game.reason));
         } else {
             EXPECT_EQ(started.wait(), 0) << game.rights << started.log();
             EXPECT_EQ(started.output(), "started\n") << game.rights;
@@ -570,7 +648,12 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
     const Path system = loaderSearchPath(folder.path() / "words/$LIB").back();
     std::filesystem::create_directories(system.parent_path());
     std::filesystem::create_directory_symlink(other, system);
-    const Path origin = std::filesystem::canonical(NV_GUI_PROGRAM).parent_path();
+    // The game's folder, which $ORIGIN stands for, lies as deep in the test's folder as nv-keymap's, whose own loader
+    // takes the player's preload too.
+    const Path origin = folder.path() / "game/bin";
+    std::filesystem::create_directories(origin);
+    std::filesystem::copy(NV_GUI_PROGRAM, origin);
+    const Path program = origin / Path(NV_GUI_PROGRAM).filename();
     const Path hardware = folder.path() / "hardware";
     const Path best = loaderSearchPath(hardware).front();
     std::filesystem::create_directories(best);
@@ -606,8 +689,7 @@ TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenT
                     command.push_back(fmt::format("{}={}", setting, *value));
                 }
             }
-            command.insert(command.end(),
-                           {launcher, NV_GUI_PROGRAM, kProductLibrary, kPlatformLibrary, kLoaderLibrary});
+            command.insert(command.end(), {launcher, program, kProductLibrary, kPlatformLibrary, kLoaderLibrary});
             Process game(command, {.environment = {{"XDG_DATA_HOME", folder.path()},
                                                    {"XDG_RUNTIME_DIR", folder.path()},
                                                    {"QT_QPA_PLATFORM", "offscreen"},
