@@ -23,7 +23,10 @@ std::vector<std::string> exportsOf(const char* library) {
 
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
-    EXPECT_THAT(exportsOf(kLoaderLibrary), IsEmpty());
+    // The loader takes two of the C library's own over, so that our work stops before anything that exit() destroys,
+    // and offers the platform layer one name of ours for that.
+    EXPECT_THAT(exportsOf(kLoaderLibrary),
+                testing::UnorderedElementsAre("exit", "__libc_start_main", kBeforeLeavingSymbol));
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
