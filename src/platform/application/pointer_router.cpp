@@ -159,10 +159,12 @@ bool PointerRouter::routeWheel(const QWheelEvent& event) {
 void PointerRouter::recoverFromCancel(bool ofFingers) {
     // Once it has delivered a cancellation, Qt drops the touches of every device until one of them starts afresh.
     const auto recover = [this, ofFingers] {
-        QGuiApplicationPrivate::instance()->lastTouchType = QEvent::TouchEnd;
-        if (ofFingers) {
-            runTurn([this] { cancelFingers(); });
-        }
+        runTurn([this, ofFingers] {
+            QGuiApplicationPrivate::instance()->lastTouchType = QEvent::TouchEnd;
+            if (ofFingers) {
+                cancelFingers();
+            }
+        });
     };
     QMetaObject::invokeMethod(this, recover, Qt::QueuedConnection);
 }

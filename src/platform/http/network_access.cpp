@@ -161,12 +161,13 @@ void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<Q
     const std::uint64_t lookUp = ++lastLookUp_;
     lookUps_.emplace(lookUp, std::move(found));
     // Qt's own look-up runs on a thread of Qt's that exit() cannot stop. This one is left to run on by itself, since a
-    // resolver may take seconds, and a game that leaves meanwhile should not wait for it.
+    // resolver may take seconds, and a game that leaves meanwhile should not wait for it. What it finds is admitted in
+    // a turn, which the game's exit() waits for.
     std::thread([handoff = handoff_, lookUp, name = QUrl::toAce(host).toStdString()] {
         const std::vector<sockaddr_storage> addresses = resolve(name);
         handBack(handoff, [&](NetworkAccess& access) {
-            QMetaObject::invokeMethod(&access,
-                                      [&access, lookUp, addresses] { access.admitAddresses(lookUp, addresses); });
+            QMetaObject::invokeMethod(
+                &access, [&access, lookUp, addresses] { runTurn([&] { access.admitAddresses(lookUp, addresses); }); });
         });
     }).detach();
 }
@@ -180,7 +181,7 @@ void NetworkAccess::admitAddresses(std::uint64_t lookUp, const std::vector<socka
             found.append(host);
         }
     }
-    runTurn([&] { waiting.mapped()(found); });
+    waiting.mapped()(found);
 }
 
 void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send) {
@@ -196,8 +197,10 @@ void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessMa
         std::call_once(proxiesAreMade, [] { prepareForLeaving(); });
         handBack(handoff, [&](NetworkAccess& access) {
             QMetaObject::invokeMethod(&access, [&access, proxy, send] {
-                access.manager_.setProxy(proxy);
-                runTurn([&] { send(access.manager_); });
+                runTurn([&] {
+                    access.manager_.setProxy(proxy);
+                    send(access.manager_);
+                });
             });
         });
     });

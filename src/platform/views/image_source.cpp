@@ -8,6 +8,7 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
 #include "platform/views/image.h"
 #include "platform/views/pixels.h"
@@ -103,7 +104,7 @@ ImageSource::~ImageSource() {
     // The last holder may be a decoding thread, and the cache is the main thread's.
     if (QCoreApplication* application = QCoreApplication::instance();
         application && QThread::currentThread() != application->thread()) {
-        QMetaObject::invokeMethod(application, [id = id_] { forgetPixelsOf(id); });
+        QMetaObject::invokeMethod(application, [id = id_] { runTurn([id] { forgetPixelsOf(id); }); });
     } else {
         forgetPixelsOf(id_);
     }
