@@ -105,7 +105,7 @@ OverlaySurface::~OverlaySurface() {
 
 void OverlaySurface::follow() {
     const bool shown = game_ && game_->isVisible() && !game_->windowStates().testFlag(Qt::WindowMinimized) &&
-                       (!stacking_ || stacking_->isGameMapped());
+                       (!stacking_ || stacking_->isGameShown());
     if (shown) {
         const QRect place(isTopLevel() ? game_->mapToGlobal(QPoint()) : QPoint(), game_->size());
         if (place != geometry()) {

@@ -1,6 +1,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -197,18 +199,28 @@ TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates)
     const auto hasState = [&](std::string_view state) {
         return desktop_.ask({"xprop", "-id", game_->window(), "_NET_WM_STATE"}).find(state) != std::string::npos;
     };
+    // Shaded, the game is rolled up into its title bar: one window manager unmaps it inside its frame, another leaves
+    // it mapped in a frame that is too small to show it. Nothing of the overlay then lies where the game was.
+    const auto showsNoOverlay = [&] {
+        const std::vector<std::uint32_t> pixels = desktop_.pixels(game_->frame());
+        return std::ranges::find(pixels, kProbeSquareColor) == pixels.end();
+    };
     struct State {
         const char* request;
         const char* shown;
+        bool hidesGame = false;
     };
     for (const State& state : {State{"fullscreen", "_NET_WM_STATE_FULLSCREEN"},
                                State{"maximized_vert,maximized_horz", "_NET_WM_STATE_MAXIMIZED_VERT"},
-                               State{"above", "_NET_WM_STATE_ABOVE"}}) {
+                               State{"above", "_NET_WM_STATE_ABOVE"}, State{"shaded", "_NET_WM_STATE_SHADED", true}}) {
         SCOPED_TRACE(state.request);
         for (const char* change : {"add", "remove"}) {
+            const bool added = change == std::string_view("add");
             desktop_.ask({"wmctrl", "-i", "-r", game_->window(), "-b", std::string(change) + ',' + state.request});
-            EXPECT_TRUE(eventually([&] { return hasState(state.shown) == (change == std::string_view("add")); }));
-            EXPECT_TRUE(eventually(holds)) << change << '\n' << game_->process().log();
+            EXPECT_TRUE(eventually([&] { return hasState(state.shown) == added; }));
+            EXPECT_TRUE(eventually([&] { return added && state.hidesGame ? showsNoOverlay() : holds(); }))
+                << change << '\n'
+                << game_->process().log();
         }
     }
     // Withdrawn and shown again, the game gets a new frame.
