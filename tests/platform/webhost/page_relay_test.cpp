@@ -119,7 +119,10 @@ TEST_F(PageRelayTest, JudgesANamedAndAliasedHostByThePortThatThePageAsksFor) {
     for (const quint16 other : {443, 8080}) {
         EXPECT_EQ(request("router.example", other), kNotAllowed) << other;
     }
-    EXPECT_EQ(request("127.0.0.1", sitePort()), kNotAllowed);
+    // A name under .local is refused before it is looked up, when it would resolve to nothing.
+    for (const char* local : {"127.0.0.1", "printer.local", "Printer.LOCAL."}) {
+        EXPECT_EQ(request(local, sitePort()), kNotAllowed) << local;
+    }
     EXPECT_THAT(site_.requestsFor("/page").size(), 1);
 }
 
