@@ -256,11 +256,25 @@ private:
 
 class WebViewOnItsOwnNetworkTest : protected OwnNetwork, public WebViewTest {
 protected:
+    /// Another user runs the test again as root of a user namespace of its own, where it may make a network.
     void SetUp() override {
-        if (!isOwn_) {
-            GTEST_SKIP() << "only root can give the test a network of its own";
+        if (isOwn_) {
+            return;
         }
+        if (geteuid() == 0 || test::Process({"unshare", "--map-root-user", "--net", "true"}).wait() != 0) {
+            GTEST_SKIP() << "the test needs root or a user namespace of its own for a network of its own";
+        }
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        test::Process inside({"unshare", "--map-root-user", "--net", std::filesystem::read_symlink("/proc/self/exe"),
+                              std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+        EXPECT_EQ(inside.wait(), 0) << inside.output() << inside.log();
+        if (inside.output().find("[  SKIPPED ]") != std::string::npos) {
+            GTEST_SKIP() << "not even as root of a user namespace can the test have a network of its own";
+        }
+        hasRunInside_ = true;
     }
+
+    bool hasRunInside_ = false;
 };
 
 class DenseWebViewTest : public WebViewTest {
@@ -442,6 +456,9 @@ TEST_F(WebViewTest, ItsRelayServesItsEngineAlone) {
 }
 
 TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughTheRelay) {
+    if (hasRunInside_) {
+        return;
+    }
     constexpr int kPort = 3478;
     const SentDatagrams datagrams;
     std::vector<std::unique_ptr<Listening>> servers;
