@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <netinet/ip6.h>
@@ -154,7 +153,7 @@ protected:
 
 /// A network of the test's own, with an interface beside loopback as every real machine has one, where a page's engine
 /// finds addresses of its own to offer a peer. The test's main thread, and the processes that it starts, are in it
-/// until the test ends. Only root can make one.
+/// until the test ends. Only root can make one, or root of a user namespace.
 class OwnNetwork {
 protected:
     OwnNetwork() {
@@ -471,7 +470,7 @@ TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughT
             servers.push_back(std::make_unique<Listening>(type, host, kPort));
         }
     }
-    // Other look-ups go to the machine's name servers, which are on the test's network too.
+    // The machine's name servers are on the test's network too, so that a question for any other name reaches them.
     std::ifstream resolvers("/etc/resolv.conf");
     for (std::string word, address; resolvers >> word;) {
         if (word == "nameserver" && resolvers >> address && address.find(':') == std::string::npos &&

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 
 #include "platform/webhost/engine_peer.h"
