@@ -11,19 +11,45 @@
 
 #include <QTcpSocket>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace nv::platform {
+
+Q_LOGGING_CATEGORY(relayLog, "nv.relay")
+
 namespace {
 
 /// The engine is a handful of processes; a tree far larger is no longer its.
 constexpr std::size_t kMostProcesses = 64;
 /// The kernel's answer about one socket, with room for what it may add.
 constexpr std::size_t kAnswerBytes = 1024;
+
+/// Without the kernel's answer every connection is refused, and each web view stays blank: the log says why, once.
+void sayWhyNobodyIsJudged(int error) {
+    static std::once_flag said;
+    std::call_once(said, [error] {
+        qCWarning(relayLog,
+                  "the relay refuses every connection, since the system does not say who holds one "
+                  "(NETLINK_SOCK_DIAG: %s), so web pages stay blank",
+                  std::strerror(error));
+    });
+}
+
+/// The error number of the kernel's refusal to answer, or 0.
+int refusalOf(ssize_t length, const nlmsghdr* answer) {
+    if (length < 0) {
+        return errno;
+    }
+    const bool isRefusal = NLMSG_OK(answer, static_cast<std::size_t>(length)) && answer->nlmsg_type == NLMSG_ERROR &&
+                           answer->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr));
+    return isRefusal ? -static_cast<const nlmsgerr*>(NLMSG_DATA(answer))->error : 0;
+}
 
 struct Holder {
     uid_t uid;
@@ -35,8 +61,12 @@ std::optional<Holder> findHolder(const QTcpSocket& accepted) {
     bool isIpv4 = false;
     const quint32 from = accepted.peerAddress().toIPv4Address(&isIpv4);
     const quint32 to = accepted.localAddress().toIPv4Address();
+    if (!isIpv4) {
+        return std::nullopt;
+    }
     const int diagnosis = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (!isIpv4 || diagnosis < 0) {
+    if (diagnosis < 0) {
+        sayWhyNobodyIsJudged(errno);
         return std::nullopt;
     }
     struct {
@@ -55,8 +85,12 @@ std::optional<Holder> findHolder(const QTcpSocket& accepted) {
     const ssize_t length = send(diagnosis, &question, sizeof question, 0) == sizeof question
                                ? recv(diagnosis, answer, sizeof answer, 0)
                                : -1;
-    close(diagnosis);
     const auto* head = reinterpret_cast<const nlmsghdr*>(answer);
+    // A connection that has ended is not found; any other refusal holds for every connection.
+    if (const int refusal = refusalOf(length, head); refusal != 0 && refusal != ENOENT) {
+        sayWhyNobodyIsJudged(refusal);
+    }
+    close(diagnosis);
     if (length < 0 || !NLMSG_OK(head, static_cast<std::size_t>(length)) || head->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
         head->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
         return std::nullopt;

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QUrl>
 #include <cstdio>
 
 #include "platform/web/page_protocol.h"
+#include "platform/webhost/engine_peer.h"
 #include "platform/webhost/page_host.h"
 #include "platform/webhost/page_relay.h"
 
@@ -15,9 +17,10 @@ constexpr int kUsageError = 2;
 constexpr int kEngineFatalLevel = 3;
 
 /// The engine draws in software, off screen, and makes no request of its own accord. It connects only through the
-/// relay, loopback included, and since the relay carries no datagrams, a page's peer connections send none: they may
-/// reach their servers over TCP through the relay, where the address is judged like any other. Its log would only be
-/// dropped by the view, so it keeps it to fatal errors. It reads this when the first page is made.
+/// relay, loopback included, and looks up no name itself; since the relay carries no datagrams, a page's peer
+/// connections send none: they may reach their servers over TCP through the relay, where the name or address is
+/// judged like any other, and a peer's candidate that is a name leads nowhere. Its log would only be dropped by the
+/// view, so it keeps it to fatal errors. It reads this when the first page is made.
 void configureEngine(const nv::platform::PageRelay& relay, const nv::platform::HostAliases& hostAliases) {
     QStringList flags{"--disable-gpu",
                       "--disable-background-networking",
@@ -33,21 +36,24 @@ void configureEngine(const nv::platform::PageRelay& relay, const nv::platform::H
         // The engine refuses to run its sandbox as root.
         flags << "--no-sandbox";
     }
-    // The relay connects to the aliases; these keep the engine's own look-ups, ahead of a connection, off the DNS.
+    // The relay looks up every name that the engine connects to. The engine's own look-ups, a peer connection's of
+    // its servers and of its peers' candidates among them, would ask the DNS or, for a name under .local, every
+    // interface by multicast: so every name is unknown to it, but the aliases, to which the relay connects, and the
+    // relay's own address.
     QStringList rules;
     for (const auto& [host, address] : hostAliases.asKeyValueRange()) {
         rules << "MAP " + host + " " + address;
     }
-    if (!rules.isEmpty()) {
-        flags << "\"--host-resolver-rules=" + rules.join(',') + "\"";
-    }
+    rules << "MAP * ~NOTFOUND"
+          << "EXCLUDE " + QUrl(relay.address()).host();
+    flags << "\"--host-resolver-rules=" + rules.join(',') + "\"";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toUtf8());
 }
 
-/// The engine has much to say about having no display. A fatal message is kept, on one line, so that the view
-/// knows it for ours.
-void logOnlyFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) {
+/// The engine has much to say about having no display. A fatal message is kept, and the relay's, on one line, so that
+/// the view knows it for ours.
+void logOnlyFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg || qstrcmp(context.category, nv::platform::relayLog().categoryName()) == 0) {
         std::fprintf(stderr, "%s%s\n", nv::platform::kOwnLinePrefix, qPrintable(QString(message).replace('\n', ' ')));
     }
 }

@@ -32,6 +32,14 @@ QString authorityOf(const QString& host, quint16 port) {
     return (isIpv6 ? "[" + host + "]" : host) + ":" + QString::number(port);
 }
 
+/// A name under .local, which is looked up on the link alone.
+bool isLinkLocalName(QString name) {
+    if (name.endsWith('.')) {
+        name.chop(1);
+    }
+    return name.compare("local", Qt::CaseInsensitive) == 0 || name.endsWith(".local", Qt::CaseInsensitive);
+}
+
 /// Passes on what one side has sent while the other takes it, and leaves the rest with the sender.
 void pump(QTcpSocket& from, QTcpSocket& to) {
     while (from.bytesAvailable() > 0 && to.bytesToWrite() < PageRelay::kHeldBytes) {
@@ -139,6 +147,11 @@ private:
             return isNamedOrigin((scheme + authority).toStdString(), *localNetworkOrigins_);
         };
         const bool isJudged = localNetworkOrigins_ && !isNamed("http://") && !isNamed("https://");
+        // Only the player's network answers for such a name, and the system may ask for it there by multicast.
+        if (isJudged && isLinkLocalName(host)) {
+            refuse(NotAllowed);
+            return;
+        }
         if (const QHostAddress literal(host); !literal.isNull()) {
             admit({literal}, isJudged);
         } else {

@@ -3,12 +3,18 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
 #include <netinet/in.h>
+#include <netinet/ip.h>
+#include <netinet/ip6.h>
+#include <netinet/udp.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -147,7 +153,7 @@ protected:
 
 /// A network of the test's own, with an interface beside loopback as every real machine has one, where a page's engine
 /// finds addresses of its own to offer a peer. The test's main thread, and the processes that it starts, are in it
-/// until the test ends. Only root can make one.
+/// until the test ends. Only root can make one, or root of a user namespace.
 class OwnNetwork {
 protected:
     OwnNetwork() {
@@ -207,13 +213,67 @@ private:
     int socket_;
 };
 
+/// Every datagram that leaves a process on the test's network, whatever its address, multicast included: its
+/// destination, as "address:port".
+class SentDatagrams {
+public:
+    SentDatagrams() : socket_(socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, htons(ETH_P_ALL))) {
+        EXPECT_GE(socket_, 0) << std::strerror(errno);
+    }
+    ~SentDatagrams() { close(socket_); }
+    SentDatagrams(const SentDatagrams&) = delete;
+    SentDatagrams& operator=(const SentDatagrams&) = delete;
+
+    std::vector<std::string> destinations() const {
+        std::vector<std::string> found;
+        unsigned char packet[1 << 16];
+        sockaddr_ll from{};
+        socklen_t length = sizeof from;
+        while (recvfrom(socket_, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), &length) >= 0) {
+            length = sizeof from;
+            char address[INET6_ADDRSTRLEN] = {};
+            const udphdr* udp = nullptr;
+            if (from.sll_protocol == htons(ETH_P_IP)) {
+                const auto* head = reinterpret_cast<const iphdr*>(packet);
+                inet_ntop(AF_INET, &head->daddr, address, sizeof address);
+                udp = head->protocol == IPPROTO_UDP ? reinterpret_cast<const udphdr*>(packet + head->ihl * 4) : nullptr;
+            } else if (from.sll_protocol == htons(ETH_P_IPV6)) {
+                const auto* head = reinterpret_cast<const ip6_hdr*>(packet);
+                inet_ntop(AF_INET6, &head->ip6_dst, address, sizeof address);
+                udp = head->ip6_nxt == IPPROTO_UDP ? reinterpret_cast<const udphdr*>(head + 1) : nullptr;
+            }
+            if (udp && from.sll_pkttype == PACKET_OUTGOING) {
+                found.push_back(std::string(address) + ":" + std::to_string(ntohs(udp->dest)));
+            }
+        }
+        return found;
+    }
+
+private:
+    int socket_;
+};
+
 class WebViewOnItsOwnNetworkTest : protected OwnNetwork, public WebViewTest {
 protected:
+    /// Another user runs the test again as root of a user namespace of its own, where it may make a network.
     void SetUp() override {
-        if (!isOwn_) {
-            GTEST_SKIP() << "only root can give the test a network of its own";
+        if (isOwn_) {
+            return;
         }
+        if (geteuid() == 0 || test::Process({"unshare", "--map-root-user", "--net", "true"}).wait() != 0) {
+            GTEST_SKIP() << "the test needs root or a user namespace of its own for a network of its own";
+        }
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        test::Process inside({"unshare", "--map-root-user", "--net", std::filesystem::read_symlink("/proc/self/exe"),
+                              std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+        EXPECT_EQ(inside.wait(), 0) << inside.output() << inside.log();
+        if (inside.output().find("[  SKIPPED ]") != std::string::npos) {
+            GTEST_SKIP() << "not even as root of a user namespace can the test have a network of its own";
+        }
+        hasRunInside_ = true;
     }
+
+    bool hasRunInside_ = false;
 };
 
 class DenseWebViewTest : public WebViewTest {
@@ -395,7 +455,11 @@ TEST_F(WebViewTest, ItsRelayServesItsEngineAlone) {
 }
 
 TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughTheRelay) {
+    if (hasRunInside_) {
+        return;
+    }
     constexpr int kPort = 3478;
+    const SentDatagrams datagrams;
     std::vector<std::unique_ptr<Listening>> servers;
     const std::vector<std::string> hosts{"10.1.2.3", "127.0.0.2", "192.168.7.7"};
     for (const std::string& host : hosts) {
@@ -406,21 +470,39 @@ TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughT
             servers.push_back(std::make_unique<Listening>(type, host, kPort));
         }
     }
+    // The machine's name servers are on the test's network too, so that a question for any other name reaches them.
+    std::ifstream resolvers("/etc/resolv.conf");
+    for (std::string word, address; resolvers >> word;) {
+        if (word == "nameserver" && resolvers >> address && address.find(':') == std::string::npos &&
+            !address.starts_with("127.")) {
+            addAddress(address);
+        }
+    }
     view_->keepOffLocalNetwork({site_.url()});
-    show(R"html(<script>
-        const servers = )html" +
-         toJsonText(Json(hosts)) + R"html(.map(host => host + ':3478');
+    show(R"html(<link rel=dns-prefetch href=//prefetch.example><script>
+        // A name of the player's network, which is asked for by multicast on every interface.
+        const servers = [...)html" +
+         toJsonText(Json(hosts)) + R"html(, 'printer.local'].map(host => host + ':3478');
         const connection = new RTCPeerConnection({iceServers: [
             {urls: servers.map(server => 'stun:' + server)},
             {urls: servers.flatMap(server => ['turn:' + server, 'turn:' + server + '?transport=tcp']),
              username: 'player', credential: 'secret'}]});
-        connection.createDataChannel('game');
         const gathered = new Promise(done => connection.onicegatheringstatechange = () => {
             if (connection.iceGatheringState == 'complete') {
                 done();
             }
         });
-        connection.createOffer().then(offer => connection.setLocalDescription(offer));
+        // A peer that offers candidates by such a name, which the page's side looks up before it gathers its own.
+        const peer = new RTCPeerConnection();
+        peer.createDataChannel('game');
+        const candidates = ['1 1 udp 2122260223 peer.local 50000 typ host', '2 1 tcp 1518280447 peer.local 9 typ host tcptype active'];
+        peer.createOffer()
+            .then(offer => connection.setRemoteDescription(offer))
+            .then(() => Promise.all(candidates.map(candidate =>
+                connection.addIceCandidate({candidate: 'candidate:' + candidate, sdpMid: '0'}))))
+            .then(() => connection.createAnswer())
+            .then(answer => connection.setLocalDescription(answer))
+            .catch(error => bridge.say(String(error)));
         // A transport of the page's own speaks in datagrams too.
         const transports = servers.map(server => new WebTransport('https://' + server + '/game').ready);
         Promise.allSettled([gathered, ...transports]).then(() => bridge.say('gathered'));
@@ -429,9 +511,11 @@ TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughT
         stage_.frames(0);
         return !said_.empty();
     }));
+    EXPECT_THAT(said_, ElementsAre(R"(["gathered"])"));
     for (std::size_t index = 0; index < servers.size(); ++index) {
         EXPECT_EQ(servers[index]->arrivals(), 0) << hosts[index / 2] << (index % 2 == 0 ? " udp" : " tcp");
     }
+    EXPECT_THAT(datagrams.destinations(), IsEmpty());
 }
 
 TEST_F(WebViewTest, TrustsTheExtraRootForItsOwnHostOnly) {

@@ -1,13 +1,20 @@
 #include "platform/webhost/page_relay.h"
 
 #include <gmock/gmock.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 
+#include "platform/webhost/engine_peer.h"
 #include "platform/webhost/far_side.h"
 #include "support/process.h"
 #include "support/test_site.h"
@@ -15,6 +22,8 @@
 namespace nv::platform {
 namespace {
 
+using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr char kSucceeded = 0;
@@ -79,6 +88,24 @@ private:
     QTcpSocket socket_;
 };
 
+/// Keeps the calling thread, and it alone, from asking the kernel about sockets, as a sandbox may.
+void forbidNetlink() {
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_NETLINK, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(rules), .filter = rules};
+    ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+}
+
+/// What the relay has said to the log.
+std::vector<std::string> relayLines;
+
 class PageRelayTest : public testing::Test {
 protected:
     std::optional<char> request(const std::string& host, quint16 port) {
@@ -119,7 +146,10 @@ TEST_F(PageRelayTest, JudgesANamedAndAliasedHostByThePortThatThePageAsksFor) {
     for (const quint16 other : {443, 8080}) {
         EXPECT_EQ(request("router.example", other), kNotAllowed) << other;
     }
-    EXPECT_EQ(request("127.0.0.1", sitePort()), kNotAllowed);
+    // A name under .local is refused before it is looked up, when it would resolve to nothing.
+    for (const char* local : {"127.0.0.1", "printer.local", "Printer.LOCAL."}) {
+        EXPECT_EQ(request(local, sitePort()), kNotAllowed) << local;
+    }
     EXPECT_THAT(site_.requestsFor("/page").size(), 1);
 }
 
@@ -150,6 +180,37 @@ TEST_F(PageRelayTest, KeepsSoManyTunnelsOpenAtOnce) {
     EXPECT_EQ(request("127.0.0.1", farSide.port()), std::nullopt);
     open.pop_back();
     EXPECT_TRUE(test::eventually([&] { return request("127.0.0.1", farSide.port()) == kSucceeded; }));
+}
+
+TEST(PageRelayWithoutTheKernelsAnswerTest, RefusesEveryConnectionAndSaysWhyOnce) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& line) {
+            if (qstrcmp(context.category, relayLog().categoryName()) == 0) {
+                relayLines.push_back(line.toStdString());
+            }
+        });
+    QThread thread;
+    thread.start();
+    QObject inThread;
+    inThread.moveToThread(&thread);
+    std::unique_ptr<PageRelay> relay;
+    const auto inRelaysThread = [&](const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&inThread, work, Qt::BlockingQueuedConnection);
+    };
+    inRelaysThread([&] {
+        forbidNetlink();
+        relay = std::make_unique<PageRelay>(HostAliases{});
+        relay->setLocalNetworkOrigins(std::nullopt);
+    });
+    const test::FarSide farSide(test::FarSide::Kind::NeverReads);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(Client(*relay).request("127.0.0.1", farSide.port()), std::nullopt) << attempt;
+    }
+    inRelaysThread([&] { relay.reset(); });
+    thread.quit();
+    thread.wait();
+    qInstallMessageHandler(previous);
+    EXPECT_THAT(relayLines, ElementsAre(HasSubstr("(NETLINK_SOCK_DIAG: Operation not permitted)")));
 }
 
 }  // namespace
