@@ -1,6 +1,5 @@
 #include "platform/http/http_transfer.h"
 
-#include <QCoreApplication>
 #include <QSslConfiguration>
 #include <algorithm>
 #include <chrono>
@@ -175,10 +174,7 @@ void HttpTransfer::open(QNetworkAccessManager& manager) {
     const QNetworkRequest request = makeRequest(url_, destination(), request_.headers);
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
-    // Qt would start it, and the thread for the manager's connections with it, in a later turn of the event loop, where
-    // a game that has begun to leave on another thread could no longer stop that thread before exit() destroys what it
-    // uses. So both start in this turn, which such a game waits for.
-    QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
+    NetworkAccess::shared().track(*reply_);
     watch(*reply_);
 }
 

@@ -129,8 +129,14 @@ void NetworkAccess::stopWorker() {
     closeHandoff();
     worker_.clear();
     worker_.waitForDone(kMostExitMilliseconds);
-    // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next. Every
-    // request of ours has been handed to it in a turn that has ended, and none is sent from now on.
+    // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next, and a
+    // reply that Qt has yet to start would make it anew. No request of ours is sent from now on.
+    if (hasExitBegun()) {
+        const std::scoped_lock lock(repliesMutex_);
+        for (QObject* reply : replies_) {
+            QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+        }
+    }
     QThread* connections = connectionThreadOf(manager_);
     if (!connections || !connections->isRunning()) {
         return;
@@ -142,6 +148,21 @@ void NetworkAccess::stopWorker() {
         connections->quit();
         connections->wait(QDeadlineTimer(kMostExitMilliseconds));
     }
+}
+
+void NetworkAccess::track(QNetworkReply& reply) {
+    {
+        const std::scoped_lock lock(repliesMutex_);
+        replies_.insert(&reply);
+    }
+    // As the reply goes, on the main thread: a thread that leaves holds the lock while it looks at the replies.
+    connect(
+        &reply, &QObject::destroyed, this,
+        [this](QObject* gone) {
+            const std::scoped_lock lock(repliesMutex_);
+            replies_.erase(gone);
+        },
+        Qt::DirectConnection);
 }
 
 void NetworkAccess::handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand) {

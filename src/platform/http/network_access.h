@@ -2,11 +2,14 @@
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QThreadPool>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 struct sockaddr_storage;
@@ -29,6 +32,10 @@ public:
     /// waits for the thread nor hears from it.
     void lookUp(const QString& host, std::function<void(const QList<QHostAddress>&)> found);
 
+    /// Keeps the reply in mind until it goes: Qt may start it, and the thread for the manager's connections with it, in
+    /// a later turn of the game's event loop, which a game that leaves from another thread does not wait for.
+    void track(QNetworkReply& reply);
+
     /// Drops the proxy queries that have not begun and waits for the one under way, for a game that is leaving. From
     /// then on no thread of ours hands anything back, and a host look-up under way ends unheard.
     void stopWorker();
@@ -43,6 +50,10 @@ private:
     void closeHandoff();
     void admitAddresses(std::uint64_t lookUp, const std::vector<sockaddr_storage>& addresses);
 
+    /// Those of the manager's replies that are not gone, for a thread that leaves. Before the manager, which they
+    /// outlive.
+    std::mutex repliesMutex_;
+    std::set<QObject*> replies_;
     QNetworkAccessManager manager_;
     QThreadPool worker_;
     std::shared_ptr<Handoff> handoff_;
