@@ -38,25 +38,6 @@ Leaving& leaving() {
     return leaving;
 }
 
-/// Also when the use throws.
-class UseUnderWay {
-public:
-    UseUnderWay() {
-        ++usesUnderWay;
-        ++usesOnThisThread;
-    }
-    UseUnderWay(const UseUnderWay&) = delete;
-    UseUnderWay& operator=(const UseUnderWay&) = delete;
-    ~UseUnderWay() {
-        --usesOnThisThread;
-        if (--usesUnderWay == 0 && hasBegun) {
-            // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
-            const std::scoped_lock lock(leaving().mutex);
-            leaving().usesHaveEnded.notify_all();
-        }
-    }
-};
-
 void runStops() {
     std::vector<void (*)()> stops;
     {
@@ -127,14 +108,20 @@ bool hasExitBegun() {
     return hasBegun.load();
 }
 
-bool unlessExiting(const std::function<void()>& use) {
-    // Counted before the question, so that a thread that begins to leave after it waits for the use.
-    const UseUnderWay counted;
-    if (hasBegun.load()) {
-        return false;
+// Counted before the question, so that a thread that begins to leave after it waits for the use.
+UseOfQt::UseOfQt() {
+    ++usesUnderWay;
+    ++usesOnThisThread;
+    mayUse_ = !hasBegun.load();
+}
+
+UseOfQt::~UseOfQt() {
+    --usesOnThisThread;
+    if (--usesUnderWay == 0 && hasBegun) {
+        // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
+        const std::scoped_lock lock(leaving().mutex);
+        leaving().usesHaveEnded.notify_all();
     }
-    use();
-    return true;
 }
 
 }  // namespace nv::platform

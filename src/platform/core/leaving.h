@@ -23,9 +23,32 @@ void prepareForLeaving(const std::function<void()>& make = {});
 /// Whether exit() has begun, on any thread. From then on nothing of ours uses Qt.
 bool hasExitBegun();
 
+/// Counts a use of Qt under way, from its making to its end, also when the use throws.
+class UseOfQt {
+public:
+    UseOfQt();
+    UseOfQt(const UseOfQt&) = delete;
+    UseOfQt& operator=(const UseOfQt&) = delete;
+    ~UseOfQt();
+
+    /// Unless exit() had begun when it was made.
+    bool mayUse() const { return mayUse_; }
+
+private:
+    bool mayUse_;
+};
+
 /// Runs `use` of Qt, such as a paint, unless exit() has begun, and says whether it ran. An exit() that begins on
 /// another thread meanwhile waits for it to end, for two seconds at most, so `use` should not wait for anything that
 /// another thread does.
-bool unlessExiting(const std::function<void()>& use);
+template <typename Use>
+bool unlessExiting(Use&& use) {
+    const UseOfQt counted;
+    if (!counted.mayUse()) {
+        return false;
+    }
+    use();
+    return true;
+}
 
 }  // namespace nv::platform
