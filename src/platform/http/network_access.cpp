@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 // Qt's private header speaks the keywords that this project leaves to Qt's macros.
 #define signals Q_SIGNALS
@@ -14,6 +15,7 @@
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -71,6 +73,29 @@ void holdForGood(QThread& thread) {
     });
     std::unique_lock lock(hold.mutex);
     hold.changed.wait_for(lock, std::chrono::milliseconds(kMostExitMilliseconds), [] { return hold.isHeld; });
+}
+
+/// Ends the thread with the event that it is handling, and waits until the system has ended it too: its thread-local
+/// destructors, those of the TLS library among them, run once Qt has said that the thread has finished, and the game's
+/// exit() that follows the end of its application object destroys what they use.
+void endForGood(QThread& thread) {
+    std::atomic<pid_t> task = 0;
+    auto* probe = new QObject;
+    probe->moveToThread(&thread);
+    QMetaObject::invokeMethod(
+        probe,
+        [&task, probe] {
+            task = gettid();
+            probe->deleteLater();
+        },
+        Qt::BlockingQueuedConnection);
+    thread.quit();
+    const QDeadlineTimer deadline(kMostExitMilliseconds);
+    thread.wait(deadline);
+    const std::string entry = "/proc/self/task/" + std::to_string(task.load());
+    while (task != 0 && access(entry.c_str(), F_OK) == 0 && !deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 /// The addresses of the name as the system's resolver gives them. It touches nothing of Qt's, so a look-up may go on
@@ -144,9 +169,7 @@ void NetworkAccess::stopWorker() {
     if (hasExitBegun()) {
         holdForGood(*connections);
     } else {
-        // It ends with the event that it is handling.
-        connections->quit();
-        connections->wait(QDeadlineTimer(kMostExitMilliseconds));
+        endForGood(*connections);
     }
 }
 
