@@ -1,6 +1,7 @@
 #include "platform/core/leaving.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -23,7 +24,15 @@ constexpr auto kMostWaitForUses = std::chrono::seconds(2);
 std::atomic<bool> hasBegun = false;
 /// Uses of Qt under way in the process, and on this thread.
 std::atomic<int> usesUnderWay = 0;
+/// The library is loaded on the game's main thread, whose uses are counted without the cost of a thread-local variable
+/// of a library that is loaded late: they come by the thousand in a second.
+const pthread_t mainThread = pthread_self();
+int usesOnMainThread = 0;
 thread_local int usesOnThisThread = 0;
+
+bool isOnMainThread() {
+    return pthread_equal(pthread_self(), mainThread) != 0;
+}
 
 /// Never destroyed: a game that leaves from one thread may still be starting us, or using us, on another.
 struct Leaving {
@@ -54,7 +63,7 @@ void beginExit() {
         return;
     }
     // The uses under way on this thread are those that have called exit(): they never end.
-    const int own = usesOnThisThread;
+    const int own = isOnMainThread() ? usesOnMainThread : usesOnThisThread;
     {
         std::unique_lock lock(leaving().mutex);
         leaving().usesHaveEnded.wait_for(lock, kMostWaitForUses, [own] { return usesUnderWay.load() <= own; });
@@ -109,14 +118,14 @@ bool hasExitBegun() {
 }
 
 // Counted before the question, so that a thread that begins to leave after it waits for the use.
-UseOfQt::UseOfQt() {
+UseOfQt::UseOfQt() : isOnMainThread_(isOnMainThread()) {
     ++usesUnderWay;
-    ++usesOnThisThread;
+    ++(isOnMainThread_ ? usesOnMainThread : usesOnThisThread);
     mayUse_ = !hasBegun.load();
 }
 
 UseOfQt::~UseOfQt() {
-    --usesOnThisThread;
+    --(isOnMainThread_ ? usesOnMainThread : usesOnThisThread);
     if (--usesUnderWay == 0 && hasBegun) {
         // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
         const std::scoped_lock lock(leaving().mutex);

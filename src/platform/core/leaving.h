@@ -35,6 +35,7 @@ public:
     bool mayUse() const { return mayUse_; }
 
 private:
+    bool isOnMainThread_;
     bool mayUse_;
 };
 
