@@ -1,6 +1,8 @@
 #include "launcher/launch.h"
 
 #include <elf.h>
+#include <endian.h>
+#include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -167,24 +169,41 @@ std::filesystem::path runFile(const std::filesystem::path& program) {
     return file;
 }
 
+/// Whether the kernel starts the program, for the capabilities that its file gives, as one of other rights than the
+/// process has. A process that may gain no rights gets none that it lacks, but the kernel starts such a program as one
+/// of other rights all the same where the file makes its capabilities effective at once.
+bool isGivenCapabilities(const std::filesystem::path& program, bool mayGainRights) {
+    vfs_ns_cap_data capabilities{};
+    const ssize_t size = getxattr(program.c_str(), kCapabilitiesAttribute, &capabilities, sizeof capabilities);
+    // An attribute of more than the largest kind of capabilities can still be there.
+    if (size == 0 || (size < 0 && errno != ERANGE)) {
+        return false;
+    }
+    return mayGainRights || (size >= static_cast<ssize_t>(sizeof capabilities.magic_etc) &&
+                             (le32toh(capabilities.magic_etc) & VFS_CAP_FLAGS_EFFECTIVE) != 0);
+}
+
 /// As the kernel starts the program: whether it changes the process's rights, for which the loader ignores LD_PRELOAD.
-/// Where the file system or the process forbids new rights, the kernel gives none.
+/// Where the file system forbids new rights, the kernel gives none; where the process does, it gives the program no
+/// user or group of its own.
 std::optional<std::string> otherRightsOf(const std::filesystem::path& program) {
     struct stat status {};
     struct statvfs system {};
     if (stat(program.c_str(), &status) != 0 || statvfs(program.c_str(), &system) != 0 ||
-        (system.f_flag & ST_NOSUID) != 0 || prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) == 1) {
+        (system.f_flag & ST_NOSUID) != 0) {
         return std::nullopt;
     }
-    if ((status.st_mode & S_ISUID) != 0 && status.st_uid != getuid()) {
+    const bool mayGainRights = prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) != 1;
+    if (mayGainRights && (status.st_mode & S_ISUID) != 0 && status.st_uid != getuid()) {
         return "set-user-ID to another user";
     }
     // Without the group's right to run it, the bit means something else.
-    if ((status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 && status.st_gid != getgid()) {
+    if (mayGainRights && (status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 &&
+        status.st_gid != getgid()) {
         return "set-group-ID to another group";
     }
     // Root has every capability already.
-    if (getuid() != kRoot && getxattr(program.c_str(), kCapabilitiesAttribute, nullptr, 0) > 0) {
+    if (getuid() != kRoot && isGivenCapabilities(program, mayGainRights)) {
         return "given capabilities of its own";
     }
     return std::nullopt;

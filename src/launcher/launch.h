@@ -33,8 +33,9 @@ public:
 /// The file that execute() starts for a command's first word, looked up as a shell would. Throws std::system_error.
 std::filesystem::path programFile(const std::string& name);
 
-/// Throws UnusableGame, in a sentence that names the program, for one that runs with other rights than the player's:
-/// set-user-ID or set-group-ID to another, or given capabilities of its own. The loader ignores LD_PRELOAD for it.
+/// Throws UnusableGame, in a sentence that names the program, for one that the kernel starts with other rights than the
+/// player's: set-user-ID or set-group-ID to another, or given capabilities of its own, which for a process that may
+/// gain no rights is so only where they take effect at once. The loader ignores LD_PRELOAD for it.
 void ensurePlayersRights(const std::filesystem::path& program);
 
 /// Throws UnusableFolder, in a sentence that begins with a library's path and gives the reason, unless each library is

@@ -1,6 +1,7 @@
 #include "launcher/load_check.h"
 
 #include <cpuid.h>
+#include <elf.h>
 #include <sys/auxv.h>
 
 // The C library asks the loader how it sees the processor in a header for C, which Clang's C++ does not take as is.
@@ -111,6 +112,34 @@ std::vector<std::string> levelSubfolders() {
         }
     }
     return subfolders;
+}
+
+/// The levels of the x86-64 architecture, as the bits of a library's property note, that the loader has judged the
+/// processor to have for such notes as it started: by the features that the processor has, and for those of the vector
+/// registers, that the system keeps their state, before the environment's tunables took any away.
+std::uint32_t processorLevels() {
+    const bool baseline = CPU_FEATURE_PRESENT(CMOV) && CPU_FEATURE_PRESENT(CX8) && CPU_FEATURE_PRESENT(FPU) &&
+                          CPU_FEATURE_PRESENT(FXSR) && CPU_FEATURE_PRESENT(MMX) && CPU_FEATURE_PRESENT(SSE) &&
+                          CPU_FEATURE_PRESENT(SSE2);
+    const bool two = baseline && CPU_FEATURE_PRESENT(CMPXCHG16B) && CPU_FEATURE_PRESENT(LAHF64_SAHF64) &&
+                     CPU_FEATURE_PRESENT(POPCNT) && CPU_FEATURE_PRESENT(SSE3) && CPU_FEATURE_PRESENT(SSSE3) &&
+                     CPU_FEATURE_PRESENT(SSE4_1) && CPU_FEATURE_PRESENT(SSE4_2);
+    std::uint32_t kept = 0;
+    std::uint32_t keptHigh = 0;
+    if (CPU_FEATURE_PRESENT(OSXSAVE)) {
+        asm("xgetbv" : "=a"(kept), "=d"(keptHigh) : "c"(0));
+    }
+    constexpr std::uint32_t kAvxState = 0b110;
+    constexpr std::uint32_t kAvx512State = 0b1110'0000;
+    const bool three = two && (kept & kAvxState) == kAvxState && CPU_FEATURE_PRESENT(AVX) &&
+                       CPU_FEATURE_PRESENT(AVX2) && CPU_FEATURE_PRESENT(BMI1) && CPU_FEATURE_PRESENT(BMI2) &&
+                       CPU_FEATURE_PRESENT(F16C) && CPU_FEATURE_PRESENT(FMA) && CPU_FEATURE_PRESENT(LZCNT) &&
+                       CPU_FEATURE_PRESENT(MOVBE);
+    const bool four = three && (kept & kAvx512State) == kAvx512State && CPU_FEATURE_PRESENT(AVX512F) &&
+                      CPU_FEATURE_PRESENT(AVX512BW) && CPU_FEATURE_PRESENT(AVX512CD) && CPU_FEATURE_PRESENT(AVX512DQ) &&
+                      CPU_FEATURE_PRESENT(AVX512VL);
+    return (baseline ? GNU_PROPERTY_X86_ISA_1_BASELINE : 0) | (two ? GNU_PROPERTY_X86_ISA_1_V2 : 0) |
+           (three ? GNU_PROPERTY_X86_ISA_1_V3 : 0) | (four ? GNU_PROPERTY_X86_ISA_1_V4 : 0);
 }
 
 /// The older subfolders, for the processor's features by their bit in the loader's AT_HWCAP, for the platform, and
@@ -232,7 +261,10 @@ std::optional<std::pair<std::size_t, std::size_t>> findLoaderWord(std::string_vi
 }
 
 LoadCheck::LoadCheck(std::optional<Path> programFolder, const std::optional<Path>& machineCode)
-    : programFolder_(std::move(programFolder)), platform_(platformName()), subfolders_(loaderSubfolders(platform_)) {
+    : programFolder_(std::move(programFolder)),
+      platform_(platformName()),
+      subfolders_(loaderSubfolders(platform_)),
+      levels_(processorLevels()) {
     std::error_code error;
     // The loader's $ORIGIN for the program is the folder of its file, links followed.
     const Path program = machineCode ? std::filesystem::canonical(*machineCode, error) : Path();
@@ -270,8 +302,9 @@ std::optional<std::string> LoadCheck::whyNotLoadable(const Path& library) {
     }
     names_.insert(library.string());
     add(library, std::get<SharedObject>(std::move(reading)), std::nullopt);
+    const std::size_t first = loaded_.size() - 1;
     // Breadth first, as the loader goes, so that each name is found where the loader finds it first.
-    for (std::size_t index = loaded_.size() - 1; index < loaded_.size(); ++index) {
+    for (std::size_t index = first; index < loaded_.size(); ++index) {
         for (std::size_t which = 0; which < loaded_[index].object.needed.size(); ++which) {
             const Path origin = loaded_[index].file.parent_path();
             const std::string name = expanded(loaded_[index].object.needed[which], &origin).value();
@@ -307,6 +340,15 @@ std::optional<std::string> LoadCheck::whyNotLoadable(const Path& library) {
             }
             names_.insert(name);
             add(std::move(found->first), std::move(found->second), index);
+        }
+    }
+    // The loader looks at the levels that the libraries need once it has them all, from the last one back.
+    for (std::size_t index = loaded_.size(); index-- > first;) {
+        const Loaded& loaded = loaded_[index];
+        if ((loaded.object.neededLevels & ~levels_) != 0) {
+            return (loaded.neededBy ? pathTo(*loaded.neededBy) + " needs " + loaded.file.string() + ", which"
+                                    : loaded.file.string()) +
+                   " is built for a processor of a higher x86-64 level than this one";
         }
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -89,6 +90,9 @@ private:
     /// process, which runs on the same processor with the same environment as the game will.
     std::string platform_;
     std::vector<std::string> subfolders_;
+    /// The levels of the x86-64 architecture that the loader has found the processor to have, as a library's note
+    /// gives those that it needs.
+    std::uint32_t levels_;
     std::vector<Loaded> loaded_;
     /// The names that the loaded libraries answer to.
     std::set<std::string> names_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ranges>
 #include <string_view>
 
 #include "libraries.h"
@@ -196,6 +197,111 @@ std::optional<std::string> identityIn(const OpenFile& file, const std::vector<El
     return std::nullopt;
 }
 
+/// The property note must be aligned to the size of an address, and so must the segment of notes that holds it.
+constexpr std::uint64_t kPropertyAlignment = sizeof(ElfW(Addr));
+constexpr std::string_view kPropertyOwner("GNU", 4);
+
+/// The levels of the x86-64 architecture that a segment of notes gives as needed, as the loader of this C library's
+/// release reads them: at the address where the segment lies once mapped, and as far as its size in memory says that
+/// notes begin. Nothing where it holds no property note; none where the loader cannot read the note, or where the
+/// segment has two of them.
+std::optional<std::uint32_t> levelsInNotes(const OpenFile& file, const std::vector<ElfW(Phdr)>& segments,
+                                           const ElfW(Phdr) & notes) {
+    const auto range = fileRange(segments, notes.p_vaddr);
+    if (!range) {
+        return 0;
+    }
+    // The loader reads a note's description wherever its size takes it, past the segment's end too, so the bytes are
+    // read as the parts of the note call for them.
+    const std::uint64_t readable = std::min(range->second, kMostNoteBytes);
+    std::vector<char> bytes;
+    const auto read = [&](std::uint64_t at, void* into, std::uint64_t size) {
+        const std::uint64_t end = at + size;
+        if (end > readable) {
+            return false;
+        }
+        if (end > bytes.size()) {
+            bytes.resize(std::min(std::max({end, 2 * bytes.size(), notes.p_memsz}), readable));
+            if (!file.read(bytes.data(), bytes.size(), range->first)) {
+                return false;
+            }
+        }
+        std::memcpy(into, bytes.data() + at, size);
+        return true;
+    };
+    const auto aligned = [](std::uint64_t size) {
+        return (size + kPropertyAlignment - 1) / kPropertyAlignment * kPropertyAlignment;
+    };
+    std::optional<std::uint32_t> levels;
+    for (std::uint64_t at = 0; at + sizeof(ElfW(Nhdr)) < notes.p_memsz;) {
+        ElfW(Nhdr) header{};
+        if (!read(at, &header, sizeof header)) {
+            return 0;
+        }
+        char owner[kPropertyOwner.size()] = {};
+        const bool isProperties = header.n_namesz == sizeof owner && header.n_type == NT_GNU_PROPERTY_TYPE_0;
+        if (isProperties && !read(at + sizeof header, owner, sizeof owner)) {
+            return 0;
+        }
+        if (isProperties && std::string_view(owner, sizeof owner) == kPropertyOwner) {
+            if (levels || header.n_descsz < 2 * sizeof(std::uint32_t) || header.n_descsz % kPropertyAlignment != 0) {
+                return 0;
+            }
+            levels = 0;
+            // Each property is a type, a size and its data, in the order of their types, which the loader reads until
+            // it has the levels, or comes to a type past theirs.
+            const std::uint64_t end = at + sizeof header + sizeof owner + header.n_descsz;
+            std::uint32_t lastType = 0;
+            for (std::uint64_t property = at + sizeof header + sizeof owner;;) {
+                std::uint32_t typeAndSize[2] = {};
+                if (!read(property, typeAndSize, sizeof typeAndSize)) {
+                    return 0;
+                }
+                const auto [type, size] = typeAndSize;
+                property += sizeof typeAndSize;
+                if (type < lastType || property + size > end) {
+                    return 0;
+                }
+                lastType = type;
+                if (type == GNU_PROPERTY_1_NEEDED || type == GNU_PROPERTY_X86_FEATURE_1_AND ||
+                    type == GNU_PROPERTY_X86_ISA_1_NEEDED) {
+                    if (size != sizeof(std::uint32_t)) {
+                        return 0;
+                    }
+                    if (type == GNU_PROPERTY_X86_ISA_1_NEEDED) {
+                        if (!read(property, &*levels, sizeof *levels)) {
+                            return 0;
+                        }
+                        break;
+                    }
+                } else if (type > GNU_PROPERTY_X86_ISA_1_NEEDED) {
+                    break;
+                }
+                property += aligned(size);
+                if (property > end || end - property < sizeof typeAndSize) {
+                    break;
+                }
+            }
+        }
+        at += aligned(aligned(sizeof header + header.n_namesz) + header.n_descsz);
+    }
+    return levels;
+}
+
+/// The loader looks for the levels that a library needs in its segments of notes that are aligned as a property note
+/// must be, from the last one back to the first that holds a property note. It passes by a segment of properties.
+std::uint32_t neededLevelsIn(const OpenFile& file, const std::vector<ElfW(Phdr)>& segments) {
+    for (const ElfW(Phdr) & notes : segments | std::views::reverse) {
+        if (notes.p_type != PT_NOTE || notes.p_align != kPropertyAlignment) {
+            continue;
+        }
+        if (const std::optional<std::uint32_t> levels = levelsInNotes(file, segments, notes)) {
+            return *levels;
+        }
+    }
+    return 0;
+}
+
 /// The rest of the identification, past the word size, as the loader checks it for a file of this machine's.
 std::optional<Unloadable> whyNotIdentified(const unsigned char (&identification)[EI_NIDENT]) {
     if (identification[EI_DATA] != __ehdr_start.e_ident[EI_DATA]) {
@@ -262,8 +368,16 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file, bool isProg
     if (segments.size() != header.e_phnum || !file.read(segments.data(), segments.size(), header.e_phoff)) {
         return because(Kind::Broken, "is truncated");
     }
+    // The loader maps a library's parts page by page, and the kernel a program's.
+    static const auto kPageSize = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
     for (const ElfW(Phdr) & segment : segments) {
-        if (segment.p_type == PT_LOAD && !file.has(segment.p_offset, segment.p_filesz)) {
+        if (segment.p_type != PT_LOAD) {
+            continue;
+        }
+        if (!isProgram && (segment.p_vaddr - segment.p_offset) % kPageSize != 0) {
+            return because(Kind::Broken, "is damaged: a part of it lies at another place in its page than in the file");
+        }
+        if (!file.has(segment.p_offset, segment.p_filesz)) {
             return because(Kind::Broken, "is truncated");
         }
     }
@@ -340,6 +454,9 @@ std::variant<SharedObject, Unloadable> inspect(const OpenFile& file, bool isProg
         object.soname = table.name(*soname);
     }
     object.identity = identityIn(file, segments);
+    if (!isProgram) {
+        object.neededLevels = neededLevelsIn(file, segments);
+    }
     return object;
 }
 

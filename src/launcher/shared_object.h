@@ -21,6 +21,9 @@ struct SharedObject {
     bool searchesSystem = true;
     /// The build identity in our note, in a library of any build of ours.
     std::optional<std::string> identity;
+    /// The levels of the x86-64 architecture that the loader takes the library to need, as the bits of its property
+    /// note, from the baseline up: it refuses a library that needs one that the processor lacks.
+    std::uint32_t neededLevels = 0;
 };
 
 /// Why the system's loader would not load a file as a library, in words that follow its name.

@@ -97,6 +97,63 @@ void copyWithIdentification(const Path& library, const Path& copy, std::size_t i
     overwrite(copy, bytes);
 }
 
+/// A copy of the library with each of its segments as the function leaves it, which may change the bytes too.
+void copyWithSegments(const Path& library, const Path& copy,
+                      const std::function<void(Elf64_Phdr& segment, std::string& bytes)>& change) {
+    std::string bytes = platform::readFile(library).value();
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (std::size_t index = 0; index < header.e_phnum; ++index) {
+        Elf64_Phdr segment{};
+        const std::size_t at = header.e_phoff + index * sizeof segment;
+        std::memcpy(&segment, bytes.data() + at, sizeof segment);
+        change(segment, bytes);
+        std::memcpy(bytes.data() + at, &segment, sizeof segment);
+    }
+    overwrite(copy, bytes);
+}
+
+/// A copy whose segment of notes holds, in place of the system's note of the build, only a property note that gives
+/// the x86-64 levels that the library needs, with the segment aligned to that many bytes.
+void copyNeedingLevels(const Path& library, const Path& copy, std::uint32_t levels, std::uint64_t alignment = 8) {
+    copyWithSegments(library, copy, [&](Elf64_Phdr& segment, std::string& bytes) {
+        if (segment.p_type != PT_NOTE) {
+            return;
+        }
+        const struct {
+            Elf64_Nhdr header;
+            char owner[4];
+            std::uint32_t property[4];
+        } note = {{4, sizeof note.property, NT_GNU_PROPERTY_TYPE_0}, "GNU", {GNU_PROPERTY_X86_ISA_1_NEEDED, 4, levels}};
+        ASSERT_TRUE(segment.p_vaddr % 8 == 0 && segment.p_filesz >= sizeof note) << "the note does not fit";
+        std::memcpy(bytes.data() + segment.p_offset, &note, sizeof note);
+        segment.p_filesz = segment.p_memsz = sizeof note;
+        segment.p_align = alignment;
+    });
+}
+
+/// A copy whose last part that the loader maps is moved to pages past the file's end, that many bytes away from the
+/// place in its page where it lies in memory, and whose parts claim an alignment of 2 MiB.
+void copyWithLastPartMoved(const Path& library, const Path& copy, std::uint64_t withinPage) {
+    const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    Elf64_Addr last = 0;
+    copyWithSegments(library, copy, [&](Elf64_Phdr& segment, std::string&) {
+        last = segment.p_type == PT_LOAD ? segment.p_vaddr : last;
+    });
+    copyWithSegments(copy, copy, [&](Elf64_Phdr& segment, std::string& bytes) {
+        if (segment.p_type != PT_LOAD) {
+            return;
+        }
+        segment.p_align = 2 << 20;
+        if (segment.p_vaddr == last) {
+            const std::string part = bytes.substr(segment.p_offset, segment.p_filesz);
+            segment.p_offset = (bytes.size() / page + 1) * page + segment.p_vaddr % page + withinPage;
+            bytes.resize(segment.p_offset);
+            bytes += part;
+        }
+    });
+}
+
 /// The same library as another build of ours makes it.
 void makeOfAnotherBuild(const Path& library) {
     replaceIn(library, kBuildIdentity, std::string(sizeof kBuildIdentity - 1, 'x'));
@@ -155,6 +212,14 @@ std::vector<std::string> loaderSearchPath(const std::string& folder, const Path&
         }
     }
     return folders;
+}
+
+/// The highest x86-64 level that the system's loader finds the processor to have, 0 for the baseline, as it searches
+/// the subfolders of the levels in a folder that LD_LIBRARY_PATH names.
+std::uint32_t processorLevel(const Path& folder) {
+    return static_cast<std::uint32_t>(std::ranges::count_if(loaderSearchPath(folder), [](const std::string& searched) {
+        return searched.find("/glibc-hwcaps/x86-64-v") != std::string::npos;
+    }));
 }
 
 /// A copy of the system's shell, so that its folder is the test's.
@@ -285,6 +350,9 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatTheGameCouldNotLoad) {
          [](const Path& library) { overwrite(library, platform::readFile(systemLibrary()).value()); },
          "is not one of ours"},
         {"of another build", makeOfAnotherBuild, "is from another build of ours"},
+        {"with a part at another place in its page than in the file",
+         [](const Path& library) { copyWithLastPartMoved(library, library, 16); },
+         "is damaged: a part of it lies at another place in its page than in the file"},
     };
     for (const char* library : {kLoaderLibrary, kPlatformLibrary, kProductLibrary}) {
         for (const auto& broken : cases) {
@@ -312,8 +380,8 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
     const struct {
         const char* fault;
         /// Given the installation's lib/, a folder that LD_LIBRARY_PATH names and the game; returns the end of the
-        /// line.
-        std::function<std::string(const Path& lib, const Path& searched, const Path& game)> make;
+        /// line, or nothing where the loader takes the library and the game starts.
+        std::function<std::optional<std::string>(const Path& lib, const Path& searched, const Path& game)> make;
     } cases[] = {
         {"missing",
          [](const Path& lib, const Path&, const Path&) {
@@ -371,6 +439,36 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
              return fmt::format("needs {}, which needs {}, which is empty",
                                 systemLibrary("libQt6Network.so.6").native(), (lib / "libproxy.so.1").native());
          }},
+        // The loader refuses a library that is marked as needing a level of the architecture that the processor
+        // lacks, by a mark where it reads one.
+        {"needing a higher x86-64 level than the processor has",
+         [](const Path&, const Path& searched, const Path&) -> std::optional<std::string> {
+             copyNeedingLevels(systemLibrary(), searched / kSystemLibrary, 1U << (processorLevel(searched) + 1));
+             return fmt::format("needs {}, which is built for a processor of a higher x86-64 level than this one",
+                                (searched / kSystemLibrary).native());
+         }},
+        {"needing every x86-64 level that the processor has",
+         [](const Path&, const Path& searched, const Path&) -> std::optional<std::string> {
+             copyNeedingLevels(systemLibrary(), searched / kSystemLibrary, (2U << processorLevel(searched)) - 1);
+             return std::nullopt;
+         }},
+        {"marked as needing a higher level in a segment of notes aligned to 4 bytes",
+         [](const Path&, const Path& searched, const Path&) -> std::optional<std::string> {
+             copyNeedingLevels(systemLibrary(), searched / kSystemLibrary, 1U << (processorLevel(searched) + 1), 4);
+             return std::nullopt;
+         }},
+        {"with a part at another place in its page than in the file",
+         [](const Path&, const Path& searched, const Path&) -> std::optional<std::string> {
+             copyWithLastPartMoved(systemLibrary(), searched / kSystemLibrary, 16);
+             return "needs " + (searched / kSystemLibrary).native() +
+                    ", which is damaged: a part of it lies at another place in its page than in the file";
+         }},
+        // Where in the file a part lies, and its alignment, are free as long as it lies at the same place in its page.
+        {"with a part pages further on in the file and aligned to more than a page",
+         [](const Path&, const Path& searched, const Path&) -> std::optional<std::string> {
+             copyWithLastPartMoved(systemLibrary(), searched / kSystemLibrary, 0);
+             return std::nullopt;
+         }},
     };
     for (const auto& broken : cases) {
         const TemporaryFolder folder;
@@ -378,12 +476,17 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
         const Path searched = folder.path() / "searched";
         std::filesystem::create_directory(searched);
         const Path program = copyShell(folder.path() / "game/bin");
-        const std::string reason = broken.make(folder.path() / "tree/lib", searched, program);
+        const std::optional<std::string> reason = broken.make(folder.path() / "tree/lib", searched, program);
         Process game({launcher, program, "-c", "echo started"}, {.environment = {{"LD_LIBRARY_PATH", searched}}});
+        if (!reason) {
+            EXPECT_EQ(game.wait(), 0) << broken.fault << game.log();
+            EXPECT_EQ(game.output(), "started\n") << broken.fault;
+            continue;
+        }
         EXPECT_EQ(game.wait(), 2) << broken.fault;
         EXPECT_EQ(game.output(), "") << broken.fault;
         EXPECT_EQ(game.log(),
-                  fmt::format("nv-keymap: {} {}\n", (folder.path() / "tree/lib" / kPlatformLibrary).native(), reason));
+                  fmt::format("nv-keymap: {} {}\n", (folder.path() / "tree/lib" / kPlatformLibrary).native(), *reason));
     }
 }
 
@@ -485,12 +588,17 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
     if (geteuid() != 0 || !nobody || !nogroup) {
         GTEST_SKIP() << "only root can give a program to another user or capabilities of its own";
     }
-    const auto giveCapability = [](const Path& game) {
-        vfs_cap_data capabilities{};
-        capabilities.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
-        capabilities.data[0].permitted = 1U << CAP_NET_RAW;
-        ASSERT_EQ(setxattr(game.c_str(), "security.capability", &capabilities, sizeof capabilities, 0), 0);
+    // A capability that the program may have, and that it has at once where it is effective too.
+    const auto capabilityOf = [](std::uint32_t flags) {
+        return [=](const Path& game) {
+            vfs_cap_data capabilities{};
+            capabilities.magic_etc = VFS_CAP_REVISION_2 | flags;
+            capabilities.data[0].permitted = 1U << CAP_NET_RAW;
+            ASSERT_EQ(setxattr(game.c_str(), "security.capability", &capabilities, sizeof capabilities, 0), 0);
+        };
     };
+    const auto giveCapability = capabilityOf(VFS_CAP_FLAGS_EFFECTIVE);
+    const auto allowCapability = capabilityOf(0);
     const struct {
         const char* rights;
         std::function<void(const Path& game)> give;
@@ -541,6 +649,15 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
              ASSERT_EQ(chmod(game.c_str(), 04755), 0);
          },
          false, nullptr, true, true},
+        {"allowed a capability", allowCapability, true, "is given capabilities of its own"},
+        // A process that may gain no rights gets no capability, but the kernel still starts the program as one of
+        // other rights where the capabilities would take effect at once.
+        {"with a capability, for a process that may gain no rights", giveCapability, true,
+         "is given capabilities of its own", false, true},
+        {"a script for an interpreter with a capability, for a process that may gain no rights", giveCapability, true,
+         "is given capabilities of its own", true, true},
+        {"allowed a capability, for a process that may gain no rights", allowCapability, true, nullptr, false, true},
+        {"for a process that may gain no rights", [](const Path&) {}, true, nullptr, false, true},
     };
     for (const auto& game : cases) {
         const TemporaryFolder folder;
