@@ -44,6 +44,8 @@ struct ServiceReply {
     Delivery delivery = Delivery::Whole;
     /// Where a redirect leads.
     std::string location;
+    /// More fields of the reply's head, such as Set-Cookie.
+    std::map<std::string, std::string> headers;
 
     static ServiceReply json(const platform::Json& value, int status = 200);
     /// An object with just this "err".

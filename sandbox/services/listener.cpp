@@ -58,6 +58,9 @@ void writeReply(const ServiceReply& reply, httplib::Response& response) {
     if (!reply.location.empty()) {
         response.set_header("Location", reply.location);
     }
+    for (const auto& [name, value] : reply.headers) {
+        response.set_header(name, value);
+    }
     if (reply.delivery == ServiceReply::Delivery::Whole) {
         response.set_content(reply.body, reply.mediaType);
         return;

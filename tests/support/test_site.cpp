@@ -10,6 +10,10 @@ TestSite::TestSite(const std::string& hostName)
     : identity_(sandbox::ServerIdentity::make(hostName)),
       listener_(std::bind_front(&TestSite::answer, this), &*identity_) {}
 
+TestSite::TestSite(const std::string& hostName, const LoopbackHost& host)
+    : identity_(sandbox::ServerIdentity::make(hostName)),
+      listener_(std::bind_front(&TestSite::answer, this), &*identity_, host.address) {}
+
 TestSite::TestSite(const LoopbackHost& host)
     : listener_(std::bind_front(&TestSite::answer, this), nullptr, host.address) {}
 

@@ -10,7 +10,8 @@
 
 namespace nv::test {
 
-/// An address of 127.0.0.0/8 other than the usual one, such as "127.0.0.2": a host of its own.
+/// An address of 127.0.0.0/8 other than the usual one, such as "127.0.0.2": a host of its own. On a network of the
+/// test's own, any address of this machine.
 struct LoopbackHost {
     std::string address;
 };
@@ -21,6 +22,8 @@ public:
     TestSite();
     /// Speaks https under a certificate for the host name, whose root nobody trusts yet.
     explicit TestSite(const std::string& hostName);
+    /// The same, at that address.
+    TestSite(const std::string& hostName, const LoopbackHost& host);
     /// Speaks plain http on that host.
     explicit TestSite(const LoopbackHost& host);
 

@@ -1,5 +1,7 @@
 #include "platform/http/http_transfer.h"
 
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QSslConfiguration>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,8 @@ namespace {
 using Kind = HttpError::Kind;
 
 constexpr int kMaxRedirects = 10;
+constexpr int kHttpPort = 80;
+constexpr int kHttpsPort = 443;
 constexpr std::chrono::seconds kPatience{5};
 
 enum RedirectStatus { MovedPermanently = 301, Found = 302, SeeOther = 303, Temporary = 307, Permanent = 308 };
@@ -24,12 +28,32 @@ bool isRedirect(int status) {
     return (status >= MovedPermanently && status <= SeeOther) || status == Temporary || status == Permanent;
 }
 
-/// Scheme, host and port, the port counted as its scheme's default where the address names none.
+int defaultPortOf(const QUrl& url) {
+    return url.scheme() == "https" ? kHttpsPort : kHttpPort;
+}
+
+/// The port, its scheme's default where the address names none.
+int portOf(const QUrl& url) {
+    return url.port(defaultPortOf(url));
+}
+
+/// Scheme, host and port.
 bool isSameOrigin(const QUrl& one, const QUrl& other) {
-    constexpr int kHttpPort = 80;
-    constexpr int kHttpsPort = 443;
-    const auto portOf = [](const QUrl& url) { return url.port(url.scheme() == "https" ? kHttpsPort : kHttpPort); };
     return one.scheme() == other.scheme() && one.host() == other.host() && portOf(one) == portOf(other);
+}
+
+/// The Host field as a server expects it: a name in its ASCII form, an IPv6 address in brackets, and the port only
+/// where it is not the scheme's.
+QByteArray hostFieldOf(const QUrl& url) {
+    const QString host = url.host();
+    const QHostAddress address(host);
+    QString field = address.isNull()                                      ? QString::fromLatin1(QUrl::toAce(host))
+                    : address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + host + "]"
+                                                                          : host;
+    if (portOf(url) != defaultPortOf(url)) {
+        field += ":" + QString::number(portOf(url));
+    }
+    return field.toLatin1();
 }
 
 /// Whether the error means that no whole reply arrived, rather than that the reply has an error status.
@@ -70,19 +94,28 @@ void applyOverrides(QNetworkRequest& request, const QUrl& destination) {
         request.setRawHeader(QByteArray::fromStdString(overrides.sequenceHeader), QByteArray::number(++sent));
     }
     if (destination != url) {
-        request.setRawHeader("Host", url.authority().toUtf8());
-        request.setPeerVerifyName(url.host());
+        request.setRawHeader("Host", hostFieldOf(url));
+        if (const QString host = url.host(); QHostAddress(host).isNull()) {
+            request.setPeerVerifyName(QString::fromLatin1(QUrl::toAce(host)));
+        }
         request.setUrl(destination);
     }
 }
 
-QNetworkRequest makeRequest(const QUrl& url, const QUrl& destination, const HttpHeaders& headers) {
+QNetworkRequest makeRequest(const QUrl& url, const QUrl& destination, const HttpHeaders& headers,
+                            QNetworkCookieJar& cookies) {
     QNetworkRequest request(url);
     // We follow redirects ourselves, so that every hop gets the same checks and overrides.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Qt would keep them by the address that the request goes to, which other hosts may share.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const auto& [name, value] : headers) {
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+    if (const QList<QNetworkCookie> kept = cookies.cookiesForUrl(url); !kept.isEmpty()) {
+        request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(kept));
     }
     applyOverrides(request, destination);
     return request;
@@ -123,18 +156,39 @@ void HttpTransfer::send(const QUrl& url) {
         return;
     }
     url_ = url;
+    proxy_ = {};
     addresses_.clear();
     noteActivity();
     const auto& origins = request_.localNetworkOrigins;
     keepsOffPlayersNetwork_ = origins && !isNamedOrigin(url.toEncoded().toStdString(), *origins);
-    const QString host = aliasOf(url).host();
+    const QUrl target = aliasOf(url);
+    // The system may ask the whole link for such a name, and only the player's network answers it.
+    if (keepsOffPlayersNetwork_ && isLinkLocalName(target.host())) {
+        fail(Kind::Network, "the host is on the player's own network");
+        return;
+    }
+    // By the name, as the player's other programs choose it, so that the hosts that the player keeps from the proxy
+    // stay direct.
+    NetworkAccess::shared().findProxy(target, guard([this](const QNetworkProxy& proxy) { route(proxy); }));
+}
+
+void HttpTransfer::route(const QNetworkProxy& proxy) {
+    if (!completion_) {
+        return;
+    }
+    proxy_ = proxy;
+    const QString host = aliasOf(url_).host();
     if (const QHostAddress literal(host); !literal.isNull()) {
         // An address needs no look-up, and its name is nothing to us.
         admit({literal});
-        return;
+    } else if (isProxied() && !keepsOffPlayersNetwork_) {
+        // The proxy looks the name up, and may know names that no name server here does.
+        openThroughProxy();
+    } else {
+        // Qt would look the name up on a thread of its own, which a game's exit() cannot stop and destroys what it
+        // uses.
+        NetworkAccess::shared().lookUp(host, guard([this](const QList<QHostAddress>& found) { admit(found); }));
     }
-    // Qt would look the name up on a thread of its own, which a game's exit() cannot stop and destroys what it uses.
-    NetworkAccess::shared().lookUp(host, guard([this](const QList<QHostAddress>& found) { admit(found); }));
 }
 
 void HttpTransfer::admit(const QList<QHostAddress>& addresses) {
@@ -145,37 +199,84 @@ void HttpTransfer::admit(const QList<QHostAddress>& addresses) {
         fail(Kind::Network, "the host was not found");
         return;
     }
-    // Every address counts, since the connection may try each.
+    // Every address counts, since the connection may try each. A proxy could reach the player's network too, so the
+    // request goes through it to the address that was checked.
     const auto isLocal = [](const QHostAddress& address) { return isLocalNetworkAddress(address); };
     if (keepsOffPlayersNetwork_ && std::ranges::any_of(addresses, isLocal)) {
         fail(Kind::Network, "the host is on the player's own network");
         return;
     }
     addresses_ = addresses;
-    connectToHost();
+    if (isProxied() || addresses_.size() == 1) {
+        openThroughProxy();
+        return;
+    }
+    // Qt, handed one address, would wait for a dead one as long as the system tries it, and a request is never sent
+    // twice, so the address to hand it is found first.
+    NetworkAccess::shared().reach(addresses_, portOf(aliasOf(url_)), guard([this](const QList<QHostAddress>& reached) {
+                                      if (!completion_) {
+                                          return;
+                                      }
+                                      if (reached.isEmpty()) {
+                                          fail(Kind::Network, "the host could not be reached");
+                                          return;
+                                      }
+                                      addresses_ = reached;
+                                      open();
+                                  }));
 }
 
-void HttpTransfer::connectToHost() {
-    NetworkAccess::shared().prepare(destination(), guard([this](QNetworkAccessManager& manager) { open(manager); }));
+void HttpTransfer::openThroughProxy() {
+    const QString proxyHost = proxy_.hostName();
+    if (!isProxied() || !QHostAddress(proxyHost).isNull()) {
+        open();
+        return;
+    }
+    NetworkAccess::shared().lookUp(proxyHost, guard([this](const QList<QHostAddress>& found) {
+                                       if (!completion_) {
+                                           return;
+                                       }
+                                       if (found.isEmpty()) {
+                                           fail(Kind::Network, "the proxy was not found");
+                                           return;
+                                       }
+                                       proxy_.setHostName(found.first().toString());
+                                       open();
+                                   }));
+}
+
+bool HttpTransfer::isProxied() const {
+    return proxy_.type() != QNetworkProxy::NoProxy && proxy_.type() != QNetworkProxy::DefaultProxy;
 }
 
 /// The host's alias, at the address that is tried now: the name is not looked up a second time, when it might
-/// resolve elsewhere.
+/// resolve elsewhere. By the name when the proxy looks it up.
 QUrl HttpTransfer::destination() const {
     QUrl destination = aliasOf(url_);
-    destination.setHost(addresses_.first().toString());
+    if (!addresses_.isEmpty()) {
+        destination.setHost(addresses_.first().toString());
+    }
     return destination;
 }
 
-void HttpTransfer::open(QNetworkAccessManager& manager) {
+void HttpTransfer::open() {
     if (!completion_) {
         return;
     }
-    const QNetworkRequest request = makeRequest(url_, destination(), request_.headers);
+    QNetworkAccessManager& manager = NetworkAccess::shared().manager(destination(), proxy_);
+    const QNetworkRequest request = makeRequest(url_, destination(), request_.headers, *manager.cookieJar());
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
     NetworkAccess::shared().track(*reply_);
     watch(*reply_);
+}
+
+/// By the name that the request was made to, as the player's browser keeps them.
+void HttpTransfer::keepCookies() {
+    const auto cookies = reply_->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    if (!cookies.isEmpty()) {
+        reply_->manager()->cookieJar()->setCookiesFromUrl(cookies, url_);
+    }
 }
 
 void HttpTransfer::watch(QNetworkReply& reply) {
@@ -217,11 +318,14 @@ void HttpTransfer::replyDidFinish() {
         return;
     }
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 && isRefusedConnection(reply_->error()) && addresses_.size() > 1) {
+    if (status == 0 && isRefusedConnection(reply_->error()) && !isProxied() && addresses_.size() > 1) {
         addresses_.removeFirst();
         dropReply();
-        connectToHost();
+        open();
         return;
+    }
+    if (status != 0) {
+        keepCookies();
     }
     if (status == 0 || isTransportError(reply_->error())) {
         const bool isTls = reply_->error() == QNetworkReply::SslHandshakeFailedError;

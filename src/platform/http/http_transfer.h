@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
@@ -24,10 +25,13 @@ public:
 
 private:
     void send(const QUrl& url);
+    void route(const QNetworkProxy& proxy);
     void admit(const QList<QHostAddress>& addresses);
-    void connectToHost();
+    void openThroughProxy();
+    bool isProxied() const;
     QUrl destination() const;
-    void open(QNetworkAccessManager& manager);
+    void open();
+    void keepCookies();
     void watch(QNetworkReply& reply);
     void noteActivity();
     void receive();
@@ -43,7 +47,9 @@ private:
     QUrl url_;
     /// Where the request keeps away from the player's network, unless a page has named the origin.
     bool keepsOffPlayersNetwork_ = false;
-    /// What the host was found to resolve to, the one that is tried now first.
+    /// The player's proxy for the host, of type NoProxy when there is none, at its address.
+    QNetworkProxy proxy_;
+    /// What the host was found to resolve to, the one that is tried now first. Empty when the proxy looks it up.
     QList<QHostAddress> addresses_;
     QPointer<QNetworkReply> reply_;
     std::string body_;

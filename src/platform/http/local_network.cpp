@@ -160,6 +160,13 @@ bool isLocalNetworkAddress(const QHostAddress& address) {
     return !address.isNull() && isLocal(bytesOf(address));
 }
 
+bool isLinkLocalName(QString name) {
+    if (name.endsWith('.')) {
+        name.chop(1);
+    }
+    return name.compare("local", Qt::CaseInsensitive) == 0 || name.endsWith(".local", Qt::CaseInsensitive);
+}
+
 bool isNamedOrigin(std::string_view url, const std::vector<std::string>& named) {
     const auto origin = originOf(url);
     return origin && std::ranges::any_of(named, [&origin](const std::string& one) { return originOf(one) == origin; });

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QHostAddress;
+class QString;
 
 namespace nv::platform {
 
@@ -14,6 +15,10 @@ namespace nv::platform {
 /// text that is no address.
 bool isLocalNetworkAddress(std::string_view address);
 bool isLocalNetworkAddress(const QHostAddress& address);
+
+/// Whether the name is under .local, which only the player's own network answers for, and which the system may ask
+/// the link about by multicast. A trailing dot counts as none.
+bool isLinkLocalName(QString name);
 
 /// Whether the address's origin (scheme, host and port) is one of those of these addresses, however either is spelt:
 /// "http://127.1" is "http://127.0.0.1:80", but not "http://127.0.0.1:8080" nor "https://127.0.0.1". A WebSocket

@@ -1,6 +1,8 @@
 #include "platform/http/network_access.h"
 
+#include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #undef signals
 
 #include <QCoreApplication>
+#include <QNetworkInterface>
 #include <QNetworkProxyFactory>
 #include <QSslConfiguration>
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
@@ -33,6 +37,15 @@ namespace {
 /// A game that leaves by exit() waits no longer than this for a look-up under way, which may be fetching a proxy's
 /// script.
 constexpr int kMostExitMilliseconds = 3000;
+
+/// How long a look-up's answer, or which of its addresses connects, is kept: as long as Qt kept its own. An answer of
+/// none is kept for a moment, so that a name server that never answers is not asked again by every request.
+constexpr std::chrono::seconds kAnswerKept{60};
+constexpr std::chrono::seconds kMissingKept{5};
+
+/// How long one address has to connect before the next is tried beside it, and how long all have.
+constexpr std::chrono::milliseconds kHeadStart{250};
+constexpr std::chrono::seconds kMostConnecting{20};
 
 SharedInstance<NetworkAccess>& sharedAccess() {
     static SharedInstance<NetworkAccess> instance;
@@ -120,6 +133,85 @@ std::vector<sockaddr_storage> resolve(const std::string& name) {
     return addresses;
 }
 
+/// Which of the addresses, each with its port, connects first, the next begun after a head start or once the one before
+/// has failed; `failed` gets those that did. -1 when none connects in time. Nothing is sent, and each socket is closed.
+int firstToConnect(const std::vector<sockaddr_storage>& addresses, std::vector<bool>& failed) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kMostConnecting;
+    std::vector<int> sockets(addresses.size(), -1);
+    failed.assign(addresses.size(), false);
+    std::size_t next = 0;
+    Clock::time_point nextStart = Clock::now();
+    int winner = -1;
+    const auto isPending = [&] { return std::ranges::any_of(sockets, [](int socket) { return socket >= 0; }); };
+    while (winner < 0 && Clock::now() < deadline && (next < addresses.size() || isPending())) {
+        if (next < addresses.size() && (Clock::now() >= nextStart || !isPending())) {
+            const auto& address = addresses[next];
+            int socket = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            const socklen_t length = address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+            if (socket >= 0 && connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+                winner = static_cast<int>(next);
+            } else if (socket >= 0 && errno == EINPROGRESS) {
+                sockets[next] = socket;
+                socket = -1;
+            } else {
+                failed[next] = true;
+            }
+            if (socket >= 0) {
+                close(socket);
+            }
+            nextStart = Clock::now() + kHeadStart;
+            ++next;
+            continue;
+        }
+        std::vector<pollfd> watched;
+        for (const int socket : sockets) {
+            if (socket >= 0) {
+                watched.push_back({.fd = socket, .events = POLLOUT});
+            }
+        }
+        const Clock::time_point until = next < addresses.size() ? std::min(nextStart, deadline) : deadline;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        if (poll(watched.data(), watched.size(), static_cast<int>(std::max<std::int64_t>(wait.count(), 0))) <= 0) {
+            continue;
+        }
+        for (std::size_t index = 0; index < sockets.size(); ++index) {
+            const auto ready = std::ranges::find(watched, sockets[index], &pollfd::fd);
+            if (sockets[index] < 0 || ready == watched.end() || ready->revents == 0) {
+                continue;
+            }
+            int error = 0;
+            socklen_t size = sizeof error;
+            getsockopt(sockets[index], SOL_SOCKET, SO_ERROR, &error, &size);
+            close(std::exchange(sockets[index], -1));
+            if (error == 0 && winner < 0) {
+                winner = static_cast<int>(index);
+            } else if (error != 0) {
+                failed[index] = true;
+                // A refused address hands its turn on at once.
+                nextStart = Clock::now();
+            }
+        }
+    }
+    for (const int socket : sockets) {
+        if (socket >= 0) {
+            close(socket);
+        }
+    }
+    return winner;
+}
+
+QList<QHostAddress> addressesOf(const std::vector<sockaddr_storage>& found) {
+    QList<QHostAddress> addresses;
+    for (const sockaddr_storage& address : found) {
+        const QHostAddress host(reinterpret_cast<const sockaddr*>(&address));
+        if (!host.isNull() && !addresses.contains(host)) {
+            addresses.append(host);
+        }
+    }
+    return addresses;
+}
+
 }  // namespace
 
 struct NetworkAccess::Handoff {
@@ -137,9 +229,31 @@ NetworkAccess& NetworkAccess::shared() {
     });
 }
 
-NetworkAccess::NetworkAccess() : handoff_(std::make_shared<Handoff>()) {
+/// The proxy chosen for each origin that requests go to. Qt asks for it as it starts a request, which for a form is a
+/// later turn than the one that made it, when a request elsewhere, through another proxy or none, may have been made.
+class NetworkAccess::ChosenProxies final : public QNetworkProxyFactory {
+public:
+    void choose(const QUrl& url, const QNetworkProxy& proxy) { chosen_.insert_or_assign(originOf(url), proxy); }
+
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        const auto chosen = chosen_.find(originOf(query.url()));
+        return {chosen == chosen_.end() ? QNetworkProxy(QNetworkProxy::NoProxy) : chosen->second};
+    }
+
+private:
+    static QString originOf(const QUrl& url) {
+        return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            .toString();
+    }
+
+    std::map<QString, QNetworkProxy> chosen_;
+};
+
+NetworkAccess::NetworkAccess() : proxies_(new ChosenProxies), handoff_(std::make_shared<Handoff>()) {
     handoff_->receiver = this;
     worker_.setMaxThreadCount(1);
+    // The manager owns it.
+    manager_.setProxyFactory(proxies_);
 }
 
 NetworkAccess::~NetworkAccess() {
@@ -201,53 +315,131 @@ void NetworkAccess::closeHandoff() {
     handoff_->receiver = nullptr;
 }
 
+bool NetworkAccess::await(const std::string& key, std::function<void(const QList<QHostAddress>&)> found) {
+    Answer& answer = answers_[key];
+    if (answer.isKnown && answer.keptUntil.hasExpired()) {
+        answer = {};
+    }
+    if (answer.isKnown) {
+        post([found = std::move(found), addresses = answer.addresses] { found(addresses); });
+        return false;
+    }
+    answer.waiting.push_back(std::move(found));
+    return answer.waiting.size() == 1;
+}
+
+void NetworkAccess::answer(const std::string& key, const QList<QHostAddress>& addresses,
+                           std::chrono::milliseconds kept) {
+    std::erase_if(answers_,
+                  [](const auto& entry) { return entry.second.isKnown && entry.second.keptUntil.hasExpired(); });
+    Answer& answer = answers_[key];
+    const auto waiting = std::exchange(answer.waiting, {});
+    answer.isKnown = true;
+    answer.addresses = addresses;
+    answer.keptUntil.setRemainingTime(kept);
+    for (const auto& found : waiting) {
+        found(addresses);
+    }
+}
+
 void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<QHostAddress>&)> found) {
-    const std::uint64_t lookUp = ++lastLookUp_;
-    lookUps_.emplace(lookUp, std::move(found));
+    std::string name = QUrl::toAce(host).toStdString();
+    std::string key = "look up " + name;
+    if (!await(key, std::move(found))) {
+        return;
+    }
     // Qt's own look-up runs on a thread of Qt's that exit() cannot stop. This one is left to run on by itself, since a
     // resolver may take seconds, and a game that leaves meanwhile should not wait for it. What it finds is admitted in
     // a turn, which the game's exit() waits for.
-    std::thread([handoff = handoff_, lookUp, name = QUrl::toAce(host).toStdString()] {
+    std::thread([handoff = handoff_, key = std::move(key), name = std::move(name)] {
         const std::vector<sockaddr_storage> addresses = resolve(name);
         handBack(handoff, [&](NetworkAccess& access) {
-            QMetaObject::invokeMethod(
-                &access, [&access, lookUp, addresses] { runTurn([&] { access.admitAddresses(lookUp, addresses); }); });
+            QMetaObject::invokeMethod(&access, [&access, key, addresses] {
+                runTurn([&] {
+                    const QList<QHostAddress> found = addressesOf(addresses);
+                    // A name that is not found may be soon, once the player's network is back.
+                    access.answer(key, found, found.isEmpty() ? kMissingKept : kAnswerKept);
+                });
+            });
         });
     }).detach();
 }
 
-void NetworkAccess::admitAddresses(std::uint64_t lookUp, const std::vector<sockaddr_storage>& addresses) {
-    auto waiting = lookUps_.extract(lookUp);
-    QList<QHostAddress> found;
-    for (const sockaddr_storage& address : addresses) {
-        const QHostAddress host(reinterpret_cast<const sockaddr*>(&address));
-        if (!host.isNull() && !found.contains(host)) {
-            found.append(host);
+void NetworkAccess::reach(const QList<QHostAddress>& addresses, int port,
+                          std::function<void(const QList<QHostAddress>&)> reached) {
+    std::string key = "reach " + std::to_string(port);
+    std::vector<sockaddr_storage> targets;
+    for (const QHostAddress& address : addresses) {
+        key += " " + address.toString().toStdString();
+        sockaddr_storage& target = targets.emplace_back();
+        if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+            auto& ipv6 = reinterpret_cast<sockaddr_in6&>(target);
+            ipv6.sin6_family = AF_INET6;
+            ipv6.sin6_port = htons(static_cast<std::uint16_t>(port));
+            const Q_IPV6ADDR bytes = address.toIPv6Address();
+            std::memcpy(&ipv6.sin6_addr, bytes.c, sizeof bytes.c);
+            // Qt names the interface where it can.
+            bool isNumber = false;
+            const uint scope = address.scopeId().toUInt(&isNumber);
+            ipv6.sin6_scope_id = isNumber ? scope : QNetworkInterface::interfaceIndexFromName(address.scopeId());
+        } else {
+            auto& ipv4 = reinterpret_cast<sockaddr_in&>(target);
+            ipv4.sin_family = AF_INET;
+            ipv4.sin_port = htons(static_cast<std::uint16_t>(port));
+            ipv4.sin_addr.s_addr = htonl(address.toIPv4Address());
         }
     }
-    waiting.mapped()(found);
+    if (!await(key, std::move(reached))) {
+        return;
+    }
+    // Like a look-up, it touches nothing of Qt's and nobody waits for it.
+    startThread([handoff = handoff_, key = std::move(key), targets = std::move(targets)] {
+        std::vector<bool> failed;
+        const int winner = firstToConnect(targets, failed);
+        std::vector<sockaddr_storage> ordered;
+        if (winner >= 0) {
+            ordered.push_back(targets.at(winner));
+            for (std::size_t index = 0; index < targets.size(); ++index) {
+                if (static_cast<int>(index) != winner && !failed.at(index)) {
+                    ordered.push_back(targets.at(index));
+                }
+            }
+        }
+        handBack(handoff, [&](NetworkAccess& access) {
+            QMetaObject::invokeMethod(&access, [&access, key, ordered] {
+                runTurn([&] {
+                    const QList<QHostAddress> found = addressesOf(ordered);
+                    // A host that none reached may be back soon.
+                    access.answer(key, found, found.isEmpty() ? kMissingKept : kAnswerKept);
+                });
+            });
+        });
+    }).detach();
 }
 
-void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send) {
+void NetworkAccess::findProxy(const QUrl& url, std::function<void(const QNetworkProxy&)> found) {
     if (url.scheme() == "https") {
         // Loading the TLS library keeps it in objects that exit() destroys, and a worker that loaded it would lose them
         // while it runs. It takes a few milliseconds, once.
         static std::once_flag tlsIsLoaded;
         std::call_once(tlsIsLoaded, [] { prepareForLeaving([] { QSslConfiguration::defaultConfiguration(); }); });
     }
-    worker_.start([handoff = handoff_, url, send = std::move(send)] {
-        const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
+    worker_.start([handoff = handoff_, url, found = std::move(found)] {
+        QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
+        if (proxy.type() == QNetworkProxy::DefaultProxy) {
+            proxy.setType(QNetworkProxy::NoProxy);
+        }
         static std::once_flag proxiesAreMade;
         std::call_once(proxiesAreMade, [] { prepareForLeaving(); });
         handBack(handoff, [&](NetworkAccess& access) {
-            QMetaObject::invokeMethod(&access, [&access, proxy, send] {
-                runTurn([&] {
-                    access.manager_.setProxy(proxy);
-                    send(access.manager_);
-                });
-            });
+            QMetaObject::invokeMethod(&access, [proxy, found] { runTurn([&] { found(proxy); }); });
         });
     });
+}
+
+QNetworkAccessManager& NetworkAccess::manager(const QUrl& destination, const QNetworkProxy& proxy) {
+    proxies_->choose(destination, proxy);
+    return manager_;
 }
 
 }  // namespace nv::platform

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QThreadPool>
-#include <cstdint>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
-
-struct sockaddr_storage;
 
 namespace nv::platform {
 
@@ -23,14 +24,26 @@ public:
     static NetworkAccess& shared();
     ~NetworkAccess() override;
 
-    /// Finds the address's proxy on another thread, since that can take long. Then runs `send` in a turn, with the
-    /// manager set up for that address. The order of the calls is kept.
-    void prepare(const QUrl& url, std::function<void(QNetworkAccessManager&)> send);
+    /// Finds the proxy for the address by its host's name, as the player's other programs do, on another thread, since
+    /// that can take long. Then runs `found` in a turn with it, a proxy of type NoProxy when the request goes direct.
+    /// The order of the calls is kept.
+    void findProxy(const QUrl& url, std::function<void(const QNetworkProxy&)> found);
+
+    /// The manager, set up to send a request to the address through the proxy.
+    QNetworkAccessManager& manager(const QUrl& destination, const QNetworkProxy& proxy);
 
     /// Finds the addresses that the host name resolves to, each once, on a thread of its own, since that can take
-    /// long. Then runs `found` in a turn, with none if the name is not found. A game that leaves meanwhile neither
-    /// waits for the thread nor hears from it.
+    /// long. Then runs `found` in a turn, with none if the name is not found. Look-ups of one name under way at once
+    /// share one question to the resolver, and its answer is kept for a minute, as Qt kept its own, an answer of none
+    /// for a few seconds. A game that leaves meanwhile neither waits for the thread nor hears from it.
     void lookUp(const QString& host, std::function<void(const QList<QHostAddress>&)> found);
+
+    /// Connects to each address at the port, on a thread of its own, the next a moment after the one before or as soon
+    /// as it fails, and runs `reached` in a turn with the addresses in the order to try them: the one that connected
+    /// first, then the others that did not fail. None when none connected, which is kept only for a few seconds.
+    /// Connecting says nothing to the server, and a dead address costs no more than that moment. What connected is kept
+    /// as a look-up is.
+    void reach(const QList<QHostAddress>& addresses, int port, std::function<void(const QList<QHostAddress>&)> reached);
 
     /// Keeps the reply in mind until it goes: Qt may start it, and the thread for the manager's connections with it, in
     /// a later turn of the game's event loop, which a game that leaves from another thread does not wait for.
@@ -41,6 +54,7 @@ public:
     void stopWorker();
 
 private:
+    class ChosenProxies;
     /// Where our threads hand their results to the main thread, until the game leaves or this goes.
     struct Handoff;
 
@@ -48,18 +62,29 @@ private:
     /// Runs `hand` on the calling thread, under the handoff's lock, unless it is closed.
     static void handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand);
     void closeHandoff();
-    void admitAddresses(std::uint64_t lookUp, const std::vector<sockaddr_storage>& addresses);
+    /// Adds `found` to those that wait for the answer under the key, and says whether it is the first, which starts
+    /// the work. A kept answer runs it in a later turn.
+    bool await(const std::string& key, std::function<void(const QList<QHostAddress>&)> found);
+    /// Runs what waits for the key, and keeps the answer for that long.
+    void answer(const std::string& key, const QList<QHostAddress>& addresses, std::chrono::milliseconds kept);
 
     /// Those of the manager's replies that are not gone, for a thread that leaves. Before the manager, which they
     /// outlive.
     std::mutex repliesMutex_;
     std::set<QObject*> replies_;
     QNetworkAccessManager manager_;
+    /// Owned by the manager.
+    ChosenProxies* proxies_;
     QThreadPool worker_;
     std::shared_ptr<Handoff> handoff_;
-    /// What waits for the host look-ups under way, kept on the main thread.
-    std::map<std::uint64_t, std::function<void(const QList<QHostAddress>&)>> lookUps_;
-    std::uint64_t lastLookUp_ = 0;
+    struct Answer {
+        bool isKnown = false;
+        QList<QHostAddress> addresses;
+        QDeadlineTimer keptUntil;
+        std::vector<std::function<void(const QList<QHostAddress>&)>> waiting;
+    };
+    /// The look-ups and connections under way or kept, by what was asked, on the main thread.
+    std::map<std::string, Answer> answers_;
 };
 
 }  // namespace nv::platform

@@ -32,14 +32,6 @@ QString authorityOf(const QString& host, quint16 port) {
     return (isIpv6 ? "[" + host + "]" : host) + ":" + QString::number(port);
 }
 
-/// A name under .local, which is looked up on the link alone.
-bool isLinkLocalName(QString name) {
-    if (name.endsWith('.')) {
-        name.chop(1);
-    }
-    return name.compare("local", Qt::CaseInsensitive) == 0 || name.endsWith(".local", Qt::CaseInsensitive);
-}
-
 /// Passes on what one side has sent while the other takes it, and leaves the rest with the sender.
 void pump(QTcpSocket& from, QTcpSocket& to) {
     while (from.bytesAvailable() > 0 && to.bytesToWrite() < PageRelay::kHeldBytes) {
