@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,26 +38,41 @@ public:
     void track(QNetworkReply& reply);
 
     /// Drops the proxy queries that have not begun and waits for the one under way, for a game that is leaving. From
-    /// then on no thread of ours hands anything back, and a host look-up under way ends unheard.
+    /// then on no thread of ours hands anything back, and a host look-up under way ends unheard. Qt's thread for the
+    /// manager's connections is ended, or once exit() has begun held for good. Each wait is bounded, and none is on
+    /// the thread that leaves.
     void stopWorker();
 
 private:
     /// Where our threads hand their results to the main thread, until the game leaves or this goes.
     struct Handoff;
+    /// What is known of Qt's thread for the manager's connections.
+    struct Connections;
 
     NetworkAccess();
     /// Runs `hand` on the calling thread, under the handoff's lock, unless it is closed.
     static void handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand);
     void closeHandoff();
     void admitAddresses(std::uint64_t lookUp, const std::vector<sockaddr_storage>& addresses);
+    /// Null until Qt has made it, and where it is not what it should be.
+    QThread* connectionThread();
+    /// Ends Qt's thread for good, or once exit() has begun holds it for good, unless that is the thread that leaves.
+    void endConnectionThread();
+    /// Drops the calls that Qt has queued for our replies, those that its thread waits for among them.
+    void releaseReplies();
+    /// Until `isDone` or the deadline, and meanwhile releases Qt's thread from each call to our replies that it waits
+    /// for, since the thread that waits here may be the one that would answer it.
+    void waitReleasing(const QDeadlineTimer& deadline, const std::function<bool()>& isDone);
 
     /// Those of the manager's replies that are not gone, for a thread that leaves. Before the manager, which they
     /// outlive.
     std::mutex repliesMutex_;
     std::set<QObject*> replies_;
     QNetworkAccessManager manager_;
-    QThreadPool worker_;
+    /// Destroyed only once it is idle: its destructor would wait for a query under way without end.
+    QThreadPool& worker_;
     std::shared_ptr<Handoff> handoff_;
+    std::unique_ptr<Connections> connections_;
     /// What waits for the host look-ups under way, kept on the main thread.
     std::map<std::uint64_t, std::function<void(const QList<QHostAddress>&)>> lookUps_;
     std::uint64_t lastLookUp_ = 0;
