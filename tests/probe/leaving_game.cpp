@@ -14,10 +14,6 @@
 // status 6 if that thread has gone by then: a thread that ends while exit() runs would race it with its thread-local
 // destructors.
 
-#include <dlfcn.h>
-#include <pthread.h>
-#include <sys/prctl.h>
-
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
@@ -26,16 +22,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "probe/connection_thread.h"
+
 namespace {
 
+using namespace nv::test;
 using Clock = std::chrono::steady_clock;
 
 /// After its window is first active.
@@ -48,21 +44,6 @@ constexpr int kConnectionsOutlastTheApplication = 4;
 constexpr int kNeverConnected = 5;
 constexpr int kConnectionsEndedDuringExit = 6;
 
-/// The system keeps the first 15 bytes of the name that Qt gives it.
-constexpr std::string_view kConnectionThreadName = std::string_view("QNetworkAccessManager thread").substr(0, 15);
-constexpr std::chrono::milliseconds kThreadLocalDestructors(100);
-
-bool isConnecting() {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name == kConnectionThreadName) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void expectConnectingWhileExiting() {
     if (!isConnecting()) {
         std::fputs("leaving-game: the thread for connections ended while exit() ran\n", stderr);
@@ -70,32 +51,7 @@ void expectConnectingWhileExiting() {
     }
 }
 
-struct Start {
-    void* (*routine)(void*);
-    void* argument;
-};
-
-void* startSlowToEnd(void* start) {
-    const Start started = *static_cast<Start*>(start);
-    delete static_cast<Start*>(start);
-    void* const result = started.routine(started.argument);
-    char name[16] = {};
-    prctl(PR_GET_NAME, name);
-    if (name == kConnectionThreadName) {
-        std::this_thread::sleep_for(kThreadLocalDestructors);
-    }
-    return result;
-}
-
 }  // namespace
-
-// Qt starts its threads through the game's own.
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
-                              void* argument) {
-    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    return create(thread, attributes, startSlowToEnd, new Start{routine, argument});
-}
 
 int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();

@@ -18,6 +18,7 @@
 #include <QSslConfiguration>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -55,21 +56,22 @@ constexpr char kConnectionThreadName[] = "QNetworkAccessManager thread";
 
 /// The word at `where`, read without trusting that anything is there: none where nothing is mapped, or where the
 /// system will not let the process read itself.
-std::optional<std::uintptr_t> wordAt(const void* where) {
+template <typename Word>
+std::optional<Word> wordAt(const void* where) {
     std::uintptr_t word = 0;
     iovec into{&word, sizeof word};
     iovec from{const_cast<void*>(where), sizeof word};
     if (process_vm_readv(getpid(), &into, 1, &from, 1, 0) != static_cast<ssize_t>(sizeof word)) {
         return std::nullopt;
     }
-    return word;
+    return std::bit_cast<Word>(word);
 }
 
 /// The first word of every QThread that is no subclass: its virtual table.
-std::optional<std::uintptr_t> threadTable() {
-    static const std::optional<std::uintptr_t> table = [] {
+std::optional<const void*> threadTable() {
+    static const std::optional<const void*> table = [] {
         const QThread sample;
-        return wordAt(&sample);
+        return wordAt<const void*>(&sample);
     }();
     return table;
 }
@@ -101,22 +103,6 @@ std::shared_ptr<std::atomic<bool>> holdForGood(QThread& thread) {
     return isHeld;
 }
 
-}  // namespace
-
-struct NetworkAccess::Connections {
-    std::mutex mutex;
-    /// Once it is found where Qt keeps it, and is what it should be.
-    QThread* thread = nullptr;
-    QThread** field = nullptr;
-    /// Its task, once it has said so in a turn of its own: it may be waiting for a call to the main thread meanwhile.
-    std::shared_ptr<std::atomic<pid_t>> task = std::make_shared<std::atomic<pid_t>>(0);
-    /// Once it has ended, or waits for good in a task of ours.
-    bool isOver = false;
-    bool isHeld = false;
-};
-
-namespace {
-
 /// The addresses of the name as the system's resolver gives them. It touches nothing of Qt's, so a look-up may go on
 /// while the game leaves.
 std::vector<sockaddr_storage> resolve(const std::string& name) {
@@ -147,6 +133,18 @@ struct NetworkAccess::Handoff {
     NetworkAccess* receiver = nullptr;
 };
 
+struct NetworkAccess::Connections {
+    std::mutex mutex;
+    /// Once it is found where Qt keeps it, and is what it should be.
+    QThread* thread = nullptr;
+    QThread** field = nullptr;
+    /// Its task, once it has said so in a turn of its own: it may be waiting for a call to the main thread meanwhile.
+    std::shared_ptr<std::atomic<pid_t>> task = std::make_shared<std::atomic<pid_t>>(0);
+    /// Once it has ended, or waits for good in a task of ours.
+    bool isOver = false;
+    bool isHeld = false;
+};
+
 NetworkAccess& NetworkAccess::shared() {
     return sharedAccess().get([] {
         // Earlier than the application's children end: by then Qt has unloaded its TLS plug-in.
@@ -160,7 +158,7 @@ NetworkAccess::NetworkAccess()
     : worker_(*new QThreadPool), handoff_(std::make_shared<Handoff>()), connections_(std::make_unique<Connections>()) {
     handoff_->receiver = this;
     worker_.setMaxThreadCount(1);
-    // Learnt on the main thread, before any thread of ours or of Qt's may have to be told apart.
+    // What tells a QThread, learnt on the main thread before a thread that leaves may need it.
     threadTable();
 }
 
@@ -204,14 +202,14 @@ QThread* NetworkAccess::connectionThread() {
         return connections_->thread;
     }
     QThread** field = connectionThreadFieldOf(manager_);
-    const std::optional<std::uintptr_t> candidate = wordAt(field);
-    if (candidate == 0) {
+    const std::optional<QThread*> candidate = wordAt<QThread*>(field);
+    if (candidate == nullptr) {
         return nullptr;
     }
     // Another layout of the manager's private part would have something else there. Its first word is read as a
     // pointer before anything is read through it.
-    auto* thread = reinterpret_cast<QThread*>(candidate.value_or(0));
-    if (!candidate || !threadTable() || wordAt(thread) != threadTable() ||
+    QThread* thread = candidate.value_or(nullptr);
+    if (!candidate || !threadTable() || wordAt<const void*>(thread) != threadTable() ||
         thread->objectName() != QLatin1String(kConnectionThreadName)) {
         if (!isElsewhere.exchange(true)) {
             log("Qt's thread for our connections is not where this build of Qt was expected to keep it: it ends as Qt "

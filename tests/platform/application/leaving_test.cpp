@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -193,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Services, LeavingGame, testing::ValuesIn(kServices),
 
 struct Ending {
     const char* name;
+    /// A program that links the platform layer, whose overlay paints before its first request, rather than a game
+    /// launched as a player launches it, whose first request comes first.
+    bool isOverlayFirst;
     /// return-saving or exit-while-connecting.
     const char* way;
     /// Whether the server begins its handshake as the game saves, or never.
@@ -215,15 +217,18 @@ constexpr auto kMostEnding = std::chrono::seconds(3);
 // Qt's thread for our connections may be in a call to the main thread that waits for it, as a handshake fails, while
 // the game saves after its event loop. The game must still end promptly, with that thread gone before its application
 // object is: the thread's thread-local destructors would race the exit() that follows. A game that leaves by exit()
-// instead has the thread held until the end, past its own exit handlers.
+// instead has the thread held until the end, past its own exit handlers. Which of our stops Qt runs first, the
+// network's or the overlay's, must not matter.
 TEST_P(LeavingWhileConnecting, EndsPromptlyWithQtsThreadGoneOrHeldAsItLeaves) {
     for (int run = 0; run < kGamesOfEachEnding; ++run) {
         LateHandshake server;
         const TemporaryFolder home;
-        home.write("data/NVKeymappingHelper/leaving-game/deployment.json",
-                   deploymentNaming(fmt::format("https://localhost:{}", server.port())));
-        Process game({platform::helperProgram("nv-keymap"), NV_LEAVING_GAME, GetParam().way,
-                      std::to_string(kMostMicrosecondsToConnect)},
+        const std::string address = fmt::format("https://localhost:{}", server.port());
+        home.write("data/NVKeymappingHelper/leaving-game/deployment.json", deploymentNaming(address));
+        Process game(GetParam().isOverlayFirst
+                         ? std::vector<std::string>{NV_LEAVING_PROGRAM, GetParam().way, "0", address + "/"}
+                         : std::vector<std::string>{platform::helperProgram("nv-keymap"), NV_LEAVING_GAME,
+                                                    GetParam().way, std::to_string(kMostMicrosecondsToConnect)},
                      playedIn(home));
         if (GetParam().isHandshakeLate) {
             ASSERT_TRUE(eventually([&] {
@@ -242,8 +247,9 @@ TEST_P(LeavingWhileConnecting, EndsPromptlyWithQtsThreadGoneOrHeldAsItLeaves) {
 }
 
 const Ending kEndings[] = {
-    {"ReturnAsAnUntrustedHandshakeFails", "return-saving", true},
-    {"ExitWithARequestUnderWay", "exit-while-connecting", false},
+    {"ReturnAsAnUntrustedHandshakeFails", false, "return-saving", true},
+    {"ReturnAfterTheOverlayPaintedFirst", true, "return-saving", true},
+    {"ExitWithARequestUnderWay", false, "exit-while-connecting", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, LeavingWhileConnecting, testing::ValuesIn(kEndings),
