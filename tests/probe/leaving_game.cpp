@@ -6,6 +6,13 @@
 // WAY is exit or quick-exit from its event loop, exit-from-thread, once its window is active, while its event loop goes
 // on, return with its application object destroyed, or return-undestroyed. It ends with status 0 in each way, unless
 // what is loaded into it fails as it leaves.
+//
+// Two more ways wait for Qt's thread for network connections, which only what is loaded into the game starts, and leave
+// once it has run for 100 ms, or at those microseconds with status 5. return-saving leaves its event loop, says
+// "saving" on its standard output and saves for 300 ms before its application object ends; a thread for connections
+// that is still there then ends it with status 4. exit-while-connecting calls exit(), and its exit handler ends it with
+// status 6 if that thread has gone by then: a thread that ends while exit() runs would race it with its thread-local
+// destructors.
 
 #include <QGuiApplication>
 #include <QThread>
@@ -13,17 +20,36 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "probe/connection_thread.h"
+
 namespace {
 
+using namespace nv::test;
 using Clock = std::chrono::steady_clock;
 
 /// After its window is first active.
 constexpr std::chrono::milliseconds kWindowsAreShown(50);
+constexpr std::chrono::milliseconds kSaving(300);
+/// For the thread for connections to open its first.
+constexpr std::chrono::milliseconds kConnecting(100);
+
+constexpr int kConnectionsOutlastTheApplication = 4;
+constexpr int kNeverConnected = 5;
+constexpr int kConnectionsEndedDuringExit = 6;
+
+void expectConnectingWhileExiting() {
+    if (!isConnecting()) {
+        std::fputs("leaving-game: the thread for connections ended while exit() ran\n", stderr);
+        std::_Exit(kConnectionsEndedDuringExit);
+    }
+}
 
 }  // namespace
 
@@ -63,9 +89,43 @@ int main(int argc, char** argv) {
             application->quit();
         }
     };
-    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    QTimer::singleShot(std::max(remaining, std::chrono::milliseconds(0)), Qt::PreciseTimer, leave);
+    const bool isOnceConnecting = way == "return-saving" || way == "exit-while-connecting";
+    if (isOnceConnecting) {
+        auto* poll = new QTimer(application);
+        QObject::connect(poll, &QTimer::timeout, [way, application, deadline] {
+            static std::optional<Clock::time_point> connecting;
+            if (!connecting && isConnecting()) {
+                connecting = Clock::now();
+            }
+            if (!connecting && Clock::now() >= deadline) {
+                std::_Exit(kNeverConnected);
+            }
+            if (!connecting || Clock::now() < *connecting + kConnecting) {
+                return;
+            }
+            if (way == "exit-while-connecting") {
+                std::atexit(expectConnectingWhileExiting);
+                std::exit(EXIT_SUCCESS);
+            }
+            application->quit();
+        });
+        poll->start(5);
+    } else {
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        QTimer::singleShot(std::max(remaining, std::chrono::milliseconds(0)), Qt::PreciseTimer, leave);
+    }
     const int status = QGuiApplication::exec();
+    if (way == "return-saving") {
+        std::puts("saving");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(kSaving);
+        delete window;
+        delete application;
+        if (isConnecting()) {
+            std::fputs("leaving-game: the thread for connections is still there\n", stderr);
+            return kConnectionsOutlastTheApplication;
+        }
+    }
     if (way == "return") {
         delete window;
         delete application;

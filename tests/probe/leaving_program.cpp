@@ -6,13 +6,18 @@
 // An address after "page:" is fetched as a page's download is, kept off the player's own network, so that its host is
 // looked up first.
 //
-// WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed or quick-exit. It exits with status 0 in each
-// way, as a game does that leaves while the library's threads are still at work.
+// WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed, quick-exit or return-saving. It exits with
+// status 0 in each way, as a game does that leaves while the library's threads are still at work.
 //
 // exit-from-thread shows a window that it draws nothing in, with our overlay over it, which animates on every frame.
 // Once the overlay has been painted, another thread waits and calls exit() while the main thread's event loop goes on.
 // When exit() has run what the library registered with it, the main thread has the overlay exposed and repainted. If
 // the overlay paints then, the program says so and exits with status 3.
+//
+// return-saving shows such a window and overlay too, and fetches the addresses only once the overlay has been painted.
+// Once Qt's thread for network connections has run for 100 ms, it leaves its event loop, says "saving" on its standard
+// output and saves for 300 ms before it destroys its application object. If that thread is still there then, it says
+// so and exits with status 4.
 
 #include <QExposeEvent>
 #include <QGuiApplication>
@@ -26,6 +31,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,6 +43,7 @@
 #include "platform/views/image_view.h"
 #include "platform/views/screen.h"
 #include "platform/views/window.h"
+#include "probe/connection_thread.h"
 
 namespace {
 
@@ -159,6 +166,43 @@ struct Game {
     QTimer poll;
 };
 
+constexpr int kConnectionsOutlastTheApplication = 4;
+constexpr auto kConnecting = std::chrono::milliseconds(100);
+constexpr auto kSaving = std::chrono::milliseconds(300);
+
+int returnSaving(int count, char** addresses) {
+    auto* game = new Game;
+    game->window.resize(640, 360);
+    game->window.show();
+    std::shared_ptr<View> panel;
+    QObject::connect(&game->poll, &QTimer::timeout, [&panel, count, addresses] {
+        using Clock = std::chrono::steady_clock;
+        static std::optional<Clock::time_point> connecting;
+        if (paints > 0 && !panel) {
+            panel = decodeAhead(count, addresses);
+        }
+        if (!connecting && nv::test::isConnecting()) {
+            connecting = Clock::now();
+        }
+        if (connecting && Clock::now() >= *connecting + kConnecting) {
+            QCoreApplication::quit();
+        }
+    });
+    game->poll.start(1);
+    QGuiApplication::exec();
+    std::puts("saving");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(kSaving);
+    panel.reset();
+    delete game;
+    delete QCoreApplication::instance();
+    if (nv::test::isConnecting()) {
+        std::fputs("leaving-program: the thread for connections is still there\n", stderr);
+        return kConnectionsOutlastTheApplication;
+    }
+    return EXIT_SUCCESS;
+}
+
 int exitFromThread(unsigned long pause) {
     // Never destroyed: exit() would do that while the main thread goes on.
     static Game* const game = new Game;
@@ -188,11 +232,14 @@ int main(int argc, char** argv) {
     const std::string_view way = argv[1];
     const unsigned long pause = std::strtoul(argv[2], nullptr, 10);
     std::atexit(repaintWhileExiting);
-    if (way == "exit-from-thread") {
+    if (way == "exit-from-thread" || way == "return-saving") {
         Application::attach();
     }
     // Left undestroyed in the ways that never end it, as a game that makes it with new.
     auto* application = new QGuiApplication(argc, argv);
+    if (way == "return-saving") {
+        return returnSaving(argc - 3, argv + 3);
+    }
     const std::shared_ptr<View> panel = decodeAhead(argc - 3, argv + 3);
     if (way == "exit-from-thread") {
         return exitFromThread(pause);

@@ -4,6 +4,8 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 // Qt's private header speaks the keywords that this project leaves to Qt's macros.
@@ -19,15 +21,18 @@
 #include <QSslConfiguration>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
+#include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
 
@@ -59,56 +64,56 @@ void stopSharedWorker() {
     }
 }
 
-/// Qt keeps it in the manager's private part, whose type it does not export, so a sanitized build cannot check the
-/// cast.
-__attribute__((no_sanitize("vptr"))) QThread* connectionThreadOf(QNetworkAccessManager& manager) {
-    return static_cast<QNetworkAccessManagerPrivate*>(QObjectPrivate::get(&manager))->thread;
+/// Qt's name for the thread that it makes for a manager's connections.
+constexpr char kConnectionThreadName[] = "QNetworkAccessManager thread";
+
+/// The word at `where`, read without trusting that anything is there: none where nothing is mapped, or where the
+/// system will not let the process read itself.
+template <typename Word>
+std::optional<Word> wordAt(const void* where) {
+    std::uintptr_t word = 0;
+    iovec into{&word, sizeof word};
+    iovec from{const_cast<void*>(where), sizeof word};
+    if (process_vm_readv(getpid(), &into, 1, &from, 1, 0) != static_cast<ssize_t>(sizeof word)) {
+        return std::nullopt;
+    }
+    return std::bit_cast<Word>(word);
 }
 
-/// Has the thread wait in a task of ours, once it has handled the events before it, until the process ends. A thread
-/// that ended would still run its thread-local destructors, those of the TLS library among them, while exit() destroys
-/// what they use.
-void holdForGood(QThread& thread) {
+/// The first word of every QThread that is no subclass: its virtual table.
+std::optional<const void*> threadTable() {
+    static const std::optional<const void*> table = [] {
+        const QThread sample;
+        return wordAt<const void*>(&sample);
+    }();
+    return table;
+}
+
+/// Where Qt keeps it in the manager's private part, as its header for this version of Qt lays that out. Qt does not
+/// export the type, so a sanitized build cannot check the cast.
+__attribute__((no_sanitize("vptr"))) QThread** connectionThreadFieldOf(QNetworkAccessManager& manager) {
+    return &static_cast<QNetworkAccessManagerPrivate*>(QObjectPrivate::get(&manager))->thread;
+}
+
+/// Has the thread wait in a task of ours, once it has handled the events before it, until the process ends, and says
+/// when it does. A thread that ended would still run its thread-local destructors, those of the TLS library among them,
+/// while exit() destroys what they use.
+std::shared_ptr<std::atomic<bool>> holdForGood(QThread& thread) {
     struct Hold {
         std::mutex mutex;
-        std::condition_variable changed;
-        bool isHeld = false;
+        std::condition_variable never;
     };
-    // Neither ever goes: the thread waits on the one, and the other lives in it.
+    // It never goes: the held threads wait on it.
     static auto& hold = *new Hold;
+    auto isHeld = std::make_shared<std::atomic<bool>>(false);
     auto* holder = new QObject;
     holder->moveToThread(&thread);
-    QMetaObject::invokeMethod(holder, [] {
+    QMetaObject::invokeMethod(holder, [isHeld] {
+        isHeld->store(true);
         std::unique_lock lock(hold.mutex);
-        hold.isHeld = true;
-        hold.changed.notify_all();
-        hold.changed.wait(lock, [] { return false; });
+        hold.never.wait(lock, [] { return false; });
     });
-    std::unique_lock lock(hold.mutex);
-    hold.changed.wait_for(lock, std::chrono::milliseconds(kMostExitMilliseconds), [] { return hold.isHeld; });
-}
-
-/// Ends the thread with the event that it is handling, and waits until the system has ended it too: its thread-local
-/// destructors, those of the TLS library among them, run once Qt has said that the thread has finished, and the game's
-/// exit() that follows the end of its application object destroys what they use.
-void endForGood(QThread& thread) {
-    std::atomic<pid_t> task = 0;
-    auto* probe = new QObject;
-    probe->moveToThread(&thread);
-    QMetaObject::invokeMethod(
-        probe,
-        [&task, probe] {
-            task = gettid();
-            probe->deleteLater();
-        },
-        Qt::BlockingQueuedConnection);
-    thread.quit();
-    const QDeadlineTimer deadline(kMostExitMilliseconds);
-    thread.wait(deadline);
-    const std::string entry = "/proc/self/task/" + std::to_string(task.load());
-    while (task != 0 && access(entry.c_str(), F_OK) == 0 && !deadline.hasExpired()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return isHeld;
 }
 
 /// The addresses of the name as the system's resolver gives them. It touches nothing of Qt's, so a look-up may go on
@@ -220,6 +225,18 @@ struct NetworkAccess::Handoff {
     NetworkAccess* receiver = nullptr;
 };
 
+struct NetworkAccess::Connections {
+    std::mutex mutex;
+    /// Once it is found where Qt keeps it, and is what it should be.
+    QThread* thread = nullptr;
+    QThread** field = nullptr;
+    /// Its task, once it has said so in a turn of its own: it may be waiting for a call to the main thread meanwhile.
+    std::shared_ptr<std::atomic<pid_t>> task = std::make_shared<std::atomic<pid_t>>(0);
+    /// Once it has ended, or waits for good in a task of ours.
+    bool isOver = false;
+    bool isHeld = false;
+};
+
 NetworkAccess& NetworkAccess::shared() {
     return sharedAccess().get([] {
         // Earlier than the application's children end: by then Qt has unloaded its TLS plug-in.
@@ -249,41 +266,129 @@ private:
     std::map<QString, QNetworkProxy> chosen_;
 };
 
-NetworkAccess::NetworkAccess() : proxies_(new ChosenProxies), handoff_(std::make_shared<Handoff>()) {
+NetworkAccess::NetworkAccess()
+    : proxies_(new ChosenProxies),
+      worker_(*new QThreadPool),
+      handoff_(std::make_shared<Handoff>()),
+      connections_(std::make_unique<Connections>()) {
     handoff_->receiver = this;
     worker_.setMaxThreadCount(1);
+    // What tells a QThread, learnt on the main thread before a thread that leaves may need it.
+    threadTable();
     // The manager owns it.
     manager_.setProxyFactory(proxies_);
 }
 
 NetworkAccess::~NetworkAccess() {
-    closeHandoff();
-    worker_.clear();
+    // Whichever of the application's ends comes first, the network's or a picture's or the overlay's, Qt's thread must
+    // be over before the manager goes: Qt's own end of it returns before the thread's thread-local destructors run, and
+    // waits for a thread that is in a call to the main thread for five seconds.
+    stopWorker();
+    // A query that is still under way after the wait goes on with a pool that is never destroyed, which would wait for
+    // it without end.
+    if (worker_.activeThreadCount() == 0) {
+        delete &worker_;
+    }
     // The owned objects go first, so that none of them hears its reply being torn down.
     qDeleteAll(QObjectList(children()));
+    // Qt would wait five seconds for a thread that is held for good, as when the application ends in exit().
+    const std::scoped_lock lock(connections_->mutex);
+    if (connections_->isHeld) {
+        *connections_->field = nullptr;
+    }
 }
 
 void NetworkAccess::stopWorker() {
     // A thread that is still at work once exit() goes on must not post to what it destroys.
     closeHandoff();
     worker_.clear();
-    worker_.waitForDone(kMostExitMilliseconds);
+    // The query under way on a thread that leaves is the one that has called exit(), and never ends.
+    if (!worker_.contains(QThread::currentThread())) {
+        worker_.waitForDone(kMostExitMilliseconds);
+    }
     // Qt's own thread for the manager's connections would go on opening sockets with what exit() destroys next, and a
     // reply that Qt has yet to start would make it anew. No request of ours is sent from now on.
-    if (hasExitBegun()) {
-        const std::scoped_lock lock(repliesMutex_);
-        for (QObject* reply : replies_) {
-            QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
-        }
+    releaseReplies();
+    endConnectionThread();
+}
+
+QThread* NetworkAccess::connectionThread() {
+    static std::atomic<bool> isElsewhere = false;
+    const std::scoped_lock lock(connections_->mutex);
+    if (connections_->thread || isElsewhere) {
+        return connections_->thread;
     }
-    QThread* connections = connectionThreadOf(manager_);
-    if (!connections || !connections->isRunning()) {
+    QThread** field = connectionThreadFieldOf(manager_);
+    const std::optional<QThread*> candidate = wordAt<QThread*>(field);
+    if (candidate == nullptr) {
+        return nullptr;
+    }
+    // Another layout of the manager's private part would have something else there. Its first word is read as a
+    // pointer before anything is read through it.
+    QThread* thread = candidate.value_or(nullptr);
+    if (!candidate || !threadTable() || wordAt<const void*>(thread) != threadTable() ||
+        thread->objectName() != QLatin1String(kConnectionThreadName)) {
+        if (!isElsewhere.exchange(true)) {
+            log("Qt's thread for our connections is not where this build of Qt was expected to keep it: it ends as Qt "
+                "ends it");
+        }
+        return nullptr;
+    }
+    connections_->thread = thread;
+    connections_->field = field;
+    // Asked as soon as it is known, without waiting for the answer.
+    auto* asking = new QObject;
+    asking->moveToThread(thread);
+    QMetaObject::invokeMethod(asking, [asking, task = connections_->task] {
+        task->store(static_cast<pid_t>(syscall(SYS_gettid)), std::memory_order_relaxed);
+        asking->deleteLater();
+    });
+    return thread;
+}
+
+void NetworkAccess::endConnectionThread() {
+    QThread* thread = connectionThread();
+    {
+        const std::scoped_lock lock(connections_->mutex);
+        // The thread that leaves may be Qt's own, where a signal handler of the game's has called exit(): it never
+        // comes back, and cannot wait for itself.
+        if (!thread || connections_->isOver || !thread->isRunning() || QThread::currentThread() == thread) {
+            return;
+        }
+        connections_->isOver = true;
+        connections_->isHeld = hasExitBegun();
+    }
+    const QDeadlineTimer deadline(kMostExitMilliseconds);
+    if (connections_->isHeld) {
+        const std::shared_ptr<std::atomic<bool>> isHeld = holdForGood(*thread);
+        waitReleasing(deadline, [&] { return isHeld->load() || !thread->isRunning(); });
         return;
     }
-    if (hasExitBegun()) {
-        holdForGood(*connections);
-    } else {
-        endForGood(*connections);
+    // Ends the thread with the event that it is handling, and waits until the system has ended it too: its
+    // thread-local destructors, those of the TLS library among them, run once Qt has said that the thread has
+    // finished, and the game's exit() that follows the end of its application object destroys what they use.
+    const std::shared_ptr<std::atomic<pid_t>> task = connections_->task;
+    waitReleasing(deadline, [&] { return task->load(std::memory_order_relaxed) != 0 || !thread->isRunning(); });
+    thread->quit();
+    waitReleasing(deadline, [&] {
+        const pid_t known = task->load(std::memory_order_relaxed);
+        return known == 0 ? thread->isFinished() : syscall(SYS_tgkill, getpid(), known, 0) != 0;
+    });
+}
+
+void NetworkAccess::releaseReplies() {
+    const std::scoped_lock lock(repliesMutex_);
+    for (QObject* reply : replies_) {
+        QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+    }
+}
+
+void NetworkAccess::waitReleasing(const QDeadlineTimer& deadline, const std::function<bool()>& isDone) {
+    // A call that is dropped lets its caller go on.
+    releaseReplies();
+    while (!isDone() && !deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        releaseReplies();
     }
 }
 
@@ -300,6 +405,11 @@ void NetworkAccess::track(QNetworkReply& reply) {
             replies_.erase(gone);
         },
         Qt::DirectConnection);
+    // Qt makes it as it starts the first reply, in a turn that is already queued, and keeps it for the next.
+    if (!connectionThread()) {
+        QMetaObject::invokeMethod(
+            this, [this] { unlessExiting([this] { connectionThread(); }); }, Qt::QueuedConnection);
+    }
 }
 
 void NetworkAccess::handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand) {

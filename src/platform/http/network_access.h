@@ -50,13 +50,17 @@ public:
     void track(QNetworkReply& reply);
 
     /// Drops the proxy queries that have not begun and waits for the one under way, for a game that is leaving. From
-    /// then on no thread of ours hands anything back, and a host look-up under way ends unheard.
+    /// then on no thread of ours hands anything back, and a host look-up under way ends unheard. Qt's thread for the
+    /// manager's connections is ended, or once exit() has begun held for good. Each wait is bounded, and none is on
+    /// the thread that leaves.
     void stopWorker();
 
 private:
     class ChosenProxies;
     /// Where our threads hand their results to the main thread, until the game leaves or this goes.
     struct Handoff;
+    /// What is known of Qt's thread for the manager's connections.
+    struct Connections;
 
     NetworkAccess();
     /// Runs `hand` on the calling thread, under the handoff's lock, unless it is closed.
@@ -67,6 +71,15 @@ private:
     bool await(const std::string& key, std::function<void(const QList<QHostAddress>&)> found);
     /// Runs what waits for the key, and keeps the answer for that long.
     void answer(const std::string& key, const QList<QHostAddress>& addresses, std::chrono::milliseconds kept);
+    /// Null until Qt has made it, and where it is not what it should be.
+    QThread* connectionThread();
+    /// Ends Qt's thread for good, or once exit() has begun holds it for good, unless that is the thread that leaves.
+    void endConnectionThread();
+    /// Drops the calls that Qt has queued for our replies, those that its thread waits for among them.
+    void releaseReplies();
+    /// Until `isDone` or the deadline, and meanwhile releases Qt's thread from each call to our replies that it waits
+    /// for, since the thread that waits here may be the one that would answer it.
+    void waitReleasing(const QDeadlineTimer& deadline, const std::function<bool()>& isDone);
 
     /// Those of the manager's replies that are not gone, for a thread that leaves. Before the manager, which they
     /// outlive.
@@ -75,8 +88,10 @@ private:
     QNetworkAccessManager manager_;
     /// Owned by the manager.
     ChosenProxies* proxies_;
-    QThreadPool worker_;
+    /// Destroyed only once it is idle: its destructor would wait for a query under way without end.
+    QThreadPool& worker_;
     std::shared_ptr<Handoff> handoff_;
+    std::unique_ptr<Connections> connections_;
     struct Answer {
         bool isKnown = false;
         QList<QHostAddress> addresses;

@@ -1,15 +1,23 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/environment.h"
+#include "services/certificates.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
 
@@ -38,10 +46,74 @@ public:
     ~SilentPort() { ::close(socket_); }
 
     int port() const { return port_; }
+    int socket() const { return socket_; }
 
 private:
     int socket_;
     int port_ = 0;
+};
+
+/// A TLS server on loopback whose certificate the system does not trust, as an expired one, a captive portal's or an
+/// intercepting proxy's. It takes each connection at once and begins its handshake only when told.
+class LateHandshake {
+public:
+    LateHandshake() : identity_(sandbox::ServerIdentity::make("localhost")), thread_([this] { serve(); }) {}
+    LateHandshake(const LateHandshake&) = delete;
+    LateHandshake& operator=(const LateHandshake&) = delete;
+    ~LateHandshake() {
+        isEnding_ = true;
+        thread_.join();
+    }
+
+    int port() const { return port_.port(); }
+    int connections() const { return connections_; }
+    /// Answers the handshakes that wait, and those of later connections.
+    void begin() { isBegun_ = true; }
+
+private:
+    static constexpr int kPollMilliseconds = 5;
+
+    void serve() {
+        // A client that gives up on the certificate closes its end while the handshake writes to it.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+        SSL_CTX_use_certificate(context.get(), identity_.certificate.get());
+        SSL_CTX_use_PrivateKey(context.get(), identity_.key.get());
+        std::vector<int> waiting;
+        while (!isEnding_) {
+            pollfd listening{.fd = port_.socket(), .events = POLLIN, .revents = 0};
+            if (::poll(&listening, 1, kPollMilliseconds) > 0) {
+                waiting.push_back(::accept(port_.socket(), nullptr, nullptr));
+                ++connections_;
+            }
+            if (!isBegun_) {
+                continue;
+            }
+            for (const int connection : waiting) {
+                const timeval patience{.tv_sec = 5, .tv_usec = 0};
+                ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+                SSL* session = SSL_new(context.get());
+                SSL_set_fd(session, connection);
+                SSL_accept(session);
+                SSL_free(session);
+                ::close(connection);
+            }
+            waiting.clear();
+        }
+        for (const int connection : waiting) {
+            ::close(connection);
+        }
+    }
+
+    const sandbox::ServerIdentity identity_;
+    SilentPort port_;
+    std::atomic<bool> isBegun_ = false;
+    std::atomic<bool> isEnding_ = false;
+    std::atomic<int> connections_ = 0;
+    std::thread thread_;
 };
 
 /// Every service of the deployment at the address.
@@ -51,6 +123,16 @@ std::string deploymentNaming(const std::string& address) {
         services[service] = address;
     }
     return nlohmann::json{{"services", services}}.dump();
+}
+
+/// As a player starts a game, at home.
+Process::Setup playedIn(const TemporaryFolder& home) {
+    return {.environment = {{"XDG_DATA_HOME", home.path() / "data"},
+                            {"XDG_RUNTIME_DIR", home.path()},
+                            {"HOME", home.path()},
+                            {"QT_QPA_PLATFORM", "offscreen"},
+                            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (home.path() / "no-bus").string()},
+                            {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
 }
 
 struct Services {
@@ -75,13 +157,7 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
     if (!address.empty()) {
         home.write("data/NVKeymappingHelper/leaving-game/deployment.json", deploymentNaming(address));
     }
-    const Process::Setup setup{
-        .environment = {{"XDG_DATA_HOME", home.path() / "data"},
-                        {"XDG_RUNTIME_DIR", home.path()},
-                        {"HOME", home.path()},
-                        {"QT_QPA_PLATFORM", "offscreen"},
-                        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (home.path() / "no-bus").string()},
-                        {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
+    const Process::Setup setup = playedIn(home);
     struct Run {
         std::string way;
         int microseconds;
@@ -113,6 +189,71 @@ const Services kServices[] = {
 
 INSTANTIATE_TEST_SUITE_P(Services, LeavingGame, testing::ValuesIn(kServices),
                          [](const testing::TestParamInfo<Services>& info) { return info.param.name; });
+
+struct Ending {
+    const char* name;
+    /// A program that links the platform layer, whose overlay paints before its first request, rather than a game
+    /// launched as a player launches it, whose first request comes first.
+    bool isOverlayFirst;
+    /// return-saving or exit-while-connecting.
+    const char* way;
+    /// Whether the server begins its handshake as the game saves, or never.
+    bool isHandshakeLate;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
+class LeavingWhileConnecting : public testing::TestWithParam<Ending> {};
+
+constexpr int kGamesOfEachEnding = 4;
+/// For Qt's thread for our connections to start, under the sanitizers and with other tests at work on the machine.
+constexpr int kMostMicrosecondsToConnect = 60'000'000;
+constexpr auto kSaving = std::chrono::milliseconds(300);
+/// From the start of the game's save to its end.
+constexpr auto kMostEnding = std::chrono::seconds(3);
+
+// Qt's thread for our connections may be in a call to the main thread that waits for it, as a handshake fails, while
+// the game saves after its event loop. The game must still end promptly, with that thread gone before its application
+// object is: the thread's thread-local destructors would race the exit() that follows. A game that leaves by exit()
+// instead has the thread held until the end, past its own exit handlers. Which of our stops Qt runs first, the
+// network's or the overlay's, must not matter.
+TEST_P(LeavingWhileConnecting, EndsPromptlyWithQtsThreadGoneOrHeldAsItLeaves) {
+    for (int run = 0; run < kGamesOfEachEnding; ++run) {
+        LateHandshake server;
+        const TemporaryFolder home;
+        const std::string address = fmt::format("https://localhost:{}", server.port());
+        home.write("data/NVKeymappingHelper/leaving-game/deployment.json", deploymentNaming(address));
+        Process game(GetParam().isOverlayFirst
+                         ? std::vector<std::string>{NV_LEAVING_PROGRAM, GetParam().way, "0", address + "/"}
+                         : std::vector<std::string>{platform::helperProgram("nv-keymap"), NV_LEAVING_GAME,
+                                                    GetParam().way, std::to_string(kMostMicrosecondsToConnect)},
+                     playedIn(home));
+        if (GetParam().isHandshakeLate) {
+            ASSERT_TRUE(eventually([&] {
+                return game.output().find("saving") != std::string::npos || game.hasEnded();
+            })) << game.log();
+            server.begin();
+            EXPECT_TRUE(eventually([&] { return server.connections() > 0; }, kSaving))
+                << "the game has saved before our request reached the server";
+            if (!eventually([&] { return game.hasEnded(); }, kMostEnding)) {
+                ADD_FAILURE() << "run " << run << " does not end\n" << game.log();
+                continue;
+            }
+        }
+        EXPECT_EQ(game.wait(), 0) << "run " << run << "\n" << game.log();
+    }
+}
+
+const Ending kEndings[] = {
+    {"ReturnAsAnUntrustedHandshakeFails", false, "return-saving", true},
+    {"ReturnAfterTheOverlayPaintedFirst", true, "return-saving", true},
+    {"ExitWithARequestUnderWay", false, "exit-while-connecting", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, LeavingWhileConnecting, testing::ValuesIn(kEndings),
+                         [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace nv::test
