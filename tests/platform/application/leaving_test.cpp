@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/environment.h"
+#include "support/private_bus.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
 
@@ -75,13 +76,12 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
     if (!address.empty()) {
         home.write("data/NVKeymappingHelper/leaving-game/deployment.json", deploymentNaming(address));
     }
-    const Process::Setup setup{
-        .environment = {{"XDG_DATA_HOME", home.path() / "data"},
-                        {"XDG_RUNTIME_DIR", home.path()},
-                        {"HOME", home.path()},
-                        {"QT_QPA_PLATFORM", "offscreen"},
-                        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (home.path() / "no-bus").string()},
-                        {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
+    const Process::Setup setup{.environment = {{"XDG_DATA_HOME", home.path() / "data"},
+                                               {"XDG_RUNTIME_DIR", home.path()},
+                                               {"HOME", home.path()},
+                                               {"QT_QPA_PLATFORM", "offscreen"},
+                                               {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
+                                               {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
     struct Run {
         std::string way;
         int microseconds;

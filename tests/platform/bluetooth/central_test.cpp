@@ -222,7 +222,7 @@ TEST_F(CentralTest, DoesNotWaitForABusThatNeverAnswers) {
     const test::TemporaryFolder folder;
     QLocalServer frozen;
     ASSERT_TRUE(frozen.listen((folder.path() / "bus").c_str()));
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + frozen.fullServerName().toUtf8());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", test::busAddress(frozen.fullServerName().toStdString()).c_str());
     startCentral();
     EXPECT_TRUE(eventually([&] { return frozen.hasPendingConnections(); }));
     EXPECT_EQ(central_->state(), BluetoothState::Unknown);
