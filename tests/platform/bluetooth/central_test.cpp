@@ -33,6 +33,9 @@ protected:
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus_.address().c_str());
     }
 
+    // No case can go on without the test's bus.
+    void SetUp() override { ASSERT_FALSE(HasFailure()) << "the test's bus has not started"; }
+
     void centralDidUpdateState(BluetoothState state) override {
         events_.emplace_back(state == BluetoothState::PoweredOn ? "on" : "off");
     }
