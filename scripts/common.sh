@@ -7,7 +7,8 @@ fail() {
     exit 1
 }
 
-# install_packages GROUP...: installs what is missing of those groups of packages.txt.
+# install_packages GROUP...: installs what is missing of those groups of packages.txt, as root or through sudo. When
+# it cannot, it says why on the terminal.
 install_packages() {
     local missing=() package group
     for group in "$@"; do
@@ -18,12 +19,18 @@ install_packages() {
     ((${#missing[@]})) || return 0
 
     local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300) log
-    ((EUID == 0)) || apt=(sudo "${apt[@]}")
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || fail "cannot install the Debian packages ${missing[*]}, for this user is not" \
+            "root and the system has no sudo. An administrator can install them, as root, with"$'\n' \
+            "   apt-get install --no-install-recommends ${missing[*]}"
+        apt=(sudo "${apt[@]}")
+    fi
     log=$(mktemp)
     echo "Installing ${missing[*]}" >&2
     "${apt[@]}" update >"$log" 2>&1 </dev/null || true
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >>"$log" 2>&1 </dev/null ||
-        fail "cannot install the Debian packages ${missing[*]} (see $log)"
+        fail "cannot install the Debian packages ${missing[*]}. The last that apt-get said (all of it is in" \
+            "$log):"$'\n'"$(tail -n 10 "$log" | sed 's/^/    /')"
     rm "$log"
 }
 

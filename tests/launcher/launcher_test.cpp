@@ -229,6 +229,14 @@ Path copyShell(const Path& folder) {
     return folder / "sh";
 }
 
+/// Where a test can make a folder whose path has no space: the loader preloads from a folder with a semicolon in its
+/// path only then and splits a preloaded path at a space, and the kernel ends the interpreter that a script names at
+/// one.
+Path spaceFreeTemporaryFolder() {
+    const Path temporary = std::filesystem::temp_directory_path();
+    return temporary.native().find(' ') == std::string::npos ? temporary : "/tmp";
+}
+
 /// What the test game prints when it has all of our libraries from that folder.
 std::string gameWithLibrariesOf(const Path& folder, std::string_view childrenPreload, std::string_view searchPath) {
     return fmt::format("maps [{} {} {}] from [{}], children preload {}, search {}\n", kProductLibrary, kPlatformLibrary,
@@ -248,7 +256,7 @@ TEST(Launcher, SaysWhyItCannotStartAGame) {
 TEST(Launcher, FromAnyFolderThatTheLoaderTakesAStartScriptHandsTheLibraryOnToTheGameAndCarriesNoQt) {
     // A space takes the search path; the loader takes everything else here as it is.
     for (const std::string name : {"my games", "semi;colon\ttab\nline$HOME'\"\u00fc#%*"}) {
-        const TemporaryFolder folder;
+        const TemporaryFolder folder(spaceFreeTemporaryFolder());
         const Path launcher = moveInstallation(folder.path() / name);
 
         // The script lists what it has mapped of Qt, the C++ runtime and ours, then runs the game.
@@ -396,11 +404,13 @@ TEST(Launcher, RefusesInOneLineALibraryOfOursThatNeedsOneThatTheSystemCouldNotLo
              return fmt::format("needs {}, which is built for another machine",
                                 (searched / "libplist-2.0.so.9").native());
          }},
-        // Our libraries look first in their own folder, and then in the system's.
+        // Our libraries look first in their own folder, and then in the system's. Where the folder's path has a space,
+        // the launcher names it first in the search path, which the loader takes before their RUNPATH.
         {"empty beside ours",
          [](const Path& lib, const Path&, const Path&) {
+             const Path searched = lib.native().find(' ') == std::string::npos ? lib / "../lib" : lib;
              overwrite(lib / kSystemLibrary, "");
-             return fmt::format("needs {}, which is empty", (lib / "../lib" / kSystemLibrary).native());
+             return fmt::format("needs {}, which is empty", (searched / kSystemLibrary).native());
          }},
         {"a pipe in the search path",
          [](const Path&, const Path& searched, const Path&) {
@@ -660,7 +670,7 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         {"for a process that may gain no rights", [](const Path&) {}, true, nullptr, false, true},
     };
     for (const auto& game : cases) {
-        const TemporaryFolder folder;
+        const TemporaryFolder folder(spaceFreeTemporaryFolder());
         struct statvfs system {};
         ASSERT_EQ(statvfs(folder.path().c_str(), &system), 0);
         if ((system.f_flag & ST_NOSUID) != 0) {
@@ -750,7 +760,8 @@ TEST(Launcher, WhatAStartScriptAddsToThePreloadOnTheWayStaysForTheGamesChildren)
 }
 
 TEST(Launcher, TheGameHasEveryLibraryOfOursFromItsOwnInstallationAndItsChildrenThePlayersEnvironment) {
-    const TemporaryFolder folder;
+    // The player preloads paths in this folder.
+    const TemporaryFolder folder(spaceFreeTemporaryFolder());
     // Another installation, of any build, and our libraries in the folder that the player starts the game from.
     const Path other = folder.path() / "other/lib";
     moveInstallation(other.parent_path());

@@ -99,7 +99,8 @@ TEST(SandboxContract, AShotShowsTheGameAtItsCurrentSize) {
 
 TEST(SandboxContract, AHostedProgramCannotSpoilTheOutputOrPassForASuccess) {
     const std::string game = platform::helperProgram("nv-demo-game");
-    const SandboxRun wrapped = Sandbox().play("mark here", {"--offline", "--", "sh", "-c", "echo noise; exec " + game});
+    const SandboxRun wrapped =
+        Sandbox().play("mark here", {"--offline", "--", "sh", "-c", R"(echo noise; exec "$0")", game});
     EXPECT_TRUE(wrapped.succeeded());
     EXPECT_EQ(wrapped.output, "{\"event\":\"mark\",\"frame\":0,\"word\":\"here\"}\n");
 

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/environment.h"
@@ -35,14 +34,24 @@ protected:
     void setReplies(std::string_view replies) { sandbox_.writeFile("Services/replies.json", replies); }
     Json deploymentFile() const { return Json::parse(sandbox_.readFile("deployment.json").value_or("")); }
 
-    /// The platform library looks for the pages program from its own place, so a copy of it in the folder's lib/
-    /// starts whatever lies in its bin/.
-    static void movePlatformLibraryTo(const TemporaryFolder& elsewhere) {
-        const platform::Path lib = elsewhere.path() / "lib";
+    /// The platform library looks for the pages program beside itself, and the game has our libraries from the
+    /// sandbox's own installation, so a copy of it in the folder without the pages program starts whatever lies in
+    /// its bin/.
+    void moveInstallationTo(const TemporaryFolder& elsewhere) {
         const platform::Path bundle = platform::resourceBundleDirectory();
-        elsewhere.write("lib/libnvplatform.so", platform::readFile(bundle.parent_path() / "libnvplatform.so").value());
+        const platform::Path lib = elsewhere.path() / "lib";
+        std::filesystem::create_directories(elsewhere.path() / "bin");
+        std::filesystem::create_directories(lib);
+        for (const char* program : {"nv-sandbox", "nv-demo-game"}) {
+            std::filesystem::copy(platform::helperProgram(program), elsewhere.path() / "bin");
+        }
+        for (const auto& file : std::filesystem::directory_iterator(bundle.parent_path())) {
+            if (file.is_regular_file()) {
+                std::filesystem::copy(file.path(), lib);
+            }
+        }
         std::filesystem::create_directory_symlink(bundle, lib / bundle.filename());
-        setenv("LD_LIBRARY_PATH", lib.c_str(), 1);
+        sandbox_.playFrom(elsewhere.path() / "bin/nv-sandbox");
     }
 };
 
@@ -150,7 +159,7 @@ TEST_F(Services, AConfigurationImportedFromTheRecommendedPageIsPlayed) {
 
 TEST_F(Services, WithoutThePagesProgramTheGamePlaysOnAndBothWebViewsClose) {
     const TemporaryFolder elsewhere;
-    movePlatformLibraryTo(elsewhere);
+    moveInstallationTo(elsewhere);
 
     for (const char* entry : {"游戏攻略", "英雄配置"}) {
         const SandboxRun run =
@@ -166,7 +175,7 @@ TEST_F(Services, WithoutThePagesProgramTheGamePlaysOnAndBothWebViewsClose) {
 
 TEST_F(Services, OfWhatThePagesProgramWritesOnlyItsOwnLinesReachTheLog) {
     const TemporaryFolder elsewhere;
-    movePlatformLibraryTo(elsewhere);
+    moveInstallationTo(elsewhere);
     elsewhere.write("bin/nv-web", R"(#!/bin/sh
         echo "[1:2:ERROR:ssl_client_socket_impl.cc(999)] handshake failed; returned -1" >&2
         echo "nv-web: the page cannot be drawn" >&2)");

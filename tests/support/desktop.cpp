@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/core/text.h"
+#include "support/private_bus.h"
 
 namespace nv::test {
 namespace {
@@ -137,7 +138,7 @@ Process::Setup onDesktopOfItsOwn(Process::Setup setup, const platform::Path& hom
     // the programs show, and each machine's would differ.
     setup.inheritsEnvironment = false;
     setup.environment.insert({{"PATH", kProgramFolders},
-                              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-session-bus").string()},
+                              {"DBUS_SESSION_BUS_ADDRESS", busAddress(home / "no-session-bus")},
                               {"QT_QUICK_BACKEND", "software"},
                               {"QT_SCALE_FACTOR", "1"},
                               {"QT_FONT_DPI", "96"},

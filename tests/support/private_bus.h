@@ -8,6 +8,9 @@
 
 namespace nv::test {
 
+/// A bus's address for the socket at that path, which may have any character in it.
+std::string busAddress(const platform::Path& socket);
+
 /// A D-Bus daemon of the test's own, on which no service starts by itself.
 class PrivateBus {
 public:

@@ -128,10 +128,11 @@ std::ostream& operator<<(std::ostream& stream, const LoggedTouch& touch) {
                   << " in frame " << touch.frame;
 }
 
-Sandbox::Sandbox(std::vector<std::string> options) : options_(std::move(options)) {}
+Sandbox::Sandbox(std::vector<std::string> options)
+    : options_(std::move(options)), program_(platform::helperProgram("nv-sandbox")) {}
 
 SandboxRun Sandbox::play(std::string_view script, const std::vector<std::string>& moreOptions) const {
-    std::vector<std::string> command{platform::helperProgram("nv-sandbox"), "--script", "-", "--home", home()};
+    std::vector<std::string> command{program_, "--script", "-", "--home", home()};
     command.insert(command.end(), options_.begin(), options_.end());
     command.insert(command.end(), moreOptions.begin(), moreOptions.end());
     Process process(command, {.workingFolder = home(), .input = std::string(script)});

@@ -101,6 +101,9 @@ public:
 
     const platform::Path& home() const { return home_.path(); }
 
+    /// Later runs start that nv-sandbox, of another installation, say.
+    void playFrom(platform::Path program) { program_ = std::move(program); }
+
     /// The paths are relative to the home, such as "Documents/cfg/local.nvc". Writing makes the folders.
     void writeFile(const platform::Path& path, std::string_view bytes) const;
     std::optional<std::string> readFile(const platform::Path& path) const;
@@ -111,6 +114,7 @@ public:
 
 private:
     std::vector<std::string> options_;
+    platform::Path program_;
     TemporaryFolder home_;
 };
 

@@ -11,6 +11,8 @@ namespace nv::test {
 class TemporaryFolder {
 public:
     TemporaryFolder();
+    /// In that folder rather than the system's temporary folder.
+    explicit TemporaryFolder(const platform::Path& parent);
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     ~TemporaryFolder();

@@ -18,6 +18,7 @@
 
 #include "platform/core/environment.h"
 #include "services/certificates.h"
+#include "support/private_bus.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
 
@@ -131,7 +132,7 @@ Process::Setup playedIn(const TemporaryFolder& home) {
                             {"XDG_RUNTIME_DIR", home.path()},
                             {"HOME", home.path()},
                             {"QT_QPA_PLATFORM", "offscreen"},
-                            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (home.path() / "no-bus").string()},
+                            {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
                             {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
 }
 

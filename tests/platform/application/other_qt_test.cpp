@@ -27,8 +27,12 @@ void PrintTo(const OtherQt& qt, std::ostream* out) {
 
 class OnAnotherQt : public testing::TestWithParam<OtherQt> {
 protected:
+    /// The player preloads the library that gives the game another Qt by its name, which the loader would split at a
+    /// space in its folder's path.
     Process::Setup setup() const {
-        return {.environment = {{"LD_PRELOAD", NV_OTHER_QT_LIBRARY},
+        const platform::Path library = NV_OTHER_QT_LIBRARY;
+        return {.environment = {{"LD_PRELOAD", library.filename()},
+                                {"LD_LIBRARY_PATH", library.parent_path()},
                                 {"OTHER_QT_NAME", GetParam().named},
                                 {"OTHER_QT_LIBRARY", GetParam().library},
                                 {"XDG_DATA_HOME", home_.path()},

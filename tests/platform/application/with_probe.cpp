@@ -1,6 +1,9 @@
 #include "with_probe.h"
 
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "launcher/launch.h"
 #include "libraries.h"
@@ -10,6 +13,13 @@ namespace nv::test {
 
 Process::Setup withProbe() {
     const platform::Path probe = NV_PROBE_LIBRARY;
+    // The test's own values, which it gets back.
+    std::map<std::string, std::optional<std::string>> own;
+    for (const auto& variable : kPlayersVariables) {
+        const char* value = std::getenv(variable.variable);
+        own[variable.variable] = value ? std::optional<std::string>(value) : std::nullopt;
+        unsetenv(variable.variable);
+    }
     setenv("LD_PRELOAD", "libm.so.6", 1);
     launcher::preload(probe.parent_path(), {probe.filename()});
     Process::Setup setup;
@@ -19,10 +29,16 @@ Process::Setup withProbe() {
         }
         unsetenv(variable);
     };
-    take("LD_PRELOAD");
+    // Where the probe's folder has a space, the preload names it bare and the search path has its folder.
     for (const auto& variable : kPlayersVariables) {
+        take(variable.variable);
         take(variable.playersValue);
         take(variable.launchedValue);
+    }
+    for (const auto& [variable, value] : own) {
+        if (value) {
+            setenv(variable.c_str(), value->c_str(), 1);
+        }
     }
     return setup;
 }

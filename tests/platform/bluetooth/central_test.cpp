@@ -33,6 +33,9 @@ protected:
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus_.address().c_str());
     }
 
+    // No case can go on without the test's bus.
+    void SetUp() override { ASSERT_FALSE(HasFailure()) << "the test's bus has not started"; }
+
     void centralDidUpdateState(BluetoothState state) override {
         events_.emplace_back(state == BluetoothState::PoweredOn ? "on" : "off");
     }
@@ -222,7 +225,7 @@ TEST_F(CentralTest, DoesNotWaitForABusThatNeverAnswers) {
     const test::TemporaryFolder folder;
     QLocalServer frozen;
     ASSERT_TRUE(frozen.listen((folder.path() / "bus").c_str()));
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + frozen.fullServerName().toUtf8());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", test::busAddress(frozen.fullServerName().toStdString()).c_str());
     startCentral();
     EXPECT_TRUE(eventually([&] { return frozen.hasPendingConnections(); }));
     EXPECT_EQ(central_->state(), BluetoothState::Unknown);
