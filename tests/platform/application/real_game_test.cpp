@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "probe/probe.h"
@@ -194,33 +196,72 @@ TEST_P(RealWindowManager, TheOverlayKeepsTheGamesPlaceInTheStackAndNeverTheKeybo
 TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates) {
     const auto holds = [&] { return showsSquare() && game_->isOverlayJustAbove(); };
     ASSERT_TRUE(eventually(holds)) << game_->process().log();
+    // In the screen's top left corner, below room for a title bar, the square of a game as large as the screen stays on
+    // the screen wherever its window manager leaves it in its frame.
+    game_->setFrame({0, 40, 900, 600});
+    ASSERT_TRUE(eventually(holds)) << game_->process().log();
     // As the game's own switch or the window manager's key asks for it. The window manager restacks the game's frame
     // each way, among windows of its own.
     const auto hasState = [&](std::string_view state) {
         return desktop_.ask({"xprop", "-id", game_->window(), "_NET_WM_STATE"}).find(state) != std::string::npos;
     };
     // Shaded, the game is rolled up into its title bar: one window manager unmaps it inside its frame, another leaves
-    // it mapped in a frame that is too small to show it. Nothing of the overlay then lies where the game was.
+    // it mapped in a frame that is too small to show more than a row of it. A game that is shaded and fullscreen shows
+    // whole, or is shaded no longer. Nothing of the overlay then shows anywhere, not even over what lies below; a
+    // compositor may not show an overlay that has not been drawn again since, so its window must be gone too.
+    constexpr const char* kShaded = "_NET_WM_STATE_SHADED";
+    const auto isRolledUp = [&] { return hasState(kShaded) && !hasState("_NET_WM_STATE_FULLSCREEN"); };
     const auto showsNoOverlay = [&] {
-        const std::vector<std::uint32_t> pixels = desktop_.pixels(game_->frame());
-        return std::ranges::find(pixels, kProbeSquareColor) == pixels.end();
+        const std::vector<std::uint32_t> screen = desktop_.pixels({0, 0, kScreenWidth, kScreenHeight});
+        return std::ranges::find(screen, kProbeSquareColor) == screen.end() && game_->overlay().empty();
     };
-    struct State {
+    // Each sequence starts and ends with the game in its normal state. A frame may stay rolled up while the game in it
+    // is made larger: maximised, it reaches below the title bar; made fullscreen and back, it stays as large as the
+    // screen at the frame's corner.
+    struct Step {
+        const char* change;
         const char* request;
         const char* shown;
-        bool hidesGame = false;
     };
-    for (const State& state : {State{"fullscreen", "_NET_WM_STATE_FULLSCREEN"},
-                               State{"maximized_vert,maximized_horz", "_NET_WM_STATE_MAXIMIZED_VERT"},
-                               State{"above", "_NET_WM_STATE_ABOVE"}, State{"shaded", "_NET_WM_STATE_SHADED", true}}) {
-        SCOPED_TRACE(state.request);
-        for (const char* change : {"add", "remove"}) {
-            const bool added = change == std::string_view("add");
-            desktop_.ask({"wmctrl", "-i", "-r", game_->window(), "-b", std::string(change) + ',' + state.request});
-            EXPECT_TRUE(eventually([&] { return hasState(state.shown) == added; }));
-            EXPECT_TRUE(eventually([&] { return added && state.hidesGame ? showsNoOverlay() : holds(); }))
-                << change << '\n'
-                << game_->process().log();
+    constexpr const char* kMaximized = "maximized_vert,maximized_horz";
+    constexpr const char* kMaximizedShown = "_NET_WM_STATE_MAXIMIZED_VERT";
+    const auto both = [](const char* request, const char* shown) {
+        return std::vector<Step>{{"add", request, shown}, {"remove", request, shown}};
+    };
+    const std::vector<std::vector<Step>> sequences = {
+        both("fullscreen", "_NET_WM_STATE_FULLSCREEN"),
+        both(kMaximized, kMaximizedShown),
+        both("above", "_NET_WM_STATE_ABOVE"),
+        both("shaded", kShaded),
+        {{"add", kMaximized, kMaximizedShown},
+         {"add", "shaded", kShaded},
+         {"remove", "shaded", kShaded},
+         {"remove", kMaximized, kMaximizedShown}},
+        {{"add", "shaded", kShaded},
+         {"add", kMaximized, kMaximizedShown},
+         {"remove", kMaximized, kMaximizedShown},
+         {"remove", "shaded", kShaded}},
+        {{"add", "shaded", kShaded},
+         {"add", "fullscreen", "_NET_WM_STATE_FULLSCREEN"},
+         {"remove", "fullscreen", "_NET_WM_STATE_FULLSCREEN"},
+         {"remove", "shaded", kShaded}},
+    };
+    for (const std::vector<Step>& sequence : sequences) {
+        for (const Step& step : sequence) {
+            SCOPED_TRACE(fmt::format("{} {}", step.change, step.request));
+            const bool added = step.change == std::string_view("add");
+            desktop_.ask({"wmctrl", "-i", "-r", game_->window(), "-b", std::string(step.change) + ',' + step.request});
+            EXPECT_TRUE(eventually([&] { return hasState(step.shown) == added; }));
+            // A window manager may pass through other frames on its way, so what the screen shows must still hold a
+            // moment later.
+            const auto isShownRight = [&] { return isRolledUp() ? showsNoOverlay() : holds(); };
+            EXPECT_TRUE(eventually([&] {
+                if (!isShownRight()) {
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return isShownRight();
+            })) << game_->process().log();
         }
     }
     // Withdrawn and shown again, the game gets a new frame.
