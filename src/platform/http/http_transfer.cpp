@@ -240,9 +240,27 @@ void HttpTransfer::openThroughProxy() {
                                            fail(Kind::Network, "the proxy was not found");
                                            return;
                                        }
-                                       proxy_.setHostName(found.first().toString());
-                                       open();
+                                       if (found.size() == 1) {
+                                           openThroughProxyAt(found);
+                                           return;
+                                       }
+                                       // Past a dead address of the proxy's, as past one of a host's.
+                                       NetworkAccess::shared().reach(found, proxy_.port(),
+                                                                     guard([this](const QList<QHostAddress>& reached) {
+                                                                         if (completion_) {
+                                                                             openThroughProxyAt(reached);
+                                                                         }
+                                                                     }));
                                    }));
+}
+
+void HttpTransfer::openThroughProxyAt(const QList<QHostAddress>& addresses) {
+    if (addresses.isEmpty()) {
+        fail(Kind::Network, "the proxy could not be reached");
+        return;
+    }
+    proxy_.setHostName(addresses.first().toString());
+    open();
 }
 
 bool HttpTransfer::isProxied() const {

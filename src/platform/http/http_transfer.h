@@ -28,6 +28,7 @@ private:
     void route(const QNetworkProxy& proxy);
     void admit(const QList<QHostAddress>& addresses);
     void openThroughProxy();
+    void openThroughProxyAt(const QList<QHostAddress>& addresses);
     bool isProxied() const;
     QUrl destination() const;
     void open();
