@@ -383,6 +383,7 @@ private:
             hosts += std::string(kWeb) + " " + name + "\n";
         }
         hosts += std::string(kProxy) + " proxy.test\n" + kDirect + " direct.test\n";
+        hosts += std::string(kDeadIpv6) + " far-proxy.test\n" + kProxy + " far-proxy.test\n";
         hosts += std::string(kPublic) + " pub-a.test pub-c.test printer.local\n";
         hosts += std::string(kDeadIpv6) + " dead6.test\n" + kWeb + " dead6.test\n";
         hosts += std::string(kDeadIpv4) + " dead4.test\n" + kLiveIpv6 + " dead4.test\n";
@@ -567,6 +568,12 @@ TEST_F(HttpClientOnItsOwnNetworkTest, GoesByNameThroughThePlayersProxyButToTheHo
     const std::vector<std::string> asked = proxy.asked();
     EXPECT_THAT(std::vector(asked.begin() + static_cast<std::ptrdiff_t>(before), asked.end()),
                 ElementsAre(HasSubstr("POST http://proxied.test:8080/form")));
+
+    // The proxy past a dead address of its own.
+    const DeadAddress deadProxy(kDeadIpv6, proxy.port());
+    const std::string farProxyUrl = "http://far-proxy.test:" + std::to_string(proxy.port());
+    setenv("https_proxy", farProxyUrl.c_str(), 1);
+    EXPECT_EQ(bodyOf(fetch({.url = proxiedUrl, .timeout = 10})), "through the proxy");
 }
 
 TEST_F(HttpClientOnItsOwnNetworkTest, AsksTheNameServerOnceForRequestsToOneName) {
