@@ -92,7 +92,9 @@ std::vector<std::string> gameCommand(const Options& options) {
         dup2(STDOUT_FILENO, RunFolder::kEventDescriptor);
         dup2(STDERR_FILENO, STDOUT_FILENO);
         prepareEnvironment(options, run);
-        launcher::preload(launcher::installationDirectory() / "lib", {kProductLibrary, "libnvsandbox.so"});
+        // The loader, as nv-keymap preloads it, so that our stop runs before any exit handler of the game.
+        launcher::preload(launcher::installationDirectory() / "lib",
+                          {kLoaderLibrary, kProductLibrary, "libnvsandbox.so"});
         launcher::execute(gameCommand(options));
     } catch (const std::exception& error) {
         run.setOutcome(ExitStatus::BadInput);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/leaving.h"
 #include "platform/core/text.h"
 
 namespace nv::sandbox {
@@ -13,6 +14,7 @@ constexpr std::size_t kWorkers = 12;
 constexpr std::size_t kMaxRequestSize = std::size_t{16} << 20;
 /// Stopping waits this long for a connection that a browser has opened in advance.
 constexpr time_t kIdleSeconds = 1;
+constexpr int kUnavailable = 503;
 
 /// Left to itself the library refuses a URL-encoded form of more than 8 KiB, which a long registration is.
 void readBody(const httplib::Request& received, const httplib::ContentReader& read, ServiceRequest& request) {
@@ -72,6 +74,21 @@ void writeReply(const ServiceReply& reply, httplib::Response& response) {
     });
 }
 
+/// In a game, exit() destroys what the library reads requests with: a connection that comes once it has begun is left
+/// unread.
+class Workers : public httplib::ThreadPool {
+public:
+    Workers() : ThreadPool(kWorkers) {}
+
+    void enqueue(std::function<void()> work) override {
+        ThreadPool::enqueue([work = std::move(work)] {
+            if (!platform::hasExitBegun()) {
+                work();
+            }
+        });
+    }
+};
+
 }  // namespace
 
 Listener::Listener(Handler handler, const ServerIdentity* identity, const std::string& host)
@@ -79,7 +96,10 @@ Listener::Listener(Handler handler, const ServerIdentity* identity, const std::s
                        : std::make_unique<httplib::Server>()) {
     const auto serve = [handler = std::move(handler), stopping = stopping_.get_future().share()](
                            const ServiceRequest& request, httplib::Response& response) {
-        const ServiceReply reply = handler(request);
+        // In a game, exit() destroys what the handler uses: it waits for a handler under way, for two seconds at most,
+        // and none begins once it has begun.
+        ServiceReply reply{.status = kUnavailable};
+        platform::unlessExiting([&] { reply = handler(request); });
         if (reply.delivery == ServiceReply::Delivery::Never) {
             stopping.wait();
         }
@@ -94,7 +114,7 @@ Listener::Listener(Handler handler, const ServerIdentity* identity, const std::s
         readBody(received, read, request);
         serve(request, response);
     });
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->new_task_queue = [] { return new Workers; };
     server_->set_keep_alive_max_count(1).set_keep_alive_timeout(kIdleSeconds).set_tcp_nodelay(true);
     server_->set_payload_max_length(kMaxRequestSize);
 

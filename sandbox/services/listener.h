@@ -17,7 +17,8 @@ namespace nv::sandbox {
 /// An HTTP server on a free loopback port, for as long as the object lives.
 class Listener {
 public:
-    /// Runs on the server's threads.
+    /// Runs on the server's threads. Once exit() has begun in a game, a request that has been read gets status 503 in
+    /// its place, and a connection that comes after is left unread.
     using Handler = std::function<ServiceReply(const ServiceRequest&)>;
 
     static constexpr const char* kLoopback = "127.0.0.1";
