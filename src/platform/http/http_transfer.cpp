@@ -1,10 +1,12 @@
 #include "platform/http/http_transfer.h"
 
+#include <QCoreApplication>
 #include <QSslConfiguration>
 #include <algorithm>
 #include <chrono>
 #include <set>
 
+#include "platform/core/game_signals.h"
 #include "platform/core/text.h"
 #include "platform/http/local_network.h"
 #include "platform/http/network_access.h"
@@ -176,6 +178,10 @@ void HttpTransfer::open(QNetworkAccessManager& manager) {
                                                  : manager.get(request);
     NetworkAccess::shared().track(*reply_);
     watch(*reply_);
+    // The reply starts in a queued call, and the first starts Qt's thread for the manager's connections: here, so that
+    // the thread leaves the game's signals to the game.
+    const GameSignalsBlocked blocked;
+    QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
 }
 
 void HttpTransfer::watch(QNetworkReply& reply) {

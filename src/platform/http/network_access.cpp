@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
@@ -207,7 +208,7 @@ void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<Q
     // Qt's own look-up runs on a thread of Qt's that exit() cannot stop. This one is left to run on by itself, since a
     // resolver may take seconds, and a game that leaves meanwhile should not wait for it. What it finds is admitted in
     // a turn, which the game's exit() waits for.
-    std::thread([handoff = handoff_, lookUp, name = QUrl::toAce(host).toStdString()] {
+    startThread([handoff = handoff_, lookUp, name = QUrl::toAce(host).toStdString()] {
         const std::vector<sockaddr_storage> addresses = resolve(name);
         handBack(handoff, [&](NetworkAccess& access) {
             QMetaObject::invokeMethod(
@@ -235,6 +236,7 @@ void NetworkAccess::prepare(const QUrl& url, std::function<void(QNetworkAccessMa
         static std::once_flag tlsIsLoaded;
         std::call_once(tlsIsLoaded, [] { prepareForLeaving([] { QSslConfiguration::defaultConfiguration(); }); });
     }
+    const GameSignalsBlocked blocked;
     worker_.start([handoff = handoff_, url, send = std::move(send)] {
         const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         static std::once_flag proxiesAreMade;
