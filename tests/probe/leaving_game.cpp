@@ -13,6 +13,20 @@
 // that is still there then ends it with status 4. exit-while-connecting calls exit(), and its exit handler ends it with
 // status 6 if that thread has gone by then: a thread that ends while exit() runs would race it with its thread-local
 // destructors.
+//
+// Its handler of SIGTERM calls exit(), as many programs' do. In the way signal, the process is sent SIGTERM, as from
+// outside, that many microseconds after its window is first active. In the ways signal-on-connections, signal-on-pool
+// and signal-on-bus, once its window is active, the signal lands on a thread that it has not started itself: the first
+// whose name is Qt's for a network manager's thread, for a pooled thread or for the D-Bus thread, as the kernel may
+// choose it, unless that thread blocks the signal. In the way fork, once its window is active, it forks a child whose
+// exec fails and which calls exit(); the child's own exit handler, the newest, ends it before Qt's, which would wait
+// for threads of the parent. The game then returns. A game that has not ended after a while says so and ends with
+// status 2.
+
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QThread>
@@ -22,7 +36,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -51,6 +69,94 @@ void expectConnectingWhileExiting() {
     }
 }
 
+constexpr std::chrono::seconds kMostLife(30);
+constexpr std::chrono::seconds kMostWaitForThread(10);
+constexpr std::chrono::seconds kMostWaitForChild(10);
+constexpr int kTerminate = 1 << (SIGTERM - 1);
+
+/// The start of the name that Qt gives each kind of thread, as the system shows it.
+const std::map<std::string_view, std::string> kThreadNames = {
+    {"signal-on-connections", "QNetworkAccessM"},
+    {"signal-on-pool", "Thread (pooled)"},
+    {"signal-on-bus", "QDBusConnection"},
+};
+
+/// A thread of the game's own that leaves SIGTERM to the others.
+template <typename Work>
+void startQuietThread(Work work) {
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &terminate, &previous);
+    std::thread(std::move(work)).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+/// Whether the task blocks SIGTERM, as the system shows it.
+bool blocksTermination(const std::filesystem::path& task) {
+    std::ifstream in(task / "status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("SigBlk:")) {
+            return (std::stoull(line.substr(7), nullptr, 16) & kTerminate) != 0;
+        }
+    }
+    return false;
+}
+
+/// The signal on the first thread of that name, as the kernel may hand it the process's signal, or to the process when
+/// that thread blocks it.
+void signalThread(const std::string& name) {
+    const Clock::time_point deadline = Clock::now() + kMostWaitForThread;
+    while (Clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            if (!firstLine(task.path() / "comm").starts_with(name)) {
+                continue;
+            }
+            if (blocksTermination(task.path())) {
+                kill(getpid(), SIGTERM);
+            } else {
+                syscall(SYS_tgkill, getpid(), std::stoi(task.path().filename().string()), SIGTERM);
+            }
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::fprintf(stderr, "no thread named %s\n", name.c_str());
+    std::_Exit(3);
+}
+
+/// A child whose exec fails calls exit(), as a program that forks for another one does; says whether it reached the
+/// child's own exit handler. That handler ends the child before Qt's, which wait for threads that only the parent has.
+bool forkedChildEnds() {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/nonexistent/program", "program", nullptr);
+        std::atexit([] { _exit(EXIT_SUCCESS); });
+        std::exit(EXIT_FAILURE);
+    }
+    const Clock::time_point deadline = Clock::now() + kMostWaitForChild;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            std::fputs("the forked child has not ended\n", stderr);
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,21 +166,43 @@ int main(int argc, char** argv) {
     }
     const std::string_view way = argv[1];
     const Clock::time_point deadline = start + std::chrono::microseconds(std::strtoul(argv[2], nullptr, 10));
+    signal(SIGTERM, [](int /*signal*/) { std::exit(EXIT_SUCCESS); });
+    startQuietThread([start] {
+        std::this_thread::sleep_until(start + kMostLife);
+        std::fputs("the game has not ended\n", stderr);
+        std::_Exit(2);
+    });
     // Never destroyed in the ways that do not end it, as a game that makes it with new.
     auto* application = new QGuiApplication(argc, argv);
+    if (way == "signal") {
+        // Counted from the window's first activation, when our start-up begins: a handler's exit() while Qt makes the
+        // application object and shows its first window hangs in Qt's own code now and then, alone as with us.
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, [start, deadline] {
+            static bool isStarted = false;
+            if (!std::exchange(isStarted, true)) {
+                startQuietThread([moment = Clock::now() + (deadline - start)] {
+                    std::this_thread::sleep_until(moment);
+                    kill(getpid(), SIGTERM);
+                });
+            }
+        });
+    }
     auto* window = new QWindow;
     window->resize(1334, 750);
     window->show();
-    if (way == "exit-from-thread") {
+    if (way == "exit-from-thread" || kThreadNames.contains(way)) {
         // Not before the window system is done showing its windows, and ours: a game that leaves while Qt is still at
         // that for it on its main thread crashes by itself.
-        QObject::connect(application, &QGuiApplication::focusWindowChanged, [deadline] {
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, [deadline, way] {
             static bool isStarted = false;
             if (!std::exchange(isStarted, true)) {
-                std::thread([deadline] {
+                startQuietThread([deadline, way] {
                     std::this_thread::sleep_until(std::max(deadline, Clock::now() + kWindowsAreShown));
-                    std::exit(EXIT_SUCCESS);
-                }).detach();
+                    if (way == "exit-from-thread") {
+                        std::exit(EXIT_SUCCESS);
+                    }
+                    signalThread(kThreadNames.at(way));
+                });
             }
         });
     }
@@ -110,8 +238,21 @@ int main(int argc, char** argv) {
             application->quit();
         });
         poll->start(5);
-    } else {
-        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    }
+    if (way == "fork") {
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, [deadline, application] {
+            static bool isForked = false;
+            if (!std::exchange(isForked, true)) {
+                const auto remaining = std::max(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()), kWindowsAreShown);
+                QTimer::singleShot(remaining, Qt::PreciseTimer, [application] {
+                    application->exit(forkedChildEnds() ? EXIT_SUCCESS : EXIT_FAILURE);
+                });
+            }
+        });
+    }
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (!isOnceConnecting && way != "fork") {
         QTimer::singleShot(std::max(remaining, std::chrono::milliseconds(0)), Qt::PreciseTimer, leave);
     }
     const int status = QGuiApplication::exec();

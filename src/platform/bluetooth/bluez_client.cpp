@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 
 #include "platform/core/digest.h"
+#include "platform/core/game_signals.h"
 #include "platform/core/log.h"
 
 namespace nv::platform {
@@ -40,8 +41,12 @@ void BluezClient::connectToBus() {
     closeBus();
     // Qt's own way onto a bus waits for the daemon's greeting and for name look-ups. Opened as a plain peer, the
     // connection waits for nothing, and we greet the daemon ourselves.
-    bus_ = QDBusConnection::connectToPeer(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", kDefaultBusAddress),
-                                          QString::fromStdString(makeUuid()));
+    {
+        // The first connection starts Qt's thread for its buses.
+        const GameSignalsBlocked blocked;
+        bus_ = QDBusConnection::connectToPeer(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", kDefaultBusAddress),
+                                              QString::fromStdString(makeUuid()));
+    }
     if (!bus_->isConnected()) {
         retryLater();
         return;

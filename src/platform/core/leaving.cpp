@@ -1,18 +1,23 @@
 #include "platform/core/leaving.h"
 
 #include <dlfcn.h>
+#include <linux/membarrier.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
+#include <new>
 
 #include "libraries.h"
+#include "platform/core/game_signals.h"
 
 namespace nv::platform {
 namespace {
@@ -20,53 +25,109 @@ namespace {
 /// An exit() waits no longer than this for our uses of Qt on other threads: the game's main thread may be held in one
 /// by the very thread that leaves, through a lock of the game's own.
 constexpr auto kMostWaitForUses = std::chrono::seconds(2);
+/// More than the platform layer registers.
+constexpr std::size_t kMostStops = 16;
 
 std::atomic<bool> hasBegun = false;
-/// Uses of Qt under way in the process, and on this thread.
-std::atomic<int> usesUnderWay = 0;
-/// The library is loaded on the game's main thread, whose uses are counted without the cost of a thread-local variable
-/// of a library that is loaded late: they come by the thousand in a second.
-const pthread_t mainThread = pthread_self();
-int usesOnMainThread = 0;
+/// Uses of Qt under way on threads other than the main one, and on this thread.
+std::atomic<int> usesElsewhere = 0;
 thread_local int usesOnThisThread = 0;
+/// The library is loaded on the game's main thread, whose uses are counted without the cost of a thread-local variable
+/// of a library that is loaded late, nor of an atomic operation: they come by the thousand in a second, one for each
+/// event that we look at. Only the main thread changes the count.
+const pthread_t mainThread = pthread_self();
+std::atomic<int> usesOnMainThread = 0;
+/// A forked child has none of our threads, nor Qt's, and nothing of ours to stop in it.
+const pid_t processOfLoad = getpid();
 
 bool isOnMainThread() {
     return pthread_equal(pthread_self(), mainThread) != 0;
 }
 
+bool isForkedChild() {
+    return getpid() != processOfLoad;
+}
+
+/// The main thread counts its use and then looks whether exit() has begun, while a thread that leaves says that it has
+/// begun and then looks at the count: each must see the other's first step. A thread that leaves has the system make
+/// every running thread of the process pass a full fence, so that the main thread, which does its part for every event,
+/// needs only to keep the compiler from reordering. Where the system cannot, the main thread pays for a fence itself.
+bool registerForFences() {
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+const bool isFencedByExit = registerForFences();
+
+void fenceOnMainThread() {
+    if (isFencedByExit) {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+}
+
+void fenceEveryThread() {
+    if (!isFencedByExit || syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+}
+
 /// Never destroyed: a game that leaves from one thread may still be starting us, or using us, on another.
 struct Leaving {
     std::mutex mutex;
-    std::vector<void (*)()> stops;
-    /// Told when the last use under way ends, once exit() has begun.
-    std::condition_variable usesHaveEnded;
+    /// Told whenever a use under way ends, once exit() has begun.
+    std::condition_variable usesHaveFallen;
 };
 
+/// Made in place: the first to ask may be a handler of a signal that interrupted the allocator.
 Leaving& leaving() {
-    static auto& leaving = *new Leaving;
+    alignas(Leaving) static std::byte place[sizeof(Leaving)];
+    static auto& leaving = *new (place) Leaving;
     return leaving;
 }
 
+/// Going through them, as registering them, takes no lock and allocates nothing: a signal handler of the game's may
+/// call exit() on a thread that it has interrupted anywhere, in the allocator among other places.
+std::array<std::atomic<void (*)()>, kMostStops> stops{};
+
 void runStops() {
-    std::vector<void (*)()> stops;
-    {
-        const std::scoped_lock lock(leaving().mutex);
-        stops = leaving().stops;
+    if (isForkedChild()) {
+        return;
     }
-    for (void (*stop)() : stops) {
+    // Our stops allocate, and a signal that lands in the allocator meanwhile must not have the game's handler call
+    // exit() there: that waits until they are done.
+    const GameSignalsBlocked held;
+    for (const std::atomic<void (*)()>& slot : stops) {
+        void (*stop)() = slot.load();
+        if (!stop) {
+            return;
+        }
         stop();
     }
 }
 
+void tellThatUsesHaveFallen() {
+    // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
+    const std::scoped_lock lock(leaving().mutex);
+    leaving().usesHaveFallen.notify_all();
+}
+
 void beginExit() {
-    if (hasBegun.exchange(true)) {
+    // A forked child has only the thread that forked, and our stops would wait for threads of the parent's.
+    if (isForkedChild() || hasBegun.exchange(true)) {
         return;
     }
+    // A handler of the game's that would call exit() again meanwhile waits until our threads have stopped.
+    const GameSignalsBlocked held;
+    fenceEveryThread();
     // The uses under way on this thread are those that have called exit(): they never end.
-    const int own = isOnMainThread() ? usesOnMainThread : usesOnThisThread;
+    const bool isMain = isOnMainThread();
+    const int own = isMain ? 0 : usesOnThisThread;
+    const auto haveEnded = [isMain, own] {
+        return usesElsewhere.load() <= own && (isMain || usesOnMainThread.load(std::memory_order_relaxed) == 0);
+    };
     {
         std::unique_lock lock(leaving().mutex);
-        leaving().usesHaveEnded.wait_for(lock, kMostWaitForUses, [own] { return usesUnderWay.load() <= own; });
+        leaving().usesHaveFallen.wait_for(lock, kMostWaitForUses, haveEnded);
     }
     runStops();
 }
@@ -96,18 +157,21 @@ void beginExitBeforeWhatIsMade() {
 }  // namespace
 
 void stopWhenLeaving(void (*stop)()) {
-    {
-        const std::scoped_lock lock(leaving().mutex);
-        if (std::ranges::find(leaving().stops, stop) != leaving().stops.end()) {
+    for (std::atomic<void (*)()>& slot : stops) {
+        void (*found)() = nullptr;
+        if (slot.compare_exchange_strong(found, stop) || found == stop) {
+            beginExitBeforeWhatIsMade();
             return;
         }
-        leaving().stops.push_back(stop);
     }
-    beginExitBeforeWhatIsMade();
+    std::abort();
 }
 
 void prepareForLeaving(const std::function<void()>& make) {
     if (make) {
+        // What Qt makes once, such as the TLS library and its certificates, takes many allocations, and a handler of
+        // the game's that calls exit() on a thread that it has interrupted in the allocator would wait on it for ever.
+        const GameSignalsBlocked held;
         make();
     }
     beginExitBeforeWhatIsMade();
@@ -119,17 +183,31 @@ bool hasExitBegun() {
 
 // Counted before the question, so that a thread that begins to leave after it waits for the use.
 UseOfQt::UseOfQt() : isOnMainThread_(isOnMainThread()) {
-    ++usesUnderWay;
-    ++(isOnMainThread_ ? usesOnMainThread : usesOnThisThread);
-    mayUse_ = !hasBegun.load();
+    if (isOnMainThread_) {
+        usesOnMainThread.store(usesOnMainThread.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        fenceOnMainThread();
+        mayUse_ = !hasBegun.load(std::memory_order_relaxed);
+    } else {
+        ++usesOnThisThread;
+        ++usesElsewhere;
+        mayUse_ = !hasBegun.load();
+    }
 }
 
 UseOfQt::~UseOfQt() {
-    --(isOnMainThread_ ? usesOnMainThread : usesOnThisThread);
-    if (--usesUnderWay == 0 && hasBegun) {
-        // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
-        const std::scoped_lock lock(leaving().mutex);
-        leaving().usesHaveEnded.notify_all();
+    bool mayBeAwaited = false;
+    if (isOnMainThread_) {
+        usesOnMainThread.store(usesOnMainThread.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        fenceOnMainThread();
+        mayBeAwaited = hasBegun.load(std::memory_order_relaxed);
+    } else {
+        --usesOnThisThread;
+        --usesElsewhere;
+        mayBeAwaited = hasBegun.load();
+    }
+    // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
+    if (mayBeAwaited) {
+        tellThatUsesHaveFallen();
     }
 }
 

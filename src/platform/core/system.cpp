@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/environment.h"
+#include "platform/core/game_signals.h"
 #include "platform/core/log.h"
 #include "platform/core/qt_text.h"
 #include "platform/core/shared_instance.h"
@@ -104,7 +105,8 @@ void disableIdleTimer() {
                                                   "org.freedesktop.ScreenSaver", "Inhibit");
     inhibit << toQString(hostInfo().displayName) << QStringLiteral("Playing with a controller");
     // Connecting to a bus waits for the daemon. The request lasts as long as the connection, so until the game ends.
-    std::thread([inhibit] {
+    // Qt's thread for its buses, when this is the first, is started from this one and blocks what it blocks.
+    startThread([inhibit] {
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, "nv-idle-timer").send(inhibit);
     }).detach();
 }

@@ -1,5 +1,6 @@
 #include "platform/http/http_transfer.h"
 
+#include <QCoreApplication>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QSslConfiguration>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <set>
 
+#include "platform/core/game_signals.h"
 #include "platform/core/text.h"
 #include "platform/http/local_network.h"
 #include "platform/http/network_access.h"
@@ -287,6 +289,10 @@ void HttpTransfer::open() {
                                                  : manager.get(request);
     NetworkAccess::shared().track(*reply_);
     watch(*reply_);
+    // The reply starts in a queued call, and the first starts Qt's thread for the manager's connections: here, so that
+    // the thread leaves the game's signals to the game.
+    const GameSignalsBlocked blocked;
+    QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
 }
 
 /// By the name that the request was made to, as the player's browser keeps them.

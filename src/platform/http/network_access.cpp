@@ -461,7 +461,7 @@ void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<Q
     // Qt's own look-up runs on a thread of Qt's that exit() cannot stop. This one is left to run on by itself, since a
     // resolver may take seconds, and a game that leaves meanwhile should not wait for it. What it finds is admitted in
     // a turn, which the game's exit() waits for.
-    std::thread([handoff = handoff_, key = std::move(key), name = std::move(name)] {
+    startThread([handoff = handoff_, key = std::move(key), name = std::move(name)] {
         const std::vector<sockaddr_storage> addresses = resolve(name);
         handBack(handoff, [&](NetworkAccess& access) {
             QMetaObject::invokeMethod(&access, [&access, key, addresses] {
@@ -534,6 +534,7 @@ void NetworkAccess::findProxy(const QUrl& url, std::function<void(const QNetwork
         static std::once_flag tlsIsLoaded;
         std::call_once(tlsIsLoaded, [] { prepareForLeaving([] { QSslConfiguration::defaultConfiguration(); }); });
     }
+    const GameSignalsBlocked blocked;
     worker_.start([handoff = handoff_, url, found = std::move(found)] {
         QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         if (proxy.type() == QNetworkProxy::DefaultProxy) {

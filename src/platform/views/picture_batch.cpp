@@ -4,6 +4,7 @@
 #include <atomic>
 #include <future>
 
+#include "platform/core/game_signals.h"
 #include "platform/views/image_source.h"
 #include "platform/views/pixels.h"
 
@@ -49,8 +50,11 @@ void PictureBatch::prepare() {
         }
     };
     std::vector<std::future<void>> helpers;
-    while (helpers.size() + 1 < threads) {
-        helpers.push_back(std::async(work));
+    {
+        const GameSignalsBlocked blocked;
+        while (helpers.size() + 1 < threads) {
+            helpers.push_back(std::async(work));
+        }
     }
     work();
     helpers.clear();

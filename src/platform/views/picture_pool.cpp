@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <set>
 
+#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
@@ -66,6 +67,8 @@ void PicturePool::start(std::function<void()> work, std::function<void()> then) 
         return;
     }
     ++underWay_;
+    // The pool starts a thread when it has none waiting.
+    const GameSignalsBlocked blocked;
     threads_.start([this, work = std::move(work), then = std::move(then)]() mutable {
         work();
         QMetaObject::invokeMethod(&mainThread_, [this, then = std::move(then)] {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/game_signals.h"
+
 namespace nv::platform {
 namespace {
 
@@ -248,10 +250,13 @@ QImage scaled(const QImage& pixels, QSize size, int threads) {
     const int bands = std::clamp(static_cast<int>(qsizetype{size.width()} * size.height() / kLeastPixelsPerBand), 1,
                                  std::max(1, threads));
     std::vector<std::future<void>> helpers;
-    for (int band = 1; band < bands; ++band) {
-        helpers.push_back(std::async(std::launch::async, [&scaling, band, bands, height = size.height()] {
-            scaling.makeRows(height * band / bands, height * (band + 1) / bands);
-        }));
+    {
+        const GameSignalsBlocked blocked;
+        for (int band = 1; band < bands; ++band) {
+            helpers.push_back(std::async(std::launch::async, [&scaling, band, bands, height = size.height()] {
+                scaling.makeRows(height * band / bands, height * (band + 1) / bands);
+            }));
+        }
     }
     scaling.makeRows(0, size.height() / bands);
     helpers.clear();

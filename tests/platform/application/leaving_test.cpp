@@ -26,6 +26,8 @@ namespace nv::test {
 namespace {
 
 constexpr int kRunsOfEachWay = 24;
+/// Once our threads have started: the moment matters less.
+constexpr int kRunsOnEachThread = 4;
 /// From the game's start, while our start-up is at work: the network manager, TLS, the look-up of a named service and
 /// its request, the logo's and the tips' text and pictures.
 constexpr int kMicrosecondsBetweenRuns = 5000;
@@ -149,8 +151,9 @@ void PrintTo(const Services& services, std::ostream* out) {
 class LeavingGame : public testing::TestWithParam<Services> {};
 
 // A plain Qt game, started as a player starts it, leaves in each way while our own work is under way: on its main
-// thread, from another thread while its main thread goes on, or by returning from main(). It must end as it would
-// without us, in every run, with many games at once on the machine.
+// thread, from another thread while its main thread goes on, by returning from main(), or from its handler of a
+// signal, whichever thread the signal lands on. It must end as it would without us, in every run, with many games at
+// once on the machine.
 TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
     const SilentPort service;
     const TemporaryFolder home;
@@ -163,10 +166,30 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
         std::string way;
         int microseconds;
     };
+    struct Way {
+        const char* name;
+        int runs;
+        /// Whether it needs requests under way.
+        bool isOnline = false;
+    };
+    // A SIGTERM whose handler calls exit(), from outside while our start-up is at work, or landing on each thread that
+    // the game has not started itself; a forked child's exit().
+    const Way ways[] = {
+        {"exit", kRunsOfEachWay},
+        {"exit-from-thread", kRunsOfEachWay},
+        {"quick-exit", kRunsOfEachWay},
+        {"return", kRunsOfEachWay},
+        {"return-undestroyed", kRunsOfEachWay},
+        {"signal", kRunsOfEachWay},
+        {"signal-on-connections", kRunsOnEachThread, true},
+        {"signal-on-pool", kRunsOnEachThread, true},
+        {"signal-on-bus", kRunsOnEachThread},
+        {"fork", kRunsOnEachThread},
+    };
     std::vector<Run> runs;
-    for (const char* way : {"exit", "exit-from-thread", "quick-exit", "return", "return-undestroyed"}) {
-        for (int run = 0; run < kRunsOfEachWay; ++run) {
-            runs.push_back({way, run * kMicrosecondsBetweenRuns});
+    for (const Way& way : ways) {
+        for (int run = 0; run < way.runs && (!way.isOnline || !address.empty()); ++run) {
+            runs.push_back({way.name, run * kMicrosecondsBetweenRuns});
         }
     }
     for (std::size_t first = 0; first < runs.size(); first += kGamesAtOnce) {
