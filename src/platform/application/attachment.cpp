@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ranges>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/application/application.h"
 #include "platform/application/game_window.h"
 #include "platform/application/preload.h"
+#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
@@ -18,6 +20,8 @@
 
 namespace nv::platform {
 namespace {
+
+constexpr std::chrono::seconds kStartUpAfterActivation{1};
 
 Attachment* instance = nullptr;
 
@@ -162,9 +166,15 @@ void Attachment::setActive(bool active) {
     if (std::exchange(active_, active) || !active) {
         return;
     }
-    // Through Qt's queue, so that the game paints first and a manual clock need not be running yet.
+    // Through Qt's queue, so that the game paints first and a manual clock need not be running yet. What that starts,
+    // the first screen's text and pictures and the first replies, comes within a second.
     QMetaObject::invokeMethod(
-        this, [] { runTurn([] { kApplicationDidBecomeActive.post(); }); }, Qt::QueuedConnection);
+        this,
+        [] {
+            runTurn([] { kApplicationDidBecomeActive.post(); });
+            endStartUpIn(kStartUpAfterActivation);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace nv::platform

@@ -2,7 +2,34 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 namespace nv::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> hasStartedUp = false;
+std::atomic<Clock::rep> startUpEnds = Clock::time_point::max().time_since_epoch().count();
+
+}  // namespace
+
+bool isStartingUp() {
+    if (hasStartedUp.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    if (Clock::now().time_since_epoch().count() < startUpEnds.load(std::memory_order_relaxed)) {
+        return true;
+    }
+    hasStartedUp.store(true, std::memory_order_relaxed);
+    return false;
+}
+
+void endStartUpIn(std::chrono::milliseconds time) {
+    auto never = Clock::time_point::max().time_since_epoch().count();
+    startUpEnds.compare_exchange_strong(never, (Clock::now() + time).time_since_epoch().count(),
+                                        std::memory_order_relaxed);
+}
 
 GameSignalsBlocked::GameSignalsBlocked() {
     sigset_t blocked;

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -22,6 +23,14 @@ public:
 private:
     sigset_t previous_;
 };
+
+/// Whether our start-up is under way: it takes many allocations on the game's main thread, where a handler of the
+/// game's that calls exit() while the allocator holds its lock would wait on it for ever. Our turns hold the game's
+/// signals until then, and later ones, as light as the game's own, cost no more than a look at this.
+bool isStartingUp();
+
+/// Has the start-up end that long from the first call of this.
+void endStartUpIn(std::chrono::milliseconds time);
 
 /// A thread of ours, which leaves the game's signals to the game's own threads.
 template <typename Work>
