@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <linux/membarrier.h>
-#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -20,6 +19,15 @@
 #include "platform/core/game_signals.h"
 
 namespace nv::platform {
+
+namespace detail {
+
+// The library is loaded on the game's main thread.
+MainThreadUses mainThreadUses;
+std::atomic<bool> exitHasBegun = false;
+
+}  // namespace detail
+
 namespace {
 
 /// An exit() waits no longer than this for our uses of Qt on other threads: the game's main thread may be held in one
@@ -28,45 +36,31 @@ constexpr auto kMostWaitForUses = std::chrono::seconds(2);
 /// More than the platform layer registers.
 constexpr std::size_t kMostStops = 16;
 
-std::atomic<bool> hasBegun = false;
 /// Uses of Qt under way on threads other than the main one, and on this thread.
 std::atomic<int> usesElsewhere = 0;
 thread_local int usesOnThisThread = 0;
-/// The library is loaded on the game's main thread, whose uses are counted without the cost of a thread-local variable
-/// of a library that is loaded late, nor of an atomic operation: they come by the thousand in a second, one for each
-/// event that we look at. Only the main thread changes the count.
-const pthread_t mainThread = pthread_self();
-std::atomic<int> usesOnMainThread = 0;
 /// A forked child has none of our threads, nor Qt's, and nothing of ours to stop in it.
 const pid_t processOfLoad = getpid();
 
 bool isOnMainThread() {
-    return pthread_equal(pthread_self(), mainThread) != 0;
+    return __builtin_thread_pointer() == detail::mainThreadUses.thread;
 }
 
 bool isForkedChild() {
     return getpid() != processOfLoad;
 }
 
-/// The main thread counts its use and then looks whether exit() has begun, while a thread that leaves says that it has
-/// begun and then looks at the count: each must see the other's first step. A thread that leaves has the system make
-/// every running thread of the process pass a full fence, so that the main thread, which does its part for every event,
-/// needs only to keep the compiler from reordering. Where the system cannot, the main thread pays for a fence itself.
-bool registerForFences() {
-    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
-}
-const bool isFencedByExit = registerForFences();
-
-void fenceOnMainThread() {
-    if (isFencedByExit) {
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-    }
-}
+/// As the library is loaded, on the main thread.
+[[maybe_unused]] const bool isMainThreadNoted = [] {
+    detail::mainThreadUses.thread = __builtin_thread_pointer();
+    detail::mainThreadUses.isFencedByExit =
+        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return true;
+}();
 
 void fenceEveryThread() {
-    if (!isFencedByExit || syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+    if (!detail::mainThreadUses.isFencedByExit ||
+        syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
         std::atomic_thread_fence(std::memory_order_seq_cst);
     }
 }
@@ -105,15 +99,9 @@ void runStops() {
     }
 }
 
-void tellThatUsesHaveFallen() {
-    // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
-    const std::scoped_lock lock(leaving().mutex);
-    leaving().usesHaveFallen.notify_all();
-}
-
 void beginExit() {
     // A forked child has only the thread that forked, and our stops would wait for threads of the parent's.
-    if (isForkedChild() || hasBegun.exchange(true)) {
+    if (isForkedChild() || detail::exitHasBegun.exchange(true)) {
         return;
     }
     // A handler of the game's that would call exit() again meanwhile waits until our threads have stopped.
@@ -123,7 +111,8 @@ void beginExit() {
     const bool isMain = isOnMainThread();
     const int own = isMain ? 0 : usesOnThisThread;
     const auto haveEnded = [isMain, own] {
-        return usesElsewhere.load() <= own && (isMain || usesOnMainThread.load(std::memory_order_relaxed) == 0);
+        return usesElsewhere.load() <= own &&
+               (isMain || detail::mainThreadUses.count.load(std::memory_order_relaxed) == 0);
     };
     {
         std::unique_lock lock(leaving().mutex);
@@ -178,37 +167,31 @@ void prepareForLeaving(const std::function<void()>& make) {
 }
 
 bool hasExitBegun() {
-    return hasBegun.load();
+    return detail::exitHasBegun.load();
 }
 
-// Counted before the question, so that a thread that begins to leave after it waits for the use.
-UseOfQt::UseOfQt() : isOnMainThread_(isOnMainThread()) {
-    if (isOnMainThread_) {
-        usesOnMainThread.store(usesOnMainThread.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        fenceOnMainThread();
-        mayUse_ = !hasBegun.load(std::memory_order_relaxed);
-    } else {
-        ++usesOnThisThread;
-        ++usesElsewhere;
-        mayUse_ = !hasBegun.load();
-    }
+namespace detail {
+
+bool beginUseElsewhere() {
+    ++usesOnThisThread;
+    ++usesElsewhere;
+    return !exitHasBegun.load();
 }
 
-UseOfQt::~UseOfQt() {
-    bool mayBeAwaited = false;
-    if (isOnMainThread_) {
-        usesOnMainThread.store(usesOnMainThread.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-        fenceOnMainThread();
-        mayBeAwaited = hasBegun.load(std::memory_order_relaxed);
-    } else {
-        --usesOnThisThread;
-        --usesElsewhere;
-        mayBeAwaited = hasBegun.load();
-    }
-    // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
-    if (mayBeAwaited) {
+void endUseElsewhere() {
+    --usesOnThisThread;
+    --usesElsewhere;
+    if (exitHasBegun.load()) {
         tellThatUsesHaveFallen();
     }
 }
+
+void tellThatUsesHaveFallen() {
+    // Under the lock, so that a thread that leaves cannot miss it between its look and its wait.
+    const std::scoped_lock lock(leaving().mutex);
+    leaving().usesHaveFallen.notify_all();
+}
+
+}  // namespace detail
 
 }  // namespace nv::platform

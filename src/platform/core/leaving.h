@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 /// A game may leave at any moment: its application object ends, or it calls exit(), with that object or without it,
@@ -23,13 +24,65 @@ void prepareForLeaving(const std::function<void()>& make = {});
 /// Whether exit() has begun, on any thread. From then on nothing of ours uses Qt.
 bool hasExitBegun();
 
-/// Counts a use of Qt under way, from its making to its end, also when the use throws.
+namespace detail {
+
+/// The main thread's uses of Qt come by the thousand in a second, one for each event that we look at, and are counted
+/// inline, without an atomic operation: only the main thread changes the count. It counts its use and then looks
+/// whether exit() has begun, while a thread that leaves says that it has begun and then looks at the count, so each
+/// must see the other's first step. Where the system lets a thread that leaves make every thread of the process pass a
+/// full fence, the main thread needs only to keep the compiler from reordering; elsewhere it pays for a fence itself.
+struct MainThreadUses {
+    /// The main thread's own pointer, which the processor keeps at hand.
+    const void* thread = nullptr;
+    std::atomic<int> count = 0;
+    bool isFencedByExit = false;
+};
+extern MainThreadUses mainThreadUses;
+extern std::atomic<bool> exitHasBegun;
+
+inline void fenceOnMainThread() {
+    if (mainThreadUses.isFencedByExit) {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+}
+
+bool beginUseElsewhere();
+void endUseElsewhere();
+void tellThatUsesHaveFallen();
+
+}  // namespace detail
+
+/// Counts a use of Qt under way, from its making to its end, also when the use throws. Counted before the question, so
+/// that a thread that begins to leave after it waits for the use.
 class UseOfQt {
 public:
-    UseOfQt();
+    UseOfQt() : isOnMainThread_(__builtin_thread_pointer() == detail::mainThreadUses.thread) {
+        if (!isOnMainThread_) {
+            mayUse_ = detail::beginUseElsewhere();
+            return;
+        }
+        std::atomic<int>& count = detail::mainThreadUses.count;
+        count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        detail::fenceOnMainThread();
+        mayUse_ = !detail::exitHasBegun.load(std::memory_order_relaxed);
+    }
     UseOfQt(const UseOfQt&) = delete;
     UseOfQt& operator=(const UseOfQt&) = delete;
-    ~UseOfQt();
+    ~UseOfQt() {
+        if (!isOnMainThread_) {
+            detail::endUseElsewhere();
+            return;
+        }
+        std::atomic<int>& count = detail::mainThreadUses.count;
+        count.store(count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        detail::fenceOnMainThread();
+        // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
+        if (detail::exitHasBegun.load(std::memory_order_relaxed)) {
+            detail::tellThatUsesHaveFallen();
+        }
+    }
 
     /// Unless exit() had begun when it was made.
     bool mayUse() const { return mayUse_; }
