@@ -9,15 +9,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<bool> hasStartedUp = false;
 std::atomic<Clock::rep> startUpEnds = Clock::time_point::max().time_since_epoch().count();
 
 }  // namespace
 
-bool isStartingUp() {
-    if (hasStartedUp.load(std::memory_order_relaxed)) {
-        return false;
-    }
+std::atomic<bool> detail::hasStartedUp = false;
+
+bool detail::isStillStartingUp() {
     if (Clock::now().time_since_epoch().count() < startUpEnds.load(std::memory_order_relaxed)) {
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -24,13 +25,22 @@ private:
     sigset_t previous_;
 };
 
+/// Has the start-up end that long from the first call of this.
+void endStartUpIn(std::chrono::milliseconds time);
+
+namespace detail {
+
+extern std::atomic<bool> hasStartedUp;
+bool isStillStartingUp();
+
+}  // namespace detail
+
 /// Whether our start-up is under way: it takes many allocations on the game's main thread, where a handler of the
 /// game's that calls exit() while the allocator holds its lock would wait on it for ever. Our turns hold the game's
 /// signals until then, and later ones, as light as the game's own, cost no more than a look at this.
-bool isStartingUp();
-
-/// Has the start-up end that long from the first call of this.
-void endStartUpIn(std::chrono::milliseconds time);
+inline bool isStartingUp() {
+    return !detail::hasStartedUp.load(std::memory_order_relaxed) && detail::isStillStartingUp();
+}
 
 /// A thread of ours, which leaves the game's signals to the game's own threads.
 template <typename Work>
