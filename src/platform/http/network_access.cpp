@@ -452,6 +452,20 @@ void NetworkAccess::answer(const std::string& key, const QList<QHostAddress>& ad
     }
 }
 
+void NetworkAccess::answerInTurn(const std::shared_ptr<Handoff>& handoff, const std::string& key,
+                                 const std::vector<sockaddr_storage>& addresses) {
+    handBack(handoff, [&](NetworkAccess& access) {
+        QMetaObject::invokeMethod(&access, [&access, key, addresses] {
+            runTurn([&] {
+                const QList<QHostAddress> found = addressesOf(addresses);
+                // A name that is not found, or a host that none reached, may be soon, once the player's network is
+                // back.
+                access.answer(key, found, found.isEmpty() ? kMissingKept : kAnswerKept);
+            });
+        });
+    });
+}
+
 void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<QHostAddress>&)> found) {
     std::string name = QUrl::toAce(host).toStdString();
     std::string key = "look up " + name;
@@ -463,15 +477,7 @@ void NetworkAccess::lookUp(const QString& host, std::function<void(const QList<Q
     // a turn, which the game's exit() waits for.
     startThread([handoff = handoff_, key = std::move(key), name = std::move(name)] {
         const std::vector<sockaddr_storage> addresses = resolve(name);
-        handBack(handoff, [&](NetworkAccess& access) {
-            QMetaObject::invokeMethod(&access, [&access, key, addresses] {
-                runTurn([&] {
-                    const QList<QHostAddress> found = addressesOf(addresses);
-                    // A name that is not found may be soon, once the player's network is back.
-                    access.answer(key, found, found.isEmpty() ? kMissingKept : kAnswerKept);
-                });
-            });
-        });
+        answerInTurn(handoff, key, addresses);
     }).detach();
 }
 
@@ -515,15 +521,7 @@ void NetworkAccess::reach(const QList<QHostAddress>& addresses, int port,
                 }
             }
         }
-        handBack(handoff, [&](NetworkAccess& access) {
-            QMetaObject::invokeMethod(&access, [&access, key, ordered] {
-                runTurn([&] {
-                    const QList<QHostAddress> found = addressesOf(ordered);
-                    // A host that none reached may be back soon.
-                    access.answer(key, found, found.isEmpty() ? kMissingKept : kAnswerKept);
-                });
-            });
-        });
+        answerInTurn(handoff, key, ordered);
     }).detach();
 }
 

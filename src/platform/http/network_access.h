@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/socket.h>
+
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -71,6 +73,9 @@ private:
     bool await(const std::string& key, std::function<void(const QList<QHostAddress>&)> found);
     /// Runs what waits for the key, and keeps the answer for that long.
     void answer(const std::string& key, const QList<QHostAddress>& addresses, std::chrono::milliseconds kept);
+    /// From a thread of ours: answers the key with the addresses in a turn, unless the handoff is closed.
+    static void answerInTurn(const std::shared_ptr<Handoff>& handoff, const std::string& key,
+                             const std::vector<sockaddr_storage>& addresses);
     /// Null until Qt has made it, and where it is not what it should be.
     QThread* connectionThread();
     /// Ends Qt's thread for good, or once exit() has begun holds it for good, unless that is the thread that leaves.
