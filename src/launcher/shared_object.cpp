@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ranges>
 #include <string_view>
 
 #include "libraries.h"
@@ -291,11 +290,11 @@ std::optional<std::uint32_t> levelsInNotes(const OpenFile& file, const std::vect
 /// The loader looks for the levels that a library needs in its segments of notes that are aligned as a property note
 /// must be, from the last one back to the first that holds a property note. It passes by a segment of properties.
 std::uint32_t neededLevelsIn(const OpenFile& file, const std::vector<ElfW(Phdr)>& segments) {
-    for (const ElfW(Phdr) & notes : segments | std::views::reverse) {
-        if (notes.p_type != PT_NOTE || notes.p_align != kPropertyAlignment) {
+    for (auto notes = segments.rbegin(); notes != segments.rend(); ++notes) {
+        if (notes->p_type != PT_NOTE || notes->p_align != kPropertyAlignment) {
             continue;
         }
-        if (const std::optional<std::uint32_t> levels = levelsInNotes(file, segments, notes)) {
+        if (const std::optional<std::uint32_t> levels = levelsInNotes(file, segments, *notes)) {
             return *levels;
         }
     }
