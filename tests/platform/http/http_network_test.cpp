@@ -19,6 +19,7 @@
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 #include "platform/http/network_overrides.h"
+#include "support/own_network.h"
 #include "support/process.h"
 #include "support/stage.h"
 #include "support/temporary_home.h"
@@ -31,9 +32,6 @@ using Kind = HttpError::Kind;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-/// Set in the copy of the test that runs on a network of its own.
-constexpr const char* kOnOwnNetwork = "NV_TEST_ON_OWN_NETWORK";
 
 constexpr const char* kWeb = "10.77.0.1";
 constexpr const char* kProxied = "10.77.0.2";
@@ -133,31 +131,6 @@ public:
 private:
     int socket_;
     in_addr address_{};
-};
-
-/// A name server that takes every question and answers none, and counts them.
-class SilentNameServer {
-public:
-    SilentNameServer() : socket_(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
-        const sockaddr_storage address = socketAddress(kNameServer, 53);
-        EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)), 0);
-    }
-    ~SilentNameServer() { close(socket_); }
-    SilentNameServer(const SilentNameServer&) = delete;
-    SilentNameServer& operator=(const SilentNameServer&) = delete;
-
-    /// Those that have come since the last call.
-    int questions() const {
-        int count = 0;
-        char datagram[1024];
-        while (recv(socket_, datagram, sizeof datagram, 0) >= 0) {
-            ++count;
-        }
-        return count;
-    }
-
-private:
-    int socket_;
 };
 
 /// A web proxy, as a company's or a school's, that knows a name that no name server does. It tunnels CONNECT to its
@@ -297,33 +270,17 @@ std::vector<std::string> resolved(const std::string& name) {
 }
 
 /// The system's name table, name server and proxy settings as the player's machine has them, on a network of the
-/// test's own, where its servers have addresses of their own. Only root can make one, or root of a user namespace, so
-/// another user runs the test again as that.
+/// test's own, where its servers have addresses of their own, in a copy of the test with a mount namespace of its own
+/// too.
 class HttpClientOnItsOwnNetworkTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv(kOnOwnNetwork)) {
+        if (test::isOnOwnNetwork()) {
             makeNetwork();
             return;
         }
-        std::vector<std::string> own = {"unshare", "--net", "--mount"};
-        if (geteuid() != 0) {
-            own.insert(own.begin() + 1, "--map-root-user");
-        }
-        std::vector<std::string> probe = own;
-        probe.emplace_back("true");
-        if (test::Process(probe).wait() != 0) {
-            GTEST_SKIP() << "the test needs root or a user namespace of its own for a network of its own";
-        }
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        own.push_back(std::filesystem::read_symlink("/proc/self/exe"));
-        own.push_back(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name());
-        test::Process inside(own, {.environment = {{kOnOwnNetwork, "1"}}});
-        EXPECT_EQ(inside.wait(), 0) << inside.output() << inside.log();
-        if (inside.output().find("[  SKIPPED ]") != std::string::npos) {
-            GTEST_SKIP() << "not even as root of a user namespace can the test have a network of its own";
-        }
-        hasRunInside_ = true;
+        test::runOnOwnNetworkElsewhere({"--mount"});
+        hasRunInside_ = !IsSkipped();
     }
 
     bool hasRunElsewhere() const { return hasRunInside_; }
@@ -580,19 +537,20 @@ TEST_F(HttpClientOnItsOwnNetworkTest, AsksTheNameServerOnceForRequestsToOneName)
     if (hasRunElsewhere()) {
         return;
     }
-    const SilentNameServer nameServer;
+    // A name server that takes every question and answers none.
+    const test::Listening nameServer(SOCK_DGRAM, kNameServer, 53);
     resolved("another.silent.test");
-    const int forOneLookUp = nameServer.questions();
+    const int forOneLookUp = nameServer.arrivals();
     ASSERT_GT(forOneLookUp, 0);
 
     const HttpRequest request{.url = "http://silent.test/"};
     for (const auto& result : fetchAll({request, request, request, request})) {
         EXPECT_THAT(result.error, testing::Optional(testing::Field(&HttpError::kind, Kind::Network)));
     }
-    EXPECT_EQ(nameServer.questions(), forOneLookUp);
+    EXPECT_EQ(nameServer.arrivals(), forOneLookUp);
     // Nor at once again, for a request that follows.
     EXPECT_FALSE(fetch(request).isSuccess());
-    EXPECT_EQ(nameServer.questions(), 0);
+    EXPECT_EQ(nameServer.arrivals(), 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "platform/core/text.h"
 #include "platform/http/network_overrides.h"
+#include "support/own_network.h"
 #include "support/process.h"
 #include "support/stage.h"
 #include "support/test_site.h"
@@ -179,40 +180,6 @@ protected:
     bool isOwn_ = false;
 };
 
-/// A socket of the given type at an address and port, which counts what reaches it.
-class Listening {
-public:
-    Listening(int type, const std::string& host, int port) : socket_(socket(AF_INET, type | SOCK_NONBLOCK, 0)) {
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
-        inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-        EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << host;
-        if (type == SOCK_STREAM) {
-            listen(socket_, 1);
-        }
-    }
-    ~Listening() { close(socket_); }
-    Listening(const Listening&) = delete;
-    Listening& operator=(const Listening&) = delete;
-
-    /// The datagrams or connections that have come.
-    int arrivals() const {
-        int count = 0;
-        char datagram[2048];
-        for (int taken = 0; taken >= 0; ++count) {
-            taken = static_cast<int>(recv(socket_, datagram, sizeof datagram, 0));
-            if (taken < 0 && errno == EINVAL) {
-                const int connection = accept(socket_, nullptr, nullptr);
-                taken = connection;
-                close(connection);
-            }
-        }
-        return count - 1;
-    }
-
-private:
-    int socket_;
-};
-
 /// Every datagram that leaves a process on the test's network, whatever its address, multicast included: its
 /// destination, as "address:port".
 class SentDatagrams {
@@ -260,17 +227,11 @@ protected:
         if (isOwn_) {
             return;
         }
-        if (geteuid() == 0 || test::Process({"unshare", "--map-root-user", "--net", "true"}).wait() != 0) {
-            GTEST_SKIP() << "the test needs root or a user namespace of its own for a network of its own";
-        }
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        test::Process inside({"unshare", "--map-root-user", "--net", std::filesystem::read_symlink("/proc/self/exe"),
-                              std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
-        EXPECT_EQ(inside.wait(), 0) << inside.output() << inside.log();
-        if (inside.output().find("[  SKIPPED ]") != std::string::npos) {
+        if (test::isOnOwnNetwork()) {
             GTEST_SKIP() << "not even as root of a user namespace can the test have a network of its own";
         }
-        hasRunInside_ = true;
+        test::runOnOwnNetworkElsewhere();
+        hasRunInside_ = !IsSkipped();
     }
 
     bool hasRunInside_ = false;
@@ -460,14 +421,14 @@ TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughT
     }
     constexpr int kPort = 3478;
     const SentDatagrams datagrams;
-    std::vector<std::unique_ptr<Listening>> servers;
+    std::vector<std::unique_ptr<test::Listening>> servers;
     const std::vector<std::string> hosts{"10.1.2.3", "127.0.0.2", "192.168.7.7"};
     for (const std::string& host : hosts) {
         if (!host.starts_with("127.")) {
             addAddress(host);
         }
         for (const int type : {SOCK_DGRAM, SOCK_STREAM}) {
-            servers.push_back(std::make_unique<Listening>(type, host, kPort));
+            servers.push_back(std::make_unique<test::Listening>(type, host, kPort));
         }
     }
     // The machine's name servers are on the test's network too, so that a question for any other name reaches them.

@@ -1,0 +1,76 @@
+#include "support/own_network.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/process.h"
+
+namespace nv::test {
+namespace {
+
+/// Set in the copy of the test that runs on a network of its own.
+constexpr const char* kOnOwnNetwork = "NV_TEST_ON_OWN_NETWORK";
+
+}  // namespace
+
+bool isOnOwnNetwork() {
+    return std::getenv(kOnOwnNetwork) != nullptr;
+}
+
+void runOnOwnNetworkElsewhere(const std::vector<std::string>& more) {
+    std::vector<std::string> own = {"unshare", "--net"};
+    if (geteuid() != 0) {
+        own.emplace_back("--map-root-user");
+    }
+    own.insert(own.end(), more.begin(), more.end());
+    std::vector<std::string> probe = own;
+    probe.emplace_back("true");
+    if (Process(probe).wait() != 0) {
+        GTEST_SKIP() << "the test needs root or a user namespace of its own for a network of its own";
+    }
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    own.push_back(std::filesystem::read_symlink("/proc/self/exe"));
+    own.push_back(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name());
+    Process inside(own, {.environment = {{kOnOwnNetwork, "1"}}});
+    EXPECT_EQ(inside.wait(), 0) << inside.output() << inside.log();
+    if (inside.output().find("[  SKIPPED ]") != std::string::npos) {
+        GTEST_SKIP() << "not even as root of a user namespace can the test have a network of its own";
+    }
+}
+
+Listening::Listening(int type, const std::string& host, int port)
+    : socket_(socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {}, .sin_zero = {}};
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << host;
+    if (type == SOCK_STREAM) {
+        listen(socket_, 1);
+    }
+}
+
+Listening::~Listening() {
+    close(socket_);
+}
+
+int Listening::arrivals() const {
+    int count = 0;
+    char datagram[2048];
+    for (int taken = 0; taken >= 0; ++count) {
+        taken = static_cast<int>(recv(socket_, datagram, sizeof datagram, 0));
+        if (taken < 0 && errno == EINVAL) {
+            const int connection = accept(socket_, nullptr, nullptr);
+            taken = connection;
+            close(connection);
+        }
+    }
+    return count - 1;
+}
+
+}  // namespace nv::test
