@@ -13,6 +13,7 @@
 #include "platform/http/local_network.h"
 #include "platform/http/network_access.h"
 #include "platform/http/network_overrides.h"
+#include "platform/http/url.h"
 
 namespace nv::platform {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 using Kind = HttpError::Kind;
 
 constexpr int kMaxRedirects = 10;
-constexpr int kHttpPort = 80;
-constexpr int kHttpsPort = 443;
 constexpr std::chrono::seconds kPatience{5};
 
 enum RedirectStatus { MovedPermanently = 301, Found = 302, SeeOther = 303, Temporary = 307, Permanent = 308 };
@@ -30,13 +29,9 @@ bool isRedirect(int status) {
     return (status >= MovedPermanently && status <= SeeOther) || status == Temporary || status == Permanent;
 }
 
-int defaultPortOf(const QUrl& url) {
-    return url.scheme() == "https" ? kHttpsPort : kHttpPort;
-}
-
-/// The port, its scheme's default where the address names none.
+/// The port, its scheme's usual one where the address names none.
 int portOf(const QUrl& url) {
-    return url.port(defaultPortOf(url));
+    return url.port(usualPortOf(url.scheme().toStdString()));
 }
 
 /// Scheme, host and port.
@@ -52,8 +47,8 @@ QByteArray hostFieldOf(const QUrl& url) {
     QString field = address.isNull()                                      ? QString::fromLatin1(QUrl::toAce(host))
                     : address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + host + "]"
                                                                           : host;
-    if (portOf(url) != defaultPortOf(url)) {
-        field += ":" + QString::number(portOf(url));
+    if (const int port = portOf(url); port != usualPortOf(url.scheme().toStdString())) {
+        field += ":" + QString::number(port);
     }
     return field.toLatin1();
 }

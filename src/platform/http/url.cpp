@@ -21,6 +21,10 @@ std::string escapeAllBut(std::string_view text, const QByteArray& kept) {
 
 }  // namespace
 
+int usualPortOf(std::string_view scheme) {
+    return scheme == "https" ? kHttpsPort : scheme == "http" ? kHttpPort : -1;
+}
+
 std::optional<Url> Url::parse(std::string_view text) {
     const QUrl parsed(QString::fromUtf8(text.data(), std::ssize(text)));
     if (!parsed.isValid() || parsed.isRelative() || parsed.host().isEmpty()) {
@@ -30,7 +34,7 @@ std::optional<Url> Url::parse(std::string_view text) {
             .host = parsed.host(QUrl::FullyEncoded).toStdString(),
             .path = parsed.path(QUrl::FullyEncoded).toStdString(),
             .query = parsed.query(QUrl::FullyEncoded).toStdString()};
-    const int usualPort = url.scheme == "https" ? kHttpsPort : url.scheme == "http" ? kHttpPort : -1;
+    const int usualPort = usualPortOf(url.scheme);
     if (parsed.port(usualPort) != usualPort) {
         url.port = parsed.port();
     }

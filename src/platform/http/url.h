@@ -31,6 +31,9 @@ struct Url {
     bool isLoopback() const;
 };
 
+/// 443 for https, 80 for http, and -1 for any other scheme.
+int usualPortOf(std::string_view scheme);
+
 /// Escapes what may not stand in an address (spaces, quotes, braces, non-ASCII text, a stray "%") and leaves the
 /// delimiters and the escapes that are already there.
 std::string escapeUrl(std::string_view text);
