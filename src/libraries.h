@@ -59,8 +59,18 @@ inline constexpr struct {
                          {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH", "NV_LAUNCHED_LD_LIBRARY_PATH"}};
 inline constexpr char kSetValueMark = '=';
 
-/// What the loader exports for the platform layer: it registers the function that exit() and the return from main()
-/// run first, before any exit handler, so that our threads and our uses of Qt stop before anything of Qt's goes.
-inline constexpr const char* kBeforeLeavingSymbol = "nv_run_before_leaving";
+/// What the platform layer tells the loader, which takes exit(), the return from main() and the game's signal handlers.
+struct LeavingHooks {
+    /// Runs first, before any exit handler, so that our threads and our uses of Qt stop before anything of Qt's goes.
+    void (*beforeLeaving)();
+    /// Whether the calling thread, in a signal handler, has interrupted a use of Qt of ours on the main thread.
+    /// Async-signal-safe.
+    bool (*isInterruptingUse)();
+    /// Has that use end with exit(status), once it is done. Async-signal-safe.
+    void (*leaveAfterUse)(int status);
+};
+
+/// What the loader exports for the platform layer: it registers the hooks.
+inline constexpr const char* kLeavingHooksSymbol = "nv_register_leaving";
 
 }  // namespace nv

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <ranges>
 #include <string>
@@ -12,7 +11,6 @@
 #include "platform/application/application.h"
 #include "platform/application/game_window.h"
 #include "platform/application/preload.h"
-#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
@@ -20,8 +18,6 @@
 
 namespace nv::platform {
 namespace {
-
-constexpr std::chrono::seconds kStartUpAfterActivation{1};
 
 Attachment* instance = nullptr;
 
@@ -78,6 +74,7 @@ void Attachment::create() {
     if (!runsOnOurQt()) {
         return;
     }
+    beginWorkHere();
     instance = new Attachment;
     qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
 }
@@ -166,14 +163,10 @@ void Attachment::setActive(bool active) {
     if (std::exchange(active_, active) || !active) {
         return;
     }
-    // Through Qt's queue, so that the game paints first and a manual clock need not be running yet. What that starts,
-    // the first screen's text and pictures and the first replies, comes within a second.
+    // Through Qt's queue, so that the game paints first and a manual clock need not be running yet.
     QMetaObject::invokeMethod(
         this,
-        [] {
-            runTurn([] { kApplicationDidBecomeActive.post(); });
-            endStartUpIn(kStartUpAfterActivation);
-        },
+        [] { runTurn([] { kApplicationDidBecomeActive.post(); }); },
         Qt::QueuedConnection);
 }
 

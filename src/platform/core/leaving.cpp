@@ -39,15 +39,22 @@ constexpr std::size_t kMostStops = 16;
 /// Uses of Qt under way on threads other than the main one, and on this thread.
 std::atomic<int> usesElsewhere = 0;
 thread_local int usesOnThisThread = 0;
-/// A forked child has none of our threads, nor Qt's, and nothing of ours to stop in it.
-const pid_t processOfLoad = getpid();
+/// Where our work began; 0 before it has. A forked child that has not begun it anew has none of our threads, nor
+/// Qt's, and nothing of ours to stop.
+std::atomic<pid_t> processOfWork = 0;
 
 bool isOnMainThread() {
     return __builtin_thread_pointer() == detail::mainThreadUses.thread;
 }
 
-bool isForkedChild() {
-    return getpid() != processOfLoad;
+bool isWorkElsewhere() {
+    return processOfWork.load() != getpid();
+}
+
+/// What a program that links the platform layer itself makes first.
+void noteWork() {
+    pid_t none = 0;
+    processOfWork.compare_exchange_strong(none, getpid());
 }
 
 /// As the library is loaded, on the main thread.
@@ -84,7 +91,7 @@ Leaving& leaving() {
 std::array<std::atomic<void (*)()>, kMostStops> stops{};
 
 void runStops() {
-    if (isForkedChild()) {
+    if (isWorkElsewhere()) {
         return;
     }
     // Our stops allocate, and a signal that lands in the allocator meanwhile must not have the game's handler call
@@ -101,11 +108,9 @@ void runStops() {
 
 void beginExit() {
     // A forked child has only the thread that forked, and our stops would wait for threads of the parent's.
-    if (isForkedChild() || detail::exitHasBegun.exchange(true)) {
+    if (isWorkElsewhere() || detail::exitHasBegun.exchange(true)) {
         return;
     }
-    // A handler of the game's that would call exit() again meanwhile waits until our threads have stopped.
-    const GameSignalsBlocked held;
     fenceEveryThread();
     // The uses under way on this thread are those that have called exit(): they never end.
     const bool isMain = isOnMainThread();
@@ -121,21 +126,37 @@ void beginExit() {
     runStops();
 }
 
-/// The loader of a launched game takes exit() and the return from main(), and runs this before any exit handler, from
-/// the moment that the platform layer is loaded.
+/// Called in a signal handler of the game's: the main thread's count changes only on that thread.
+bool isInterruptingUse() {
+    return isOnMainThread() && detail::mainThreadUses.count.load(std::memory_order_relaxed) > 0 && !isWorkElsewhere();
+}
+
+void leaveAfterUse(int status) {
+    detail::mainThreadUses.owedStatus = status;
+    detail::mainThreadUses.isExitOwed.store(true, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+constexpr LeavingHooks kHooks{.beforeLeaving = beginExit,
+                              .isInterruptingUse = isInterruptingUse,
+                              .leaveAfterUse = leaveAfterUse};
+
+/// The loader of a launched game takes exit(), the return from main() and the game's signal handlers, from the moment
+/// that the platform layer is loaded, and runs our stop before any exit handler.
 const bool isBeforeAnyHandler = [] {
-    using Register = void (*)(void (*)());
-    const auto registerBeforeLeaving = reinterpret_cast<Register>(dlsym(RTLD_DEFAULT, kBeforeLeavingSymbol));
-    if (registerBeforeLeaving) {
-        registerBeforeLeaving(beginExit);
+    using Register = void (*)(const LeavingHooks*);
+    const auto registerLeaving = reinterpret_cast<Register>(dlsym(RTLD_DEFAULT, kLeavingHooksSymbol));
+    if (registerLeaving) {
+        registerLeaving(&kHooks);
     }
-    return registerBeforeLeaving != nullptr;
+    return registerLeaving != nullptr;
 }();
 
 /// exit() runs what is registered with it the newest first, and that is how it destroys what Qt keeps. Without the
 /// loader, as in a program that links the platform layer itself, our stop is registered after each thing that Qt is
 /// known to make for us.
 void beginExitBeforeWhatIsMade() {
+    noteWork();
     static std::once_flag postRoutineIsAdded;
     std::call_once(postRoutineIsAdded, [] { qAddPostRoutine(runStops); });
     if (!isBeforeAnyHandler) {
@@ -158,9 +179,9 @@ void stopWhenLeaving(void (*stop)()) {
 
 void prepareForLeaving(const std::function<void()>& make) {
     if (make) {
-        // What Qt makes once, such as the TLS library and its certificates, takes many allocations, and a handler of
-        // the game's that calls exit() on a thread that it has interrupted in the allocator would wait on it for ever.
-        const GameSignalsBlocked held;
+        // What Qt makes once, such as the TLS library and its certificates, takes many allocations: as a use of ours, a
+        // handler of the game's that calls exit() after it has interrupted it waits until it is done.
+        const UseOfQt counted;
         make();
     }
     beginExitBeforeWhatIsMade();
@@ -168,6 +189,11 @@ void prepareForLeaving(const std::function<void()>& make) {
 
 bool hasExitBegun() {
     return detail::exitHasBegun.load();
+}
+
+void beginWorkHere() {
+    detail::mainThreadUses.thread = __builtin_thread_pointer();
+    processOfWork = getpid();
 }
 
 namespace detail {
@@ -184,6 +210,10 @@ void endUseElsewhere() {
     if (exitHasBegun.load()) {
         tellThatUsesHaveFallen();
     }
+}
+
+void leaveAsOwed() {
+    std::exit(mainThreadUses.owedStatus);
 }
 
 void tellThatUsesHaveFallen() {

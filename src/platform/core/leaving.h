@@ -24,6 +24,11 @@ void prepareForLeaving(const std::function<void()>& make = {});
 /// Whether exit() has begun, on any thread. From then on nothing of ours uses Qt.
 bool hasExitBegun();
 
+/// Says that our work begins in this process, on the calling thread, which is the game's main thread: only here does
+/// it stop as the process leaves. A child that the game forks has none of its threads, and nothing of ours to stop,
+/// unless it begins the work anew, as a game does that forks before it makes its application and plays in the child.
+void beginWorkHere();
+
 namespace detail {
 
 /// The main thread's uses of Qt come by the thousand in a second, one for each event that we look at, and are counted
@@ -36,6 +41,10 @@ struct MainThreadUses {
     const void* thread = nullptr;
     std::atomic<int> count = 0;
     bool isFencedByExit = false;
+    /// A handler of the game's that has interrupted a use called exit(), which waits for the use to end: the use may
+    /// hold a lock, such as the allocator's, that exit() would wait on for ever. Set by that handler, on this thread.
+    std::atomic<bool> isExitOwed = false;
+    int owedStatus = 0;
 };
 extern MainThreadUses mainThreadUses;
 extern std::atomic<bool> exitHasBegun;
@@ -51,6 +60,7 @@ inline void fenceOnMainThread() {
 bool beginUseElsewhere();
 void endUseElsewhere();
 void tellThatUsesHaveFallen();
+[[noreturn]] void leaveAsOwed();
 
 }  // namespace detail
 
@@ -76,11 +86,14 @@ public:
             return;
         }
         std::atomic<int>& count = detail::mainThreadUses.count;
-        count.store(count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        const int left = count.load(std::memory_order_relaxed) - 1;
+        count.store(left, std::memory_order_relaxed);
         detail::fenceOnMainThread();
         // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
         if (detail::exitHasBegun.load(std::memory_order_relaxed)) {
             detail::tellThatUsesHaveFallen();
+        } else if (left == 0 && detail::mainThreadUses.isExitOwed.load(std::memory_order_relaxed)) {
+            detail::leaveAsOwed();
         }
     }
 

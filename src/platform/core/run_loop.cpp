@@ -9,10 +9,8 @@
 #include <exception>
 #include <limits>
 #include <map>
-#include <optional>
 #include <vector>
 
-#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/shared_instance.h"
@@ -141,10 +139,6 @@ private:
 
     /// A thread that calls exit() waits for the turn under way, and no turn begins after it.
     void runAsNewTurn(const Task& task) noexcept {
-        std::optional<GameSignalsBlocked> held;
-        if (isStartingUp()) {
-            held.emplace();
-        }
         unlessExiting([&] {
             KeptObjects kept;
             KeptObjects* outer = std::exchange(turn_, &kept);
