@@ -24,7 +24,7 @@ std::vector<std::string> exportsOf(const char* library) {
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
     // The loader takes the C library's exit(), its start of main() and its ways of setting a signal handler over, so
-    // that our work stops before anything that exit() destroys, and offers the platform layer one name of ours for that.
+    // that our work stops before anything that exit() destroys, and offers the platform layer one name for that.
     EXPECT_THAT(exportsOf(kLoaderLibrary),
                 testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal",
                                               "sysv_signal", "__sysv_signal", "sigset", kLeavingHooksSymbol));

@@ -14,18 +14,25 @@
 // status 6 if that thread has gone by then: a thread that ends while exit() runs would race it with its thread-local
 // destructors.
 //
-// Its handler of SIGTERM calls exit(), as many programs' do. In the way signal, the process is sent SIGTERM, as from
-// outside, that many microseconds after its window is first active. In the ways signal-on-connections, signal-on-pool
+// Its handler of SIGTERM says on standard error whether it runs on the main thread, and calls exit(), as many
+// programs' do. In the way signal, the process is sent SIGTERM, as from outside, that many microseconds after its
+// window is first active; in the way signal-twice, a second SIGTERM follows the first after 0 to 20 ms, as the
+// microseconds' count of 5 ms steps gives. In the ways signal-on-connections, signal-on-pool
 // and signal-on-bus, once its window is active, the signal lands on a thread that it has not started itself: the first
 // whose name is Qt's for a network manager's thread, for a pooled thread or for the D-Bus thread, as the kernel may
 // choose it, unless that thread blocks the signal. In the way fork, once its window is active, it forks a child whose
 // exec fails and which calls exit(); the child's own exit handler, the newest, ends it before Qt's, which would wait
-// for threads of the parent. The game then returns. A game that has not ended after a while says so and ends with
-// status 2.
+// for threads of the parent. The game then returns. In the way masks, an application event filter blocks SIGUSR1, and
+// starts a thread, in the first event of a window that is not its own; 1.5 s after its window is first
+// active the game ends with status 7 unless that mask, and the thread's, are as it set them.
+//
+// A way named forked-WAY is WAY, played by a child that the game forks before it makes its application, without exec;
+// the game waits for it and ends as it ends. A game that has not ended after a while says so and ends with status 2.
 
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -33,6 +40,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +49,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -61,6 +71,15 @@ constexpr std::chrono::milliseconds kConnecting(100);
 constexpr int kConnectionsOutlastTheApplication = 4;
 constexpr int kNeverConnected = 5;
 constexpr int kConnectionsEndedDuringExit = 6;
+constexpr int kMaskUndone = 7;
+/// For a child that a signal has ended.
+constexpr int kSignalled = 128;
+
+constexpr std::string_view kForked = "forked-";
+/// After its window is first active, when what is loaded into the game has made its windows.
+constexpr std::chrono::milliseconds kMasksAreChecked(1500);
+constexpr std::chrono::milliseconds kStepBetweenSignals(5);
+constexpr int kStepsBetweenSignals = 21;
 
 void expectConnectingWhileExiting() {
     if (!isConnecting()) {
@@ -134,6 +153,118 @@ void signalThread(const std::string& name) {
     std::_Exit(3);
 }
 
+/// The steady clock's nanoseconds, as a signal handler may write them.
+std::string_view nanosecondsNow(std::span<char> digits) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    auto left =
+        static_cast<unsigned long long>(now.tv_sec) * 1'000'000'000ULL + static_cast<unsigned long long>(now.tv_nsec);
+    std::size_t first = digits.size();
+    do {
+        digits[--first] = static_cast<char>('0' + left % 10);
+        left /= 10;
+    } while (left > 0 && first > 0);
+    return {digits.data() + first, digits.size() - first};
+}
+
+/// Says where and when it runs, as "the handler runs on the main thread at NANOSECONDS".
+void onTerminate(int /*signal*/) {
+    std::array<char, 24> digits{};
+    const std::string_view now = nanosecondsNow(digits);
+    const std::string_view where =
+        gettid() == getpid() ? "the handler runs on the main thread at " : "the handler runs on another thread at ";
+    for (const std::string_view part : {where, now, std::string_view("\n")}) {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, part.data(), part.size());
+    }
+    std::exit(EXIT_SUCCESS);
+}
+
+void saySent() {
+    std::array<char, 24> digits{};
+    std::fprintf(stderr, "SIGTERM sent at %s\n", std::string(nanosecondsNow(digits)).c_str());
+}
+
+bool blocks(const sigset_t& mask, int signal) {
+    return sigismember(&mask, signal) == 1;
+}
+
+/// What the game's filter set, and what its thread was born with.
+struct Masks {
+    std::atomic<bool> isSet = false;
+    std::atomic<bool> isThreadBorn = false;
+    sigset_t thread{};
+};
+Masks masks;
+
+/// Blocks SIGUSR1, and starts a thread, in the first event of a window that is not the game's own.
+class MaskingFilter : public QObject {
+public:
+    explicit MaskingFilter(const QWindow& game) : game_(game) {}
+
+    bool eventFilter(QObject* receiver, QEvent* /*event*/) override {
+        if (!receiver->isWindowType() || receiver == &game_ || masks.isSet.exchange(true)) {
+            return false;
+        }
+        sigset_t user;
+        sigemptyset(&user);
+        sigaddset(&user, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &user, nullptr);
+        std::thread([] {
+            pthread_sigmask(SIG_BLOCK, nullptr, &masks.thread);
+            masks.isThreadBorn = true;
+        }).detach();
+        return false;
+    }
+
+private:
+    const QWindow& game_;
+};
+
+/// Whether the masks are still as the filter set them.
+bool areMasksKept() {
+    sigset_t main;
+    pthread_sigmask(SIG_BLOCK, nullptr, &main);
+    if (!masks.isSet) {
+        std::fputs("the filter has seen no window but the game's\n", stderr);
+        return true;
+    }
+    bool kept = true;
+    if (!blocks(main, SIGUSR1)) {
+        std::fputs("the main thread no longer blocks SIGUSR1\n", stderr);
+        kept = false;
+    }
+    for (const int signal : {SIGTERM, SIGALRM}) {
+        if (blocks(main, signal)) {
+            std::fprintf(stderr, "the main thread blocks signal %d\n", signal);
+            kept = false;
+        }
+        if (masks.isThreadBorn && blocks(masks.thread, signal)) {
+            std::fprintf(stderr, "the filter's thread blocks signal %d\n", signal);
+            kept = false;
+        }
+    }
+    return kept;
+}
+
+/// The game's own status, which the parent hands on.
+int playedByChild() {
+    const pid_t child = fork();
+    if (child <= 0) {
+        return child;
+    }
+    const Clock::time_point deadline = Clock::now() + kMostLife;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            std::fputs("the child that plays has not ended\n", stderr);
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : kSignalled + WTERMSIG(status));
+}
+
 /// A child whose exec fails calls exit(), as a program that forks for another one does; says whether it reached the
 /// child's own exit handler. That handler ends the child before Qt's, which wait for threads that only the parent has.
 bool forkedChildEnds() {
@@ -164,9 +295,14 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         return EXIT_FAILURE;
     }
-    const std::string_view way = argv[1];
-    const Clock::time_point deadline = start + std::chrono::microseconds(std::strtoul(argv[2], nullptr, 10));
-    signal(SIGTERM, [](int /*signal*/) { std::exit(EXIT_SUCCESS); });
+    std::string_view way = argv[1];
+    const auto microseconds = std::chrono::microseconds(std::strtoul(argv[2], nullptr, 10));
+    const Clock::time_point deadline = start + microseconds;
+    if (way.starts_with(kForked)) {
+        way.remove_prefix(kForked.size());
+        playedByChild();
+    }
+    signal(SIGTERM, onTerminate);
     startQuietThread([start] {
         std::this_thread::sleep_until(start + kMostLife);
         std::fputs("the game has not ended\n", stderr);
@@ -174,20 +310,37 @@ int main(int argc, char** argv) {
     });
     // Never destroyed in the ways that do not end it, as a game that makes it with new.
     auto* application = new QGuiApplication(argc, argv);
-    if (way == "signal") {
+    if (way == "signal" || way == "signal-twice") {
         // Counted from the window's first activation, when our start-up begins: a handler's exit() while Qt makes the
         // application object and shows its first window hangs in Qt's own code now and then, alone as with us.
-        QObject::connect(application, &QGuiApplication::focusWindowChanged, [start, deadline] {
+        const auto between = way == "signal"
+                                 ? std::optional<std::chrono::milliseconds>()
+                                 : kStepBetweenSignals * (microseconds / kStepBetweenSignals % kStepsBetweenSignals);
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, [microseconds, between] {
             static bool isStarted = false;
             if (!std::exchange(isStarted, true)) {
-                startQuietThread([moment = Clock::now() + (deadline - start)] {
+                startQuietThread([moment = Clock::now() + microseconds, between] {
                     std::this_thread::sleep_until(moment);
+                    saySent();
                     kill(getpid(), SIGTERM);
+                    if (between) {
+                        std::this_thread::sleep_for(*between);
+                        kill(getpid(), SIGTERM);
+                    }
                 });
             }
         });
     }
     auto* window = new QWindow;
+    if (way == "masks") {
+        application->installEventFilter(new MaskingFilter(*window));
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, [] {
+            static bool isStarted = false;
+            if (!std::exchange(isStarted, true)) {
+                QTimer::singleShot(kMasksAreChecked, [] { std::exit(areMasksKept() ? EXIT_SUCCESS : kMaskUndone); });
+            }
+        });
+    }
     window->resize(1334, 750);
     window->show();
     if (way == "exit-from-thread" || kThreadNames.contains(way)) {
@@ -252,7 +405,7 @@ int main(int argc, char** argv) {
         });
     }
     const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (!isOnceConnecting && way != "fork") {
+    if (!isOnceConnecting && way != "fork" && way != "masks") {
         QTimer::singleShot(std::max(remaining, std::chrono::milliseconds(0)), Qt::PreciseTimer, leave);
     }
     const int status = QGuiApplication::exec();

@@ -165,9 +165,7 @@ void Attachment::setActive(bool active) {
     }
     // Through Qt's queue, so that the game paints first and a manual clock need not be running yet.
     QMetaObject::invokeMethod(
-        this,
-        [] { runTurn([] { kApplicationDidBecomeActive.post(); }); },
-        Qt::QueuedConnection);
+        this, [] { runTurn([] { kApplicationDidBecomeActive.post(); }); }, Qt::QueuedConnection);
 }
 
 }  // namespace nv::platform

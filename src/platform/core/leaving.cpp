@@ -137,9 +137,8 @@ void leaveAfterUse(int status) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-constexpr LeavingHooks kHooks{.beforeLeaving = beginExit,
-                              .isInterruptingUse = isInterruptingUse,
-                              .leaveAfterUse = leaveAfterUse};
+constexpr LeavingHooks kHooks{
+    .beforeLeaving = beginExit, .isInterruptingUse = isInterruptingUse, .leaveAfterUse = leaveAfterUse};
 
 /// The loader of a launched game takes exit(), the return from main() and the game's signal handlers, from the moment
 /// that the platform layer is loaded, and runs our stop before any exit handler.

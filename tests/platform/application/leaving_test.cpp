@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,9 @@ constexpr int kRunsOnEachThread = 4;
 /// its request, the logo's and the tips' text and pictures.
 constexpr int kMicrosecondsBetweenRuns = 5000;
 constexpr std::size_t kGamesAtOnce = 16;
+/// From the game's start, while our requests wait and our turns go on.
+constexpr int kFirstMicrosecondsOfLongRuns = 1'000'000;
+constexpr int kMicrosecondsBetweenLongRuns = 1'000'000;
 
 /// A port on loopback whose connections the kernel takes and nobody answers, so that each request stays under way.
 class SilentPort {
@@ -138,6 +142,18 @@ Process::Setup playedIn(const TemporaryFolder& home) {
                             {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
 }
 
+/// Where the leaving game's handler of SIGTERM first ran, as it says: a second signal lands on another thread while
+/// the main thread handles the first, with or without us.
+std::string threadOfFirstHandler(const std::string& log) {
+    constexpr std::string_view kSaid = "the handler runs on ";
+    const std::size_t said = log.find(kSaid);
+    if (said == std::string::npos) {
+        return "none";
+    }
+    const std::size_t start = said + kSaid.size();
+    return log.substr(start, log.find(" at ", start) - start);
+}
+
 struct Services {
     const char* name;
     /// With the port's number, or empty for none.
@@ -152,8 +168,10 @@ class LeavingGame : public testing::TestWithParam<Services> {};
 
 // A plain Qt game, started as a player starts it, leaves in each way while our own work is under way: on its main
 // thread, from another thread while its main thread goes on, by returning from main(), or from its handler of a
-// signal, whichever thread the signal lands on. It must end as it would without us, in every run, with many games at
-// once on the machine.
+// signal, whichever thread the signal lands on, also as a child that it forks before it makes its application. It must
+// end as it would without us, in every run, with many games at once on the machine: its handler of a signal from
+// outside runs on its main thread, a second signal's exit() never races the first, and the masks of signals that it
+// sets in code that Qt runs inside our work stay as it set them.
 TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
     const SilentPort service;
     const TemporaryFolder home;
@@ -162,45 +180,60 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
         home.write("data/NVKeymappingHelper/leaving-game/deployment.json", deploymentNaming(address));
     }
     const Process::Setup setup = playedIn(home);
-    struct Run {
-        std::string way;
-        int microseconds;
-    };
     struct Way {
         const char* name;
         int runs;
         /// Whether it needs requests under way.
         bool isOnline = false;
+        /// Whether its handler of a signal from outside runs, as without us, on the main thread.
+        bool isHandledOnMainThread = false;
+        int firstMicroseconds = 0;
+        int microsecondsBetweenRuns = kMicrosecondsBetweenRuns;
     };
-    // A SIGTERM whose handler calls exit(), from outside while our start-up is at work, or landing on each thread that
-    // the game has not started itself; a forked child's exit().
+    struct Run {
+        const Way* way;
+        int microseconds;
+    };
+    // A SIGTERM whose handler calls exit(), from outside while our start-up is at work, once or twice, or landing on
+    // each thread that the game has not started itself; a forked child's exit(); a child that plays, leaving from
+    // another thread while our requests wait.
     const Way ways[] = {
         {"exit", kRunsOfEachWay},
         {"exit-from-thread", kRunsOfEachWay},
         {"quick-exit", kRunsOfEachWay},
         {"return", kRunsOfEachWay},
         {"return-undestroyed", kRunsOfEachWay},
-        {"signal", kRunsOfEachWay},
+        {"signal", kRunsOfEachWay, false, true},
+        {"signal-twice", kRunsOfEachWay, false, true},
         {"signal-on-connections", kRunsOnEachThread, true},
         {"signal-on-pool", kRunsOnEachThread, true},
         {"signal-on-bus", kRunsOnEachThread},
         {"fork", kRunsOnEachThread},
+        {"masks", kRunsOnEachThread},
+        {"forked-signal", kRunsOnEachThread, false, true},
+        {"forked-exit-from-thread", kRunsOfEachWay},
+        {"forked-exit-from-thread", kRunsOnEachThread, true, false, kFirstMicrosecondsOfLongRuns,
+         kMicrosecondsBetweenLongRuns},
     };
     std::vector<Run> runs;
     for (const Way& way : ways) {
         for (int run = 0; run < way.runs && (!way.isOnline || !address.empty()); ++run) {
-            runs.push_back({way.name, run * kMicrosecondsBetweenRuns});
+            runs.push_back({&way, way.firstMicroseconds + run * way.microsecondsBetweenRuns});
         }
     }
     for (std::size_t first = 0; first < runs.size(); first += kGamesAtOnce) {
         std::vector<std::pair<const Run*, std::unique_ptr<Process>>> games;
         for (std::size_t index = first; index < std::min(runs.size(), first + kGamesAtOnce); ++index) {
             const std::vector<std::string> command{platform::helperProgram("nv-keymap"), NV_LEAVING_GAME,
-                                                   runs[index].way, std::to_string(runs[index].microseconds)};
+                                                   runs[index].way->name, std::to_string(runs[index].microseconds)};
             games.emplace_back(&runs[index], std::make_unique<Process>(command, setup));
         }
         for (auto& [run, game] : games) {
-            EXPECT_EQ(game->wait(), 0) << run->way << " after " << run->microseconds << " µs\n" << game->log();
+            const std::string named = fmt::format("{} after {} µs\n{}", run->way->name, run->microseconds, game->log());
+            EXPECT_EQ(game->wait(), 0) << named;
+            if (run->way->isHandledOnMainThread) {
+                EXPECT_EQ(threadOfFirstHandler(game->log()), "the main thread") << named;
+            }
         }
     }
 }
