@@ -77,5 +77,18 @@ TEST(Isolation, AQtProgramWithoutAGuiRunsAsIfTheLibraryWereNotThere) {
     EXPECT_THAT(platform::listDirectory(home.path()), IsEmpty());
 }
 
+// The game's handlers run through ours, so that one that calls exit() over our work waits for its end; the game still
+// has them as it set them, with their flags and masks, each way that it sets them.
+TEST(Isolation, AGameHasItsSignalHandlersAsItSetThem) {
+    const TemporaryFolder home;
+    const Process::Setup setup{.environment = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}}};
+    Process alone({NV_SIGNAL_HANDLERS}, setup);
+    Process joined({platform::helperProgram("nv-keymap"), NV_SIGNAL_HANDLERS}, setup);
+
+    EXPECT_EQ(alone.wait(), 3) << alone.log();
+    EXPECT_EQ(joined.wait(), 3) << joined.log();
+    EXPECT_EQ(joined.output(), alone.output());
+}
+
 }  // namespace
 }  // namespace nv::test
