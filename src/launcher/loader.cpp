@@ -269,9 +269,16 @@ void runGameHandler(int number, siginfo_t* information, void* context) {
     handlerExits = frame.outer;
 }
 
-/// The game's handler as the kernel has it, in place of ours.
+/// The game's handler as the kernel has it, in place of ours, or the default that the kernel has put in its place once
+/// it has handled the signal, with the flags that the game gave.
 void describeAsGame(struct sigaction& action, const GameHandler* handler) {
-    if (action.sa_sigaction != &runGameHandler || !handler) {
+    if (!handler) {
+        return;
+    }
+    if (action.sa_handler == SIG_DFL && (action.sa_flags & SA_RESETHAND) != 0 && !handler->takesInformation) {
+        action.sa_flags &= ~SA_SIGINFO;
+    }
+    if (action.sa_sigaction != &runGameHandler) {
         return;
     }
     if (handler->takesInformation) {
@@ -298,13 +305,18 @@ sighandler_t setThroughOurs(SetHandler set, int number, sighandler_t handler) {
     }
     struct sigaction now {};
     const Sigaction change = real(realSigaction, "sigaction");
-    if (isFunction(handler) && change(number, nullptr, &now) == 0 && now.sa_handler == handler) {
-        if (const GameHandler* taken = handlerFor(reinterpret_cast<void*>(handler), false)) {
-            __atomic_store_n(&gameHandlers[number], taken, __ATOMIC_RELEASE);
-            now.sa_sigaction = &runGameHandler;
-            now.sa_flags |= SA_SIGINFO;
-            change(number, &now, nullptr);
-        }
+    // Holding a signal leaves its handler as it was.
+    if (change(number, nullptr, &now) != 0 || now.sa_sigaction == &runGameHandler) {
+        return previous;
+    }
+    const GameHandler* taken = isFunction(handler) && now.sa_handler == handler
+                                   ? handlerFor(reinterpret_cast<void*>(handler), false)
+                                   : nullptr;
+    __atomic_store_n(&gameHandlers[number], taken, __ATOMIC_RELEASE);
+    if (taken) {
+        now.sa_sigaction = &runGameHandler;
+        now.sa_flags |= SA_SIGINFO;
+        change(number, &now, nullptr);
     }
     return previous;
 }
@@ -392,6 +404,9 @@ extern "C" {
     const int result = set(number, taken ? &ours : action, previous);
     if (result != 0 && taken) {
         __atomic_store_n(&gameHandlers[number], before, __ATOMIC_RELEASE);
+    } else if (result == 0 && action && !taken) {
+        // The kernel no longer runs ours.
+        __atomic_store_n(&gameHandlers[number], nullptr, __ATOMIC_RELEASE);
     }
     if (result == 0 && previous) {
         describeAsGame(*previous, before);

@@ -69,8 +69,8 @@ void sayRaised(const char* step, int signal) {
 }  // namespace
 
 int main() {
-    // Only linked, so that the process has Qt's GUI.
-    std::printf("Qt %s\n", QT_VERSION_STR);
+    // A call into Qt's GUI, which keeps it linked.
+    std::printf("desktop settings aware: %d\n", static_cast<int>(QGuiApplication::desktopSettingsAware()));
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     struct sigaction action {};
