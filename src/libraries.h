@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 
 // The file names of our libraries, as the build gives them, and what a launcher leaves for them. The launcher, the
@@ -66,8 +68,9 @@ struct LeavingHooks {
     /// Whether the calling thread, in a signal handler, has interrupted a use of Qt of ours on the main thread.
     /// Async-signal-safe.
     bool (*isInterruptingUse)();
-    /// Has that use end with exit(status), once it is done. Async-signal-safe.
-    void (*leaveAfterUse)(int status);
+    /// Has that use end with exit(status), once it is done, with the mask of signals that the handler had. Async-
+    /// signal-safe.
+    void (*leaveAfterUse)(int status, const sigset_t& mask);
 };
 
 /// What the loader exports for the platform layer: it registers the hooks.

@@ -364,8 +364,11 @@ extern "C" {
     const Exit leave = real(realExit, "exit");
     HandlerExit* handler = liveHandlerExit();
     if (handler && handler->interrupted == Interrupted::OurUse) {
-        // The main thread goes on with our work, and leaves once it is done, or with the exit() under way.
-        leavingHooks()->leaveAfterUse(status);
+        // The main thread goes on with our work, and leaves once it is done, or with the exit() under way. The
+        // handler's mask goes with it, as a signal that it blocks would land in that exit() otherwise.
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        leavingHooks()->leaveAfterUse(status, mask);
         siglongjmp(handler->back, 1);
     }
     if (!isLeaver()) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <linux/membarrier.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -131,8 +132,9 @@ bool isInterruptingUse() {
     return isOnMainThread() && detail::mainThreadUses.count.load(std::memory_order_relaxed) > 0 && !isWorkElsewhere();
 }
 
-void leaveAfterUse(int status) {
+void leaveAfterUse(int status, const sigset_t& mask) {
     detail::mainThreadUses.owedStatus = status;
+    detail::mainThreadUses.owedMask = mask;
     detail::mainThreadUses.isExitOwed.store(true, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
@@ -212,6 +214,7 @@ void endUseElsewhere() {
 }
 
 void leaveAsOwed() {
+    pthread_sigmask(SIG_SETMASK, &mainThreadUses.owedMask, nullptr);
     std::exit(mainThreadUses.owedStatus);
 }
 

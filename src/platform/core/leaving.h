@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
 #include <functional>
 
@@ -45,6 +47,8 @@ struct MainThreadUses {
     /// hold a lock, such as the allocator's, that exit() would wait on for ever. Set by that handler, on this thread.
     std::atomic<bool> isExitOwed = false;
     int owedStatus = 0;
+    /// The handler's, which the exit() has as it would have had in the handler.
+    sigset_t owedMask{};
 };
 extern MainThreadUses mainThreadUses;
 extern std::atomic<bool> exitHasBegun;
