@@ -19,6 +19,7 @@
 
 #include "platform/core/environment.h"
 #include "services/certificates.h"
+#include "support/desktop.h"
 #include "support/private_bus.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
@@ -246,6 +247,28 @@ const Services kServices[] = {
 
 INSTANTIATE_TEST_SUITE_P(Services, LeavingGame, testing::ValuesIn(kServices),
                          [](const testing::TestParamInfo<Services>& info) { return info.param.name; });
+
+constexpr int kRunsOnADesktop = 16;
+/// From the window's first activation: our start-up's turns come within this.
+constexpr int kMostMicrosecondsOnADesktop = 1'500'000;
+
+// On an X display Qt has threads of its own that take signals, as its connection to the server's events, and a
+// signal from outside lands on one of those only where the main thread blocks it. Without us, it never does.
+TEST(RealGame, ASignalFromOutsideRunsItsHandlerOnTheMainThreadAndASecondOneNeverCrashesIt) {
+    Desktop desktop;
+    desktop.startWindowManager();
+    std::vector<std::pair<std::string, std::unique_ptr<Process>>> games;
+    for (int run = 0; run < kRunsOnADesktop; ++run) {
+        const std::string way = run % 2 == 0 ? "signal" : "signal-twice";
+        const std::string microseconds = std::to_string(run * kMostMicrosecondsOnADesktop / kRunsOnADesktop);
+        games.emplace_back(way + " after " + microseconds + " µs",
+                           desktop.start({platform::helperProgram("nv-keymap"), NV_LEAVING_GAME, way, microseconds}));
+    }
+    for (auto& [named, game] : games) {
+        EXPECT_EQ(game->wait(), 0) << named << "\n" << game->log();
+        EXPECT_EQ(threadOfFirstHandler(game->log()), "the main thread") << named << "\n" << game->log();
+    }
+}
 
 struct Ending {
     const char* name;
