@@ -103,20 +103,27 @@ public:
 
     /// Unless exit() had begun when it was made.
     bool mayUse() const { return mayUse_; }
+    bool isOnMainThread() const { return isOnMainThread_; }
 
 private:
     bool isOnMainThread_;
     bool mayUse_;
 };
 
-/// Runs `use` of Qt, such as a paint, unless exit() has begun, and says whether it ran. An exit() that begins on
-/// another thread meanwhile waits for it to end, for two seconds at most, so `use` should not wait for anything that
-/// another thread does.
+/// Runs `use` of Qt, such as a paint, when Qt calls us, unless exit() has begun, and says whether it ran. An exit()
+/// that begins on another thread meanwhile waits for it to end, for two seconds at most, so `use` should not wait for
+/// anything that another thread does.
 template <typename Use>
 bool unlessExiting(Use&& use) {
     const UseOfQt counted;
     if (!counted.mayUse()) {
         return false;
+    }
+    // Qt calls us again while the use that a handler's exit() waits for is still under way: from an event that it
+    // sends, or from an event loop of the game's that it waits in for as long as the game likes. Either way it is out
+    // of the allocator, and the exit() waits no longer.
+    if (detail::mainThreadUses.isExitOwed.load(std::memory_order_relaxed) && counted.isOnMainThread()) {
+        detail::leaveAsOwed();
     }
     use();
     return true;
