@@ -362,6 +362,9 @@ extern "C" {
 
 [[gnu::visibility("default")]] void exit(int status) noexcept {
     const Exit leave = real(realExit, "exit");
+    if (!isGame()) {
+        leave(status);
+    }
     HandlerExit* handler = liveHandlerExit();
     if (handler && handler->interrupted == Interrupted::OurUse) {
         // The main thread goes on with our work, and leaves once it is done, or with the exit() under way. The
