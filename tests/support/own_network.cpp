@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -46,12 +45,13 @@ void runOnOwnNetworkElsewhere(const std::vector<std::string>& more) {
 }
 
 Listening::Listening(int type, const std::string& host, int port)
-    : socket_(socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    : type_(type), socket_(socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {}, .sin_zero = {}};
     inet_pton(AF_INET, host.c_str(), &address.sin_addr);
     EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << host;
     if (type == SOCK_STREAM) {
-        listen(socket_, 1);
+        // Every connection waits to be counted.
+        EXPECT_EQ(listen(socket_, SOMAXCONN), 0) << host;
     }
 }
 
@@ -61,16 +61,17 @@ Listening::~Listening() {
 
 int Listening::arrivals() const {
     int count = 0;
-    char datagram[2048];
-    for (int taken = 0; taken >= 0; ++count) {
-        taken = static_cast<int>(recv(socket_, datagram, sizeof datagram, 0));
-        if (taken < 0 && errno == EINVAL) {
-            const int connection = accept(socket_, nullptr, nullptr);
-            taken = connection;
+    if (type_ == SOCK_STREAM) {
+        for (int connection; (connection = accept(socket_, nullptr, nullptr)) >= 0; ++count) {
             close(connection);
         }
+        return count;
     }
-    return count - 1;
+    char datagram[2048];
+    while (recv(socket_, datagram, sizeof datagram, 0) >= 0) {
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace nv::test

@@ -25,6 +25,7 @@ public:
     int arrivals() const;
 
 private:
+    int type_;
     int socket_;
 };
 
