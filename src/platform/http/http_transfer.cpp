@@ -166,14 +166,19 @@ void HttpTransfer::send(const QUrl& url) {
     }
     // By the name, as the player's other programs choose it, so that the hosts that the player keeps from the proxy
     // stay direct.
-    NetworkAccess::shared().findProxy(target, guard([this](const QNetworkProxy& proxy) { route(proxy); }));
+    NetworkAccess::shared().findProxy(target,
+                                      guard([this](const std::optional<QNetworkProxy>& proxy) { route(proxy); }));
 }
 
-void HttpTransfer::route(const QNetworkProxy& proxy) {
+void HttpTransfer::route(const std::optional<QNetworkProxy>& proxy) {
     if (!completion_) {
         return;
     }
-    proxy_ = proxy;
+    if (!proxy) {
+        fail(Kind::Network, "the player's proxy was not found");
+        return;
+    }
+    proxy_ = *proxy;
     const QString host = aliasOf(url_).host();
     if (const QHostAddress literal(host); !literal.isNull()) {
         // An address needs no look-up, and its name is nothing to us.
