@@ -247,29 +247,8 @@ NetworkAccess& NetworkAccess::shared() {
     });
 }
 
-/// The proxy chosen for each origin that requests go to. Qt asks for it as it starts a request, which for a form is a
-/// later turn than the one that made it, when a request elsewhere, through another proxy or none, may have been made.
-class NetworkAccess::ChosenProxies final : public QNetworkProxyFactory {
-public:
-    void choose(const QUrl& url, const QNetworkProxy& proxy) { chosen_.insert_or_assign(originOf(url), proxy); }
-
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const auto chosen = chosen_.find(originOf(query.url()));
-        return {chosen == chosen_.end() ? QNetworkProxy(QNetworkProxy::NoProxy) : chosen->second};
-    }
-
-private:
-    static QString originOf(const QUrl& url) {
-        return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-            .toString();
-    }
-
-    std::map<QString, QNetworkProxy> chosen_;
-};
-
 NetworkAccess::NetworkAccess()
-    : proxies_(new ChosenProxies),
-      systemProxies_(new SystemProxies(this)),
+    : systemProxies_(new SystemProxies(this)),
       worker_(*new QThreadPool),
       handoff_(std::make_shared<Handoff>()),
       connections_(std::make_unique<Connections>()) {
@@ -277,8 +256,8 @@ NetworkAccess::NetworkAccess()
     worker_.setMaxThreadCount(1);
     // What tells a QThread, learnt on the main thread before a thread that leaves may need it.
     threadTable();
-    // The manager owns it.
-    manager_.setProxyFactory(proxies_);
+    // Qt would otherwise ask the game's proxy settings, in this process.
+    manager_.setProxy(QNetworkProxy::NoProxy);
 }
 
 NetworkAccess::~NetworkAccess() {
@@ -570,8 +549,8 @@ void NetworkAccess::answerProxies() {
     }
 }
 
-QNetworkAccessManager& NetworkAccess::manager(const QUrl& destination, const QNetworkProxy& proxy) {
-    proxies_->choose(destination, proxy);
+QNetworkAccessManager& NetworkAccess::manager(const QNetworkProxy& proxy) {
+    manager_.setProxy(proxy.type() == QNetworkProxy::DefaultProxy ? QNetworkProxy(QNetworkProxy::NoProxy) : proxy);
     return manager_;
 }
 

@@ -36,8 +36,9 @@ public:
     /// answer came in time. The order of the calls is kept.
     void findProxy(const QUrl& url, std::function<void(const std::optional<QNetworkProxy>&)> found);
 
-    /// The manager, set up to send a request to the address through the proxy.
-    QNetworkAccessManager& manager(const QUrl& destination, const QNetworkProxy& proxy);
+    /// The manager, set up to send a request through the proxy. Qt asks for it as the request starts, so the request
+    /// must start before another is made.
+    QNetworkAccessManager& manager(const QNetworkProxy& proxy);
 
     /// Finds the addresses that the host name resolves to, each once, on a thread of its own, since that can take
     /// long. Then runs `found` in a turn, with none if the name is not found. Look-ups of one name under way at once
@@ -63,7 +64,6 @@ public:
     void stopWorker();
 
 private:
-    class ChosenProxies;
     struct ProxyAsked {
         std::function<void(const std::optional<QNetworkProxy>&)> found;
         std::optional<std::optional<QNetworkProxy>> answer;
@@ -102,8 +102,6 @@ private:
     std::mutex repliesMutex_;
     std::set<QObject*> replies_;
     QNetworkAccessManager manager_;
-    /// Owned by the manager.
-    ChosenProxies* proxies_;
     /// Owned by this.
     SystemProxies* systemProxies_;
     /// Destroyed only once it is idle: its destructor would wait for a query under way without end.

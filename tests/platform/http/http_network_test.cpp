@@ -469,7 +469,8 @@ TEST_F(HttpClientOnItsOwnNetworkTest, GoesByNameThroughThePlayersProxyButToTheHo
     EXPECT_EQ(bodyOf(fetch({.url = proxiedUrl, .localNetworkOrigins = std::vector<std::string>{}})),
               "error: the host was not found");
 
-    // Qt starts a form in a later turn than it takes it, when a request to elsewhere may have been made meanwhile.
+    // A form, which Qt would start in a later turn than it takes it, and a request elsewhere made right after it each
+    // go their own way.
     const std::string proxyAt = "http://" + std::string(kProxy) + ":" + std::to_string(proxy.port());
     setenv("http_proxy", proxyAt.c_str(), 1);
     setenv("no_proxy", kDirect, 1);
