@@ -5,7 +5,8 @@
 //
 // WAY is exit or quick-exit from its event loop, exit-from-thread, once its window is active, while its event loop goes
 // on, return with its application object destroyed, or return-undestroyed. It ends with status 0 in each way, unless
-// what is loaded into it fails as it leaves.
+// what is loaded into it fails as it leaves. In the way own-proxy, it first looks up its own proxy for
+// http://kept.invalid/ on its main thread, as Qt finds it in the system's settings, and then calls exit().
 //
 // Two more ways wait for Qt's thread for network connections, which only what is loaded into the game starts, and leave
 // once it has run for 100 ms, or at those microseconds with status 5. return-saving leaves its event loop, says
@@ -36,6 +37,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QNetworkProxyFactory>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -360,7 +362,10 @@ int main(int argc, char** argv) {
         });
     }
     const auto leave = [way, application] {
-        if (way == "exit") {
+        if (way == "own-proxy") {
+            QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(QUrl("http://kept.invalid/")));
+        }
+        if (way == "exit" || way == "own-proxy") {
             std::exit(EXIT_SUCCESS);
         }
         if (way == "quick-exit") {

@@ -166,14 +166,19 @@ void HttpTransfer::send(const QUrl& url) {
     }
     // By the name, as the player's other programs choose it, so that the hosts that the player keeps from the proxy
     // stay direct.
-    NetworkAccess::shared().findProxy(target, guard([this](const QNetworkProxy& proxy) { route(proxy); }));
+    NetworkAccess::shared().findProxy(target,
+                                      guard([this](const std::optional<QNetworkProxy>& proxy) { route(proxy); }));
 }
 
-void HttpTransfer::route(const QNetworkProxy& proxy) {
+void HttpTransfer::route(const std::optional<QNetworkProxy>& proxy) {
     if (!completion_) {
         return;
     }
-    proxy_ = proxy;
+    if (!proxy) {
+        fail(Kind::Network, "the player's proxy was not found");
+        return;
+    }
+    proxy_ = *proxy;
     const QString host = aliasOf(url_).host();
     if (const QHostAddress literal(host); !literal.isNull()) {
         // An address needs no look-up, and its name is nothing to us.
@@ -278,14 +283,15 @@ void HttpTransfer::open() {
     if (!completion_) {
         return;
     }
-    QNetworkAccessManager& manager = NetworkAccess::shared().manager(destination(), proxy_);
+    QNetworkAccessManager& manager = NetworkAccess::shared().manager(proxy_);
     const QNetworkRequest request = makeRequest(url_, destination(), request_.headers, *manager.cookieJar());
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
     NetworkAccess::shared().track(*reply_);
     watch(*reply_);
     // The reply starts in a queued call, and the first starts Qt's thread for the manager's connections: here, so that
-    // the thread leaves the game's signals to the game.
+    // the thread leaves the game's signals to the game, and so that the reply is sent through the proxy chosen for it,
+    // which Qt asks for as it starts.
     const GameSignalsBlocked blocked;
     QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
 }

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <optional>
 
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
@@ -25,7 +26,7 @@ public:
 
 private:
     void send(const QUrl& url);
-    void route(const QNetworkProxy& proxy);
+    void route(const std::optional<QNetworkProxy>& proxy);
     void admit(const QList<QHostAddress>& addresses);
     void openThroughProxy();
     void openThroughProxyAt(const QList<QHostAddress>& addresses);

@@ -35,12 +35,13 @@
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
+#include "platform/http/system_proxies.h"
 
 namespace nv::platform {
 namespace {
 
-/// A game that leaves by exit() waits no longer than this for a look-up under way, which may be fetching a proxy's
-/// script.
+/// A game that leaves by exit() waits no longer than this for a query by its own proxy under way, and for Qt's thread
+/// for our connections.
 constexpr int kMostExitMilliseconds = 3000;
 
 /// How long a look-up's answer, or which of its addresses connects, is kept: as long as Qt kept its own. An answer of
@@ -246,28 +247,8 @@ NetworkAccess& NetworkAccess::shared() {
     });
 }
 
-/// The proxy chosen for each origin that requests go to. Qt asks for it as it starts a request, which for a form is a
-/// later turn than the one that made it, when a request elsewhere, through another proxy or none, may have been made.
-class NetworkAccess::ChosenProxies final : public QNetworkProxyFactory {
-public:
-    void choose(const QUrl& url, const QNetworkProxy& proxy) { chosen_.insert_or_assign(originOf(url), proxy); }
-
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const auto chosen = chosen_.find(originOf(query.url()));
-        return {chosen == chosen_.end() ? QNetworkProxy(QNetworkProxy::NoProxy) : chosen->second};
-    }
-
-private:
-    static QString originOf(const QUrl& url) {
-        return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-            .toString();
-    }
-
-    std::map<QString, QNetworkProxy> chosen_;
-};
-
 NetworkAccess::NetworkAccess()
-    : proxies_(new ChosenProxies),
+    : systemProxies_(new SystemProxies(this)),
       worker_(*new QThreadPool),
       handoff_(std::make_shared<Handoff>()),
       connections_(std::make_unique<Connections>()) {
@@ -275,8 +256,8 @@ NetworkAccess::NetworkAccess()
     worker_.setMaxThreadCount(1);
     // What tells a QThread, learnt on the main thread before a thread that leaves may need it.
     threadTable();
-    // The manager owns it.
-    manager_.setProxyFactory(proxies_);
+    // Qt would otherwise ask the game's proxy settings, in this process.
+    manager_.setProxy(QNetworkProxy::NoProxy);
 }
 
 NetworkAccess::~NetworkAccess() {
@@ -299,6 +280,8 @@ NetworkAccess::~NetworkAccess() {
 }
 
 void NetworkAccess::stopWorker() {
+    // Nothing waits for it, nor for the script that it may be fetching.
+    systemProxies_->end();
     // A thread that is still at work once exit() goes on must not post to what it destroys.
     closeHandoff();
     worker_.clear();
@@ -525,15 +508,27 @@ void NetworkAccess::reach(const QList<QHostAddress>& addresses, int port,
     }).detach();
 }
 
-void NetworkAccess::findProxy(const QUrl& url, std::function<void(const QNetworkProxy&)> found) {
+void NetworkAccess::findProxy(const QUrl& url, std::function<void(const std::optional<QNetworkProxy>&)> found) {
     if (url.scheme() == "https") {
         // Loading the TLS library keeps it in objects that exit() destroys, and a worker that loaded it would lose them
         // while it runs. It takes a few milliseconds, once.
         static std::once_flag tlsIsLoaded;
         std::call_once(tlsIsLoaded, [] { prepareForLeaving([] { QSslConfiguration::defaultConfiguration(); }); });
     }
+    static std::once_flag settingsAreMade;
+    std::call_once(settingsAreMade, [] { prepareForLeaving([] { QNetworkProxyFactory::usesSystemConfiguration(); }); });
+    const auto& asked = proxiesAsked_.emplace_back(std::make_shared<ProxyAsked>(ProxyAsked{std::move(found), {}}));
+    auto answer = [this, asked](const std::optional<QNetworkProxy>& proxy) {
+        asked->answer = proxy;
+        answerProxies();
+    };
+    // As a program of the player's would find it, unless the game has chosen a proxy or a factory of its own.
+    if (QNetworkProxyFactory::usesSystemConfiguration()) {
+        systemProxies_->find(url, std::move(answer));
+        return;
+    }
     const GameSignalsBlocked blocked;
-    worker_.start([handoff = handoff_, url, found = std::move(found)] {
+    worker_.start([handoff = handoff_, url, answer = std::move(answer)] {
         QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         if (proxy.type() == QNetworkProxy::DefaultProxy) {
             proxy.setType(QNetworkProxy::NoProxy);
@@ -541,13 +536,21 @@ void NetworkAccess::findProxy(const QUrl& url, std::function<void(const QNetwork
         static std::once_flag proxiesAreMade;
         std::call_once(proxiesAreMade, [] { prepareForLeaving(); });
         handBack(handoff, [&](NetworkAccess& access) {
-            QMetaObject::invokeMethod(&access, [proxy, found] { runTurn([&] { found(proxy); }); });
+            QMetaObject::invokeMethod(&access, [proxy, answer] { runTurn([&] { answer(proxy); }); });
         });
     });
 }
 
-QNetworkAccessManager& NetworkAccess::manager(const QUrl& destination, const QNetworkProxy& proxy) {
-    proxies_->choose(destination, proxy);
+void NetworkAccess::answerProxies() {
+    while (!proxiesAsked_.empty() && proxiesAsked_.front()->answer) {
+        const std::shared_ptr<ProxyAsked> asked = proxiesAsked_.front();
+        proxiesAsked_.pop_front();
+        asked->found(*asked->answer);
+    }
+}
+
+QNetworkAccessManager& NetworkAccess::manager(const QNetworkProxy& proxy) {
+    manager_.setProxy(proxy.type() == QNetworkProxy::DefaultProxy ? QNetworkProxy(QNetworkProxy::NoProxy) : proxy);
     return manager_;
 }
 

@@ -9,15 +9,19 @@
 #include <QNetworkReply>
 #include <QThreadPool>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace nv::platform {
+
+class SystemProxies;
 
 /// Qt's network machinery. It is made for the first request, so a game that sends none never starts it, and it ends
 /// with the application together with the objects that it owns.
@@ -26,13 +30,15 @@ public:
     static NetworkAccess& shared();
     ~NetworkAccess() override;
 
-    /// Finds the proxy for the address by its host's name, as the player's other programs do, on another thread, since
-    /// that can take long. Then runs `found` in a turn with it, a proxy of type NoProxy when the request goes direct.
-    /// The order of the calls is kept.
-    void findProxy(const QUrl& url, std::function<void(const QNetworkProxy&)> found);
+    /// Finds the proxy for the address by its host's name, as the player's other programs do, in a process of our own
+    /// (SystemProxies), or on another thread where the game has chosen its own proxy, since that can take long. Then
+    /// runs `found` in a turn with it, a proxy of type NoProxy when the request goes direct, or with none when no
+    /// answer came in time. The order of the calls is kept.
+    void findProxy(const QUrl& url, std::function<void(const std::optional<QNetworkProxy>&)> found);
 
-    /// The manager, set up to send a request to the address through the proxy.
-    QNetworkAccessManager& manager(const QUrl& destination, const QNetworkProxy& proxy);
+    /// The manager, set up to send a request through the proxy. Qt asks for it as the request starts, so the request
+    /// must start before another is made.
+    QNetworkAccessManager& manager(const QNetworkProxy& proxy);
 
     /// Finds the addresses that the host name resolves to, each once, on a thread of its own, since that can take
     /// long. Then runs `found` in a turn, with none if the name is not found. Look-ups of one name under way at once
@@ -51,20 +57,25 @@ public:
     /// a later turn of the game's event loop, which a game that leaves from another thread does not wait for.
     void track(QNetworkReply& reply);
 
-    /// Drops the proxy queries that have not begun and waits for the one under way, for a game that is leaving. From
-    /// then on no thread of ours hands anything back, and a host look-up under way ends unheard. Qt's thread for the
-    /// manager's connections is ended, or once exit() has begun held for good. Each wait is bounded, and none is on
-    /// the thread that leaves.
+    /// Ends the process that finds the player's proxy, and drops the queries by the game's own proxy that have not
+    /// begun and waits for the one under way, for a game that is leaving. From then on no thread of ours hands
+    /// anything back, and a host look-up under way ends unheard. Qt's thread for the manager's connections is ended,
+    /// or once exit() has begun held for good. Each wait is bounded, and none is on the thread that leaves.
     void stopWorker();
 
 private:
-    class ChosenProxies;
+    struct ProxyAsked {
+        std::function<void(const std::optional<QNetworkProxy>&)> found;
+        std::optional<std::optional<QNetworkProxy>> answer;
+    };
     /// Where our threads hand their results to the main thread, until the game leaves or this goes.
     struct Handoff;
     /// What is known of Qt's thread for the manager's connections.
     struct Connections;
 
     NetworkAccess();
+    /// Runs what waits for the proxies that have been found, up to the first that has not.
+    void answerProxies();
     /// Runs `hand` on the calling thread, under the handoff's lock, unless it is closed.
     static void handBack(const std::shared_ptr<Handoff>& handoff, const std::function<void(NetworkAccess&)>& hand);
     void closeHandoff();
@@ -91,10 +102,12 @@ private:
     std::mutex repliesMutex_;
     std::set<QObject*> replies_;
     QNetworkAccessManager manager_;
-    /// Owned by the manager.
-    ChosenProxies* proxies_;
+    /// Owned by this.
+    SystemProxies* systemProxies_;
     /// Destroyed only once it is idle: its destructor would wait for a query under way without end.
     QThreadPool& worker_;
+    /// In the order asked, until each is answered, on the main thread.
+    std::deque<std::shared_ptr<ProxyAsked>> proxiesAsked_;
     std::shared_ptr<Handoff> handoff_;
     std::unique_ptr<Connections> connections_;
     struct Answer {

@@ -20,6 +20,7 @@
 #include "platform/core/environment.h"
 #include "services/certificates.h"
 #include "support/desktop.h"
+#include "support/own_network.h"
 #include "support/private_bus.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
@@ -334,6 +335,64 @@ const Ending kEndings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Endings, LeavingWhileConnecting, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+struct ScriptHost {
+    const char* name;
+    /// Whether the host takes the connection, or drops every packet.
+    bool isTaking;
+    /// exit, return or own-proxy.
+    const char* way;
+    std::chrono::milliseconds moment;
+    /// Whether the requests have failed by then.
+    bool isGivenUp;
+};
+
+void PrintTo(const ScriptHost& host, std::ostream* out) {
+    *out << host.name;
+}
+
+class LeavingWhileTheProxyScriptNeverComes : public testing::TestWithParam<ScriptHost> {};
+
+/// From the moment that the game leaves, as alone.
+constexpr auto kMostLeaving = std::chrono::seconds(3);
+
+// The player's proxy is chosen by a script whose host never answers: the game must still end as promptly as alone,
+// whether our requests still wait for the script or have failed, each with the line that says why. Its own look-up of
+// a host that the player keeps from the proxy must not wait behind ours.
+TEST_P(LeavingWhileTheProxyScriptNeverComes, EndsAsPromptlyAsAlone) {
+    const SilentPort taking;
+    const DeadAddress dropping("127.0.0.1", 0);
+    const int port = GetParam().isTaking ? taking.port() : dropping.port();
+    const TemporaryFolder home;
+    // Not on loopback, which Qt never sends through a proxy.
+    home.write("data/NVKeymappingHelper/leaving-game/deployment.json", deploymentNaming("https://services.invalid"));
+    Process::Setup setup = playedIn(home);
+    const std::string script = fmt::format("pac+http://127.0.0.1:{}/proxy.pac", port);
+    setup.environment["http_proxy"] = script;
+    setup.environment["https_proxy"] = script;
+    setup.environment["no_proxy"] = "kept.invalid";
+    const auto moment = std::chrono::duration_cast<std::chrono::microseconds>(GetParam().moment);
+    Process game(
+        {platform::helperProgram("nv-keymap"), NV_LEAVING_GAME, GetParam().way, std::to_string(moment.count())}, setup);
+    EXPECT_TRUE(eventually([&] { return game.hasEnded(); },
+                           std::chrono::duration_cast<std::chrono::milliseconds>(moment + kMostLeaving)))
+        << game.log();
+    EXPECT_EQ(game.wait(), 0) << game.log();
+    if (GetParam().isGivenUp) {
+        EXPECT_THAT(game.log(), testing::HasSubstr("the player's proxy was not found within"));
+    }
+}
+
+const ScriptHost kScriptHosts[] = {
+    {"TakesTheConnection", true, "exit", std::chrono::seconds(1), false},
+    {"DropsEveryPacket", false, "exit", std::chrono::seconds(1), false},
+    {"TakesTheConnectionAsTheGameReturns", true, "return", std::chrono::seconds(1), false},
+    {"TakesTheConnectionUntilTheRequestsFail", true, "exit", std::chrono::seconds(7), true},
+    {"TakesTheConnectionAsTheGameLooksUpItsOwnProxy", true, "own-proxy", std::chrono::seconds(1), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(ScriptHosts, LeavingWhileTheProxyScriptNeverComes, testing::ValuesIn(kScriptHosts),
+                         [](const testing::TestParamInfo<ScriptHost>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace nv::test

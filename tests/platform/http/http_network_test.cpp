@@ -56,50 +56,6 @@ std::string portOf(const std::string& address) {
     return address.substr(address.rfind(':') + 1);
 }
 
-sockaddr_storage socketAddress(const std::string& host, int port) {
-    sockaddr_storage address{};
-    if (host.find(':') != std::string::npos) {
-        auto& ipv6 = reinterpret_cast<sockaddr_in6&>(address);
-        ipv6.sin6_family = AF_INET6;
-        ipv6.sin6_port = htons(port);
-        inet_pton(AF_INET6, host.c_str(), &ipv6.sin6_addr);
-    } else {
-        auto& ipv4 = reinterpret_cast<sockaddr_in&>(address);
-        ipv4.sin_family = AF_INET;
-        ipv4.sin_port = htons(port);
-        inet_pton(AF_INET, host.c_str(), &ipv4.sin_addr);
-    }
-    return address;
-}
-
-socklen_t lengthOf(const sockaddr_storage& address) {
-    return address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-}
-
-/// An address and port that drop every packet that comes, as a dead host does: a listening socket whose queue is full
-/// with one connection that is never taken, beyond which the system drops a new connection's first packet unanswered.
-class DeadAddress {
-public:
-    DeadAddress(const std::string& host, int port) {
-        const sockaddr_storage address = socketAddress(host, port);
-        listening_ = socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)), 0) << host;
-        EXPECT_EQ(listen(listening_, 0), 0);
-        waiting_ = socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(connect(waiting_, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)), 0);
-    }
-    ~DeadAddress() {
-        close(waiting_);
-        close(listening_);
-    }
-    DeadAddress(const DeadAddress&) = delete;
-    DeadAddress& operator=(const DeadAddress&) = delete;
-
-private:
-    int listening_ = -1;
-    int waiting_ = -1;
-};
-
 /// Counts the connections that are begun to an IPv4 address: the first packets of their handshakes.
 class ConnectionsBegun {
 public:
@@ -138,9 +94,9 @@ private:
 class TestProxy {
 public:
     explicit TestProxy(std::map<std::string, std::string> names) : names_(std::move(names)) {
-        const sockaddr_storage address = socketAddress(kProxy, 0);
+        const sockaddr_storage address = test::socketAddress(kProxy, 0);
         listening_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)), 0);
+        EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), test::lengthOf(address)), 0);
         EXPECT_EQ(listen(listening_, SOMAXCONN), 0);
         sockaddr_in bound{};
         socklen_t length = sizeof bound;
@@ -214,9 +170,9 @@ private:
         const std::string host = authority.substr(0, authority.rfind(':'));
         const int port = std::stoi(authority.substr(authority.rfind(':') + 1));
         const auto known = names_.find(host);
-        const sockaddr_storage address = socketAddress(known == names_.end() ? host : known->second, port);
+        const sockaddr_storage address = test::socketAddress(known == names_.end() ? host : known->second, port);
         const int server = socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (connect(server, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)) != 0) {
+        if (connect(server, reinterpret_cast<const sockaddr*>(&address), test::lengthOf(address)) != 0) {
             const std::string reply = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n";
             send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             close(server);
@@ -438,8 +394,8 @@ TEST_F(HttpClientOnItsOwnNetworkTest, GoesPastADeadAddressToTheNext) {
     test::TestSite behindIpv4(test::LoopbackHost{kLiveIpv6});
     const int ipv6Port = std::stoi(portOf(behindIpv6.address()));
     const int ipv4Port = std::stoi(portOf(behindIpv4.address()));
-    const DeadAddress deadIpv6(kDeadIpv6, ipv6Port);
-    const DeadAddress deadIpv4(kDeadIpv4, ipv4Port);
+    const test::DeadAddress deadIpv6(kDeadIpv6, ipv6Port);
+    const test::DeadAddress deadIpv4(kDeadIpv4, ipv4Port);
     ASSERT_THAT(resolved("dead6.test"), ElementsAre(kDeadIpv6, kWeb));
     ASSERT_THAT(resolved("dead4.test"), ElementsAre(kDeadIpv4, kLiveIpv6));
     for (test::TestSite* site : {&behindIpv6, &behindIpv4}) {
@@ -513,7 +469,8 @@ TEST_F(HttpClientOnItsOwnNetworkTest, GoesByNameThroughThePlayersProxyButToTheHo
     EXPECT_EQ(bodyOf(fetch({.url = proxiedUrl, .localNetworkOrigins = std::vector<std::string>{}})),
               "error: the host was not found");
 
-    // Qt starts a form in a later turn than it takes it, when a request to elsewhere may have been made meanwhile.
+    // A form, which Qt would start in a later turn than it takes it, and a request elsewhere made right after it each
+    // go their own way.
     const std::string proxyAt = "http://" + std::string(kProxy) + ":" + std::to_string(proxy.port());
     setenv("http_proxy", proxyAt.c_str(), 1);
     setenv("no_proxy", kDirect, 1);
@@ -527,10 +484,59 @@ TEST_F(HttpClientOnItsOwnNetworkTest, GoesByNameThroughThePlayersProxyButToTheHo
                 ElementsAre(HasSubstr("POST http://proxied.test:8080/form")));
 
     // The proxy past a dead address of its own.
-    const DeadAddress deadProxy(kDeadIpv6, proxy.port());
+    const test::DeadAddress deadProxy(kDeadIpv6, proxy.port());
     const std::string farProxyUrl = "http://far-proxy.test:" + std::to_string(proxy.port());
     setenv("https_proxy", farProxyUrl.c_str(), 1);
     EXPECT_EQ(bodyOf(fetch({.url = proxiedUrl, .timeout = 10})), "through the proxy");
+}
+
+TEST_F(HttpClientOnItsOwnNetworkTest, FollowsAProxyScriptAtOnceOrFailsSoonWhereItsHostNeverAnswers) {
+    if (hasRunElsewhere()) {
+        return;
+    }
+    test::TestSite direct(test::LoopbackHost{kDirect});
+    direct.serve("/", {.body = "direct"});
+    test::TestSite scripts(test::LoopbackHost{kWeb});
+    // Sends every request direct, whatever runs it.
+    scripts.serve("/proxy.pac", {.body = "function FindProxyForURL(url, host) { return 'DIRECT'; }",
+                                 .mediaType = "application/x-ns-proxy-autoconfig"});
+    scripts.serve("/silent.pac", {.delivery = sandbox::ServiceReply::Delivery::Never});
+    const std::string port = portOf(scripts.address());
+    const test::DeadAddress dead(kDeadIpv4, std::stoi(port));
+    constexpr char kGivenUp[] = "the player's proxy was not found within";
+    struct Row {
+        const char* name;
+        std::string script;
+        bool isAnswered;
+    };
+    const Row rows[] = {
+        {"refuses", std::string("http://") + kRefusing + ":" + port + "/proxy.pac", true},
+        {"is not found", "http://nowhere.test:" + port + "/proxy.pac", true},
+        {"serves it", scripts.url("/proxy.pac"), true},
+        {"takes the request and never answers", scripts.url("/silent.pac"), false},
+        {"drops every packet", std::string("http://") + kDeadIpv4 + ":" + port + "/proxy.pac", false},
+    };
+    for (const Row& row : rows) {
+        setenv("http_proxy", ("pac+" + row.script).c_str(), 1);
+        testing::internal::CaptureStderr();
+        const auto began = std::chrono::steady_clock::now();
+        const std::vector<HttpResult> results = fetchAll({{.url = direct.url("/")}, {.url = direct.url("/")}});
+        const auto took = std::chrono::steady_clock::now() - began;
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (const HttpResult& result : results) {
+            EXPECT_EQ(bodyOf(result), row.isAnswered ? "direct" : "error: the player's proxy was not found")
+                << row.name;
+        }
+        // Far below the few seconds that a look-up has, or soon after them.
+        EXPECT_LT(took, row.isAnswered ? std::chrono::seconds(3) : std::chrono::seconds(10)) << row.name;
+        // One line for the requests that waited together.
+        if (row.isAnswered) {
+            EXPECT_EQ(log, "") << row.name;
+        } else {
+            EXPECT_THAT(log, HasSubstr(kGivenUp)) << row.name;
+            EXPECT_EQ(std::ranges::count(log, '\n'), 1) << row.name << log;
+        }
+    }
 }
 
 TEST_F(HttpClientOnItsOwnNetworkTest, AsksTheNameServerOnceForRequestsToOneName) {
