@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 
 #include "platform/core/game_signals.h"
@@ -291,8 +292,11 @@ void HttpTransfer::open() {
     watch(*reply_);
     // The reply starts in a queued call, and the first starts Qt's thread for the manager's connections: here, so that
     // the thread leaves the game's signals to the game, and so that the reply is sent through the proxy chosen for it,
-    // which Qt asks for as it starts.
-    const GameSignalsBlocked blocked;
+    // which Qt asks for as it starts. Only the first holds the signals: code of the game's may see the call.
+    std::optional<GameSignalsBlocked> blocked;
+    if (!NetworkAccess::shared().hasConnectionThread()) {
+        blocked.emplace();
+    }
     QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
 }
 

@@ -53,6 +53,9 @@ public:
     /// as a look-up is.
     void reach(const QList<QHostAddress>& addresses, int port, std::function<void(const QList<QHostAddress>&)> reached);
 
+    /// Whether Qt's thread for the manager's connections is known to run: the first reply to start starts it.
+    bool hasConnectionThread() { return connectionThread() != nullptr; }
+
     /// Keeps the reply in mind until it goes: Qt may start it, and the thread for the manager's connections with it, in
     /// a later turn of the game's event loop, which a game that leaves from another thread does not wait for.
     void track(QNetworkReply& reply);
