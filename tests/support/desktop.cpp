@@ -1,5 +1,6 @@
 #include "support/desktop.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 using platform::Point;
 using platform::Rect;
+using platform::Size;
 
 /// The server keeps its screen in an XWD file: a header, a colour table and the pixels.
 std::streamoff startOfPixels(std::ifstream& dump) {
@@ -84,9 +86,10 @@ WindowState stateOf(const Desktop& desktop, const std::string& window) {
 
 }  // namespace
 
-Desktop::Desktop(Compositor compositor)
-    : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-fbdir", home_.path(), "-screen", "0",
-               whole(kScreenWidth) + 'x' + whole(kScreenHeight) + "x24"}) {
+Desktop::Desktop(Compositor compositor, Size screen)
+    : screen_(screen),
+      server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-fbdir", home_.path(), "-screen", "0",
+               whole(screen.width) + 'x' + whole(screen.height) + "x24"}) {
     EXPECT_TRUE(eventually([&] { return server_.output().ends_with('\n'); })) << server_.log();
     display_ = ':' + std::string(platform::trimmed(server_.output()));
     setCompositor(compositor);
@@ -102,17 +105,22 @@ void Desktop::setCompositor(Compositor compositor) {
         << (compositor_ ? compositor_->log() : "");
 }
 
-void Desktop::startWindowManager(WindowManager manager) {
+void Desktop::startWindowManager(WindowManager manager, int titleBarHeight) {
     // Openbox has nothing to show on its first run, and keeps its package's configuration.
     switch (manager) {
         case WindowManager::Openbox:
             windowManager_ = start({"openbox", "--startup", "echo managing"});
             break;
-        case WindowManager::Fluxbox:
+        case WindowManager::Fluxbox: {
+            std::string overlay = kFluxboxOverlay;
+            if (titleBarHeight != 0) {
+                overlay += fmt::format("window.title.height: {}\n", titleBarHeight);
+            }
             home_.write(".fluxbox/init", kFluxboxInit);
-            home_.write(".fluxbox/overlay", kFluxboxOverlay);
+            home_.write(".fluxbox/overlay", overlay);
             windowManager_ = start({"fluxbox", "-rc", home_.path() / ".fluxbox/init"});
             break;
+        }
         case WindowManager::Icewm:
             home_.write("icewm/preferences", kIcewmPreferences);
             windowManager_ = start({"icewm"});
@@ -215,8 +223,9 @@ std::vector<std::uint32_t> Desktop::pixels(Rect area) const {
     const std::streamoff start = startOfPixels(dump);
     const auto width = static_cast<std::size_t>(area.width);
     std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(area.height));
-    auto first = static_cast<std::streamoff>(area.y) * kScreenWidth + static_cast<std::streamoff>(area.x);
-    for (std::size_t row = 0; row < pixels.size(); row += width, first += kScreenWidth) {
+    const auto stride = static_cast<std::streamoff>(screen_.width);
+    auto first = static_cast<std::streamoff>(area.y) * stride + static_cast<std::streamoff>(area.x);
+    for (std::size_t row = 0; row < pixels.size(); row += width, first += stride) {
         dump.seekg(start + first * static_cast<std::streamoff>(sizeof(std::uint32_t)));
         dump.read(reinterpret_cast<char*>(&pixels[row]), static_cast<std::streamsize>(width * sizeof(std::uint32_t)));
     }

@@ -33,11 +33,13 @@ public:
     /// icewm restacks its frames among windows of its own in one go.
     enum class WindowManager { Openbox, Fluxbox, Icewm };
 
-    explicit Desktop(Compositor compositor = Compositor::Running);
+    explicit Desktop(Compositor compositor = Compositor::Running,
+                     platform::Size screen = {kScreenWidth, kScreenHeight});
 
     /// There is none at first. Each starts from a configuration of the test's own in the home, so that nothing that
-    /// it shows on its first run comes over the game.
-    void startWindowManager(WindowManager manager = WindowManager::Openbox);
+    /// it shows on its first run comes over the game. Fluxbox's title bars are `titleBarHeight` pixels high, or as high
+    /// as its style has them where that is 0.
+    void startWindowManager(WindowManager manager = WindowManager::Openbox, int titleBarHeight = 0);
     /// Starts a compositing manager, or ends it. Returns once the server names the screen's compositor so, or none.
     void setCompositor(Compositor compositor);
 
@@ -61,11 +63,13 @@ public:
     /// The root's children, the topmost first.
     std::vector<std::string> stack() const;
 
+    platform::Size screen() const { return screen_; }
     /// What the screen shows, as 0xRRGGBB, row by row.
     std::vector<std::uint32_t> pixels(platform::Rect area) const;
     std::uint32_t pixel(platform::Point point) const;
 
 private:
+    platform::Size screen_;
     TemporaryFolder home_;
     Process server_;
     std::string display_;

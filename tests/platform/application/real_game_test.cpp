@@ -99,6 +99,9 @@ struct WindowManagerCase {
     const char* name;
     Desktop::WindowManager manager;
     Desktop::Compositor compositor;
+    platform::Size screen = {kScreenWidth, kScreenHeight};
+    /// 0 for the window manager's own.
+    int titleBarHeight = 0;
 };
 
 void PrintTo(const WindowManagerCase& desktop, std::ostream* out) {
@@ -109,8 +112,8 @@ void PrintTo(const WindowManagerCase& desktop, std::ostream* out) {
 /// goes. Without a compositor it is cut to a shape, which a window manager may take for the area of its clicks.
 class RealWindowManager : public testing::TestWithParam<WindowManagerCase> {
 protected:
-    RealWindowManager() : desktop_(GetParam().compositor) {
-        desktop_.startWindowManager(GetParam().manager);
+    RealWindowManager() : desktop_(GetParam().compositor, GetParam().screen) {
+        desktop_.startWindowManager(GetParam().manager, GetParam().titleBarHeight);
         game_.emplace(desktop_, std::vector<std::string>{}, withProbe());
     }
 
@@ -197,8 +200,10 @@ TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates)
     const auto holds = [&] { return showsSquare() && game_->isOverlayJustAbove(); };
     ASSERT_TRUE(eventually(holds)) << game_->process().log();
     // In the screen's top left corner, below room for a title bar, the square of a game as large as the screen stays on
-    // the screen wherever its window manager leaves it in its frame.
-    game_->setFrame({0, 40, 900, 600});
+    // the screen wherever its window manager leaves it in its frame. A high title bar needs room of its own, or the
+    // screen would cut the frame down to less than it.
+    constexpr double kRoomForTitleBar = 40;
+    game_->setFrame({0, kRoomForTitleBar + GetParam().titleBarHeight, 900, 600});
     ASSERT_TRUE(eventually(holds)) << game_->process().log();
     // As the game's own switch or the window manager's key asks for it. The window manager restacks the game's frame
     // each way, among windows of its own.
@@ -212,24 +217,28 @@ TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates)
     constexpr const char* kShaded = "_NET_WM_STATE_SHADED";
     const auto isRolledUp = [&] { return hasState(kShaded) && !hasState("_NET_WM_STATE_FULLSCREEN"); };
     const auto showsNoOverlay = [&] {
-        const std::vector<std::uint32_t> screen = desktop_.pixels({0, 0, kScreenWidth, kScreenHeight});
+        const std::vector<std::uint32_t> screen = desktop_.pixels(Rect::at({}, desktop_.screen()));
         return std::ranges::find(screen, kProbeSquareColor) == screen.end() && game_->overlay().empty();
     };
     // Each sequence starts and ends with the game in its normal state. A frame may stay rolled up while the game in it
-    // is made larger: maximised, it reaches below the title bar; made fullscreen and back, it stays as large as the
-    // screen at the frame's corner.
+    // is made larger: maximised, it reaches below the title bar; made fullscreen and back, by the window manager or by
+    // the game's own key, it stays as large as the screen at the frame's corner, under the frame's title bar.
+    enum class By { WindowManager, GamesKey };
     struct Step {
         const char* change;
+        /// For the game's key, the key.
         const char* request;
         const char* shown;
+        By by = By::WindowManager;
     };
     constexpr const char* kMaximized = "maximized_vert,maximized_horz";
     constexpr const char* kMaximizedShown = "_NET_WM_STATE_MAXIMIZED_VERT";
+    constexpr const char* kFullscreenShown = "_NET_WM_STATE_FULLSCREEN";
     const auto both = [](const char* request, const char* shown) {
         return std::vector<Step>{{"add", request, shown}, {"remove", request, shown}};
     };
     const std::vector<std::vector<Step>> sequences = {
-        both("fullscreen", "_NET_WM_STATE_FULLSCREEN"),
+        both("fullscreen", kFullscreenShown),
         both(kMaximized, kMaximizedShown),
         both("above", "_NET_WM_STATE_ABOVE"),
         both("shaded", kShaded),
@@ -242,15 +251,28 @@ TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates)
          {"remove", kMaximized, kMaximizedShown},
          {"remove", "shaded", kShaded}},
         {{"add", "shaded", kShaded},
-         {"add", "fullscreen", "_NET_WM_STATE_FULLSCREEN"},
-         {"remove", "fullscreen", "_NET_WM_STATE_FULLSCREEN"},
+         {"add", "fullscreen", kFullscreenShown},
+         {"remove", "fullscreen", kFullscreenShown},
+         {"remove", "shaded", kShaded}},
+        {{"add", "shaded", kShaded},
+         {"add", "F11", kFullscreenShown, By::GamesKey},
+         {"remove", "F11", kFullscreenShown, By::GamesKey},
          {"remove", "shaded", kShaded}},
     };
     for (const std::vector<Step>& sequence : sequences) {
         for (const Step& step : sequence) {
             SCOPED_TRACE(fmt::format("{} {}", step.change, step.request));
             const bool added = step.change == std::string_view("add");
-            desktop_.ask({"wmctrl", "-i", "-r", game_->window(), "-b", std::string(step.change) + ',' + step.request});
+            if (step.by == By::GamesKey) {
+                // A window manager that unmaps the game as it shades it leaves it no keyboard to take the key with.
+                if (!desktop_.isViewable(game_->window())) {
+                    continue;
+                }
+                desktop_.xdotool({"windowfocus", "--sync", game_->window(), "key", step.request});
+            } else {
+                desktop_.ask(
+                    {"wmctrl", "-i", "-r", game_->window(), "-b", std::string(step.change) + ',' + step.request});
+            }
             EXPECT_TRUE(eventually([&] { return hasState(step.shown) == added; }));
             // A window manager may pass through other frames on its way, so what the screen shows must still hold a
             // moment later.
@@ -279,6 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowManagerCase{"openbox_shaped", Desktop::WindowManager::Openbox, Desktop::Compositor::None},
                     WindowManagerCase{"fluxbox", Desktop::WindowManager::Fluxbox, Desktop::Compositor::Running},
                     WindowManagerCase{"fluxbox_shaped", Desktop::WindowManager::Fluxbox, Desktop::Compositor::None},
+                    // On smaller screens, title bars as high as the least of a game that counts as a view of it: a
+                    // game under one shows nothing.
+                    WindowManagerCase{.name = "fluxbox_title_44_at_1280x800",
+                                      .manager = Desktop::WindowManager::Fluxbox,
+                                      .compositor = Desktop::Compositor::Running,
+                                      .screen = {1280, 800},
+                                      .titleBarHeight = 44},
+                    WindowManagerCase{.name = "fluxbox_shaped_title_40_at_1366x768",
+                                      .manager = Desktop::WindowManager::Fluxbox,
+                                      .compositor = Desktop::Compositor::None,
+                                      .screen = {1366, 768},
+                                      .titleBarHeight = 40},
                     WindowManagerCase{"icewm", Desktop::WindowManager::Icewm, Desktop::Compositor::Running},
                     WindowManagerCase{"icewm_shaped", Desktop::WindowManager::Icewm, Desktop::Compositor::None}),
     [](const auto& info) { return std::string(info.param.name); });
