@@ -248,22 +248,29 @@ bool areMasksKept() {
     return kept;
 }
 
-/// The game's own status, which the parent hands on.
-int playedByChild() {
-    const pid_t child = fork();
-    if (child <= 0) {
-        return child;
-    }
-    const Clock::time_point deadline = Clock::now() + kMostLife;
+/// Its status once it has ended, or once it has been killed after that long.
+int statusOfChild(pid_t child, Clock::duration most, const char* name) {
+    const Clock::time_point deadline = Clock::now() + most;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline) {
-            std::fputs("the child that plays has not ended\n", stderr);
+            std::fprintf(stderr, "the %s has not ended\n", name);
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return status;
+}
+
+/// The game's own status, which the parent hands on.
+void playedByChild() {
+    const pid_t child = fork();
+    if (child <= 0) {
+        return;
+    }
+    const int status = statusOfChild(child, kMostLife, "child that plays");
     std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : kSignalled + WTERMSIG(status));
 }
 
@@ -276,17 +283,7 @@ bool forkedChildEnds() {
         std::atexit([] { _exit(EXIT_SUCCESS); });
         std::exit(EXIT_FAILURE);
     }
-    const Clock::time_point deadline = Clock::now() + kMostWaitForChild;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            std::fputs("the forked child has not ended\n", stderr);
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const int status = statusOfChild(child, kMostWaitForChild, "forked child");
     return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
