@@ -52,7 +52,8 @@ bool isWorkElsewhere() {
     return processOfWork.load() != getpid();
 }
 
-/// What a program that links the platform layer itself makes first.
+/// Where nothing has said so, as in a program that links the platform layer itself, our work begins with the first
+/// thing that Qt makes for it.
 void noteWork() {
     pid_t none = 0;
     processOfWork.compare_exchange_strong(none, getpid());
