@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "figures.h"
 #include "support/desktop.h"
@@ -21,7 +22,10 @@ namespace {
 
 /// Long enough for the toasts to go and for the start-up requests to give up.
 constexpr double kSettlingSeconds = 8;
-constexpr double kIdleSeconds = 10;
+/// Both games run side by side, so each window measures them under the same load of the machine. The figure is the
+/// median of the windows' ratios: a single window's turns on what the machine or either game did in it.
+constexpr int kIdleWindows = 15;
+constexpr double kIdleWindowSeconds = 2;
 constexpr double kMostTimeRatio = 1.5;
 constexpr double kMostAddedMegabytes = 20;
 /// What every game pays before a controller or a screen of ours is needed.
@@ -67,18 +71,25 @@ void measure() {
     bluez.notify({128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     letPass(kSettlingSeconds);
 
-    const double bareStart = processorSeconds(bare.process());
-    const double start = processorSeconds(game.process());
-    letPass(kIdleSeconds);
-    const double bareLoad = (processorSeconds(bare.process()) - bareStart) / kIdleSeconds;
-    const double load = (processorSeconds(game.process()) - start) / kIdleSeconds;
+    std::vector<double> bareLoads;
+    std::vector<double> loads;
+    std::vector<double> ratios;
+    for (int index = 0; index < kIdleWindows; ++index) {
+        const double bareStart = processorSeconds(bare.process());
+        const double start = processorSeconds(game.process());
+        letPass(kIdleWindowSeconds);
+        bareLoads.push_back((processorSeconds(bare.process()) - bareStart) / kIdleWindowSeconds);
+        loads.push_back((processorSeconds(game.process()) - start) / kIdleWindowSeconds);
+        ratios.push_back(loads.back() / bareLoads.back());
+    }
 
     const platform::Rect window = game.frame();
-    printHeading(fmt::format("In pentobi at {}x{}, connected and idle", window.width, window.height));
-    printFigure("Processor time with a bare 60 Hz timer", fmt::format("{:.2f} ms/s", bareLoad * 1000));
-    printFigure("Processor time with the library", fmt::format("{:.2f} ms/s", load * 1000));
-    printFigure("  against the bare timer", fmt::format("{:.2f} x", load / bareLoad),
-                fmt::format("at most {} x", kMostTimeRatio), load <= kMostTimeRatio * bareLoad);
+    printHeading(fmt::format("In pentobi at {}x{}, connected and idle, the median of {} windows of {} s", window.width,
+                             window.height, kIdleWindows, kIdleWindowSeconds));
+    printFigure("Processor time with a bare 60 Hz timer", fmt::format("{:.2f} ms/s", median(bareLoads) * 1000));
+    printFigure("Processor time with the library", fmt::format("{:.2f} ms/s", median(loads) * 1000));
+    printFigure("  against the bare timer", fmt::format("{:.2f} x", median(ratios)),
+                fmt::format("at most {} x", kMostTimeRatio), median(ratios) <= kMostTimeRatio);
 
     const auto added = [&](std::string_view field) {
         return megabytes(game.process(), field) - megabytes(bare.process(), field);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -30,6 +31,8 @@ constexpr const char* kSearchPathVariable = "LD_LIBRARY_PATH";
 constexpr const char* kDefaultCommandPath = "/bin:/usr/bin";
 /// The attribute of a file that gives the program capabilities of its own.
 constexpr const char* kCapabilitiesAttribute = "security.capability";
+/// How the player's user namespace maps its users to those of the namespace that it was made in: a range a line.
+constexpr const char* kUserMapFile = "/proc/self/uid_map";
 constexpr std::string_view kMachineCodeMagic(ELFMAG, SELFMAG);
 constexpr std::string_view kScriptMagic = "#!";
 /// The kernel reads no more of a script's first line, and follows no more interpreters that are scripts themselves.
@@ -169,6 +172,36 @@ std::filesystem::path runFile(const std::filesystem::path& program) {
     return file;
 }
 
+/// As which user of the namespace that the player's was made in that user of the player's namespace is known there.
+/// The system's first namespace maps every user to itself.
+std::optional<std::uint64_t> userAbove(std::uint32_t user) {
+    std::ifstream map(kUserMapFile);
+    std::uint64_t inside = 0;
+    std::uint64_t outside = 0;
+    std::uint64_t count = 0;
+    while (map >> inside >> outside >> count) {
+        if (user >= inside && user - inside < count) {
+            return outside + (user - inside);
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether the capabilities of the user namespace whose root is that user of the player's namespace count for the
+/// player: they count in that namespace and in those made within it. The kernel shows the attribute as the player's
+/// namespace sees it: in the older form, which counts for every player, where its root is the root of this namespace or
+/// of one above that has no user here, and with its root as a user of this namespace otherwise. That user can still be
+/// the root of the namespace that the player's was made in; the root of one further up, which only the maps above
+/// show, is taken for another's.
+bool isForPlayersNamespace(std::uint32_t root) {
+    if (root == kRoot) {
+        return true;
+    }
+    // Where the map cannot be read, they count as any other file's do.
+    const std::optional<std::uint64_t> above = userAbove(root);
+    return !above || *above == kRoot;
+}
+
 /// Whether the kernel starts the program, for the capabilities that its file gives, as one of other rights than the
 /// process has. A process that may gain no rights gets none that it lacks, but the kernel starts such a program as one
 /// of other rights all the same where the file makes its capabilities effective at once.
@@ -177,6 +210,11 @@ bool isGivenCapabilities(const std::filesystem::path& program, bool mayGainRight
     const ssize_t size = getxattr(program.c_str(), kCapabilitiesAttribute, &capabilities, sizeof capabilities);
     // An attribute of more than the largest kind of capabilities can still be there.
     if (size == 0 || (size < 0 && errno != ERANGE)) {
+        return false;
+    }
+    // The kernel ignores capabilities of another user namespace, and starts the program as a plain one.
+    if (size == XATTR_CAPS_SZ_3 && (le32toh(capabilities.magic_etc) & VFS_CAP_REVISION_MASK) == VFS_CAP_REVISION_3 &&
+        !isForPlayersNamespace(le32toh(capabilities.rootid))) {
         return false;
     }
     return mayGainRights || (size >= static_cast<ssize_t>(sizeof capabilities.magic_etc) &&

@@ -609,6 +609,19 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
     };
     const auto giveCapability = capabilityOf(VFS_CAP_FLAGS_EFFECTIVE);
     const auto allowCapability = capabilityOf(0);
+    // Effective at once for the processes of the user namespace whose root is that user, and of those made within it.
+    const auto giveNamespacesCapability = [](uid_t root) {
+        return [=](const Path& game) {
+            vfs_ns_cap_data capabilities{};
+            capabilities.magic_etc = VFS_CAP_REVISION_3 | VFS_CAP_FLAGS_EFFECTIVE;
+            capabilities.data[0].permitted = 1U << CAP_NET_BIND_SERVICE;
+            capabilities.rootid = root;
+            ASSERT_EQ(setxattr(game.c_str(), "security.capability", &capabilities, sizeof capabilities, 0), 0);
+        };
+    };
+    constexpr uid_t kAnotherNamespacesRoot = 1000;
+    /// A user of the player's namespace that the namespace above knows as root.
+    constexpr uid_t kRootAbove = 5;
     const struct {
         const char* rights;
         std::function<void(const Path& game)> give;
@@ -619,6 +632,8 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         bool isScript = false;
         /// The process may gain no rights, so the kernel gives it none.
         bool isWithoutNewRights = false;
+        /// Root starts the game from a user namespace of its own, as its user kRootAbove.
+        bool isInUserNamespace = false;
     } cases[] = {
         {"set-user-ID to another",
          [&](const Path& game) {
@@ -668,6 +683,29 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
          "is given capabilities of its own", true, true},
         {"allowed a capability, for a process that may gain no rights", allowCapability, true, nullptr, false, true},
         {"for a process that may gain no rights", [](const Path&) {}, true, nullptr, false, true},
+        // The kernel ignores capabilities of another user namespace.
+        {.rights = "with a capability of another user namespace",
+         .give = giveNamespacesCapability(kAnotherNamespacesRoot),
+         .isForAnotherPlayer = true},
+        {.rights = "a script for an interpreter with a capability of another user namespace",
+         .give = giveNamespacesCapability(kAnotherNamespacesRoot),
+         .isForAnotherPlayer = true,
+         .isScript = true},
+        {.rights = "with a capability of another user namespace, for a process that may gain no rights",
+         .give = giveNamespacesCapability(kAnotherNamespacesRoot),
+         .isForAnotherPlayer = true,
+         .isWithoutNewRights = true},
+        {.rights = "a script for an interpreter with a capability of another user namespace, for a process that may "
+                   "gain no rights",
+         .give = giveNamespacesCapability(kAnotherNamespacesRoot),
+         .isForAnotherPlayer = true,
+         .isScript = true,
+         .isWithoutNewRights = true},
+        // Seen from there, root's capability is one of the namespace whose root is kRootAbove, which is root above.
+        {.rights = "with a capability, for a player of a user namespace made by root",
+         .give = giveCapability,
+         .reason = "is given capabilities of its own",
+         .isInUserNamespace = true},
     };
     for (const auto& game : cases) {
         const TemporaryFolder folder(spaceFreeTemporaryFolder());
@@ -697,6 +735,9 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         }
         if (game.isWithoutNewRights) {
             command.insert(command.begin(), {"setpriv", "--no-new-privs"});
+        }
+        if (game.isInUserNamespace) {
+            command.insert(command.begin(), {"unshare", fmt::format("--map-user={}", kRootAbove)});
         }
         Process started(command);
         if (game.reason) {

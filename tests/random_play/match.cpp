@@ -35,6 +35,41 @@ constexpr const char* kClasses = "classes";
 constexpr int kActionsAfterNotice = 200;
 constexpr unsigned kSecondsUntilHung = 120;
 
+/// A request to end the whole play goes on to the game under way, and ends the play too once the game's run folder
+/// has gone.
+constexpr int kRequestsToEnd[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t gameProcess = 0;
+volatile std::sig_atomic_t endRequest = 0;
+
+void passOnRequestToEnd(int number) {
+    endRequest = number;
+    if (gameProcess > 0) {
+        kill(gameProcess, number);
+    }
+}
+
+/// Runs `play` in a process of its own, which the requests to end reach from the moment that it exists.
+template <typename Play>
+pid_t startGame(Play play) {
+    sigset_t requests{};
+    sigset_t before{};
+    sigemptyset(&requests);
+    for (const int request : kRequestsToEnd) {
+        sigaddset(&requests, request);
+    }
+    sigprocmask(SIG_BLOCK, &requests, &before);
+    const pid_t game = fork();
+    for (const int request : kRequestsToEnd) {
+        std::signal(request, game == 0 ? SIG_DFL : passOnRequestToEnd);
+    }
+    gameProcess = game;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (game == 0) {
+        play();
+    }
+    return game;
+}
+
 std::vector<std::string> linesOf(const Path& file) {
     std::vector<std::string> lines = platform::split(platform::readFile(file).value_or(""), "\n");
     std::erase(lines, "");
@@ -107,13 +142,22 @@ Match::Match(unsigned seed, int actions, Path folder) : seed_(seed), actions_(ac
 }
 
 bool Match::play() const {
+    std::vector<std::string> arguments{"--script", "-", "--home", folder_ / kHome};
+    arguments.insert(arguments.end(), options_.begin(), options_.end());
+    // Made and removed here, so that it goes however the game ends: by exit() anywhere, by a signal or a crash, or
+    // killed as hung.
+    const auto run = sandbox::RunFolder::create(arguments, "");
     std::fflush(stdout);
-    const pid_t game = fork();
-    if (game == 0) {
-        playInThisProcess();
-    }
+    const pid_t game = startGame([&] { playInThisProcess(run); });
     int status = 0;
-    if (game < 0 || waitpid(game, &status, 0) < 0) {
+    const bool hasEnded = game > 0 && waitpid(game, &status, 0) == game;
+    gameProcess = 0;
+    run.remove();
+    if (endRequest != 0) {
+        std::signal(endRequest, SIG_DFL);
+        raise(endRequest);
+    }
+    if (!hasEnded) {
         throw std::runtime_error("cannot start a process");
     }
     if (WIFSIGNALED(status)) {
@@ -122,7 +166,7 @@ bool Match::play() const {
     return status == 0;
 }
 
-void Match::playInThisProcess() const {
+void Match::playInThisProcess(const sandbox::RunFolder& run) const {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!std::freopen((folder_ / kLog).c_str(), "a", stderr)) {
         _exit(EXIT_FAILURE);
@@ -130,14 +174,11 @@ void Match::playInThisProcess() const {
     std::setbuf(stderr, nullptr);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    // As nv-sandbox has it, so that Qt makes no folder of its own in TMPDIR.
+    setenv("XDG_RUNTIME_DIR", run.temporaryHome().parent_path().c_str(), 0);
 
-    std::vector<std::string> arguments{"--script", "-", "--home", folder_ / kHome};
-    arguments.insert(arguments.end(), options_.begin(), options_.end());
-    const auto run = sandbox::RunFolder::create(arguments, "");
     host(run, seed_, actions_, folder_);
-    const bool succeeded = run.outcome() == sandbox::ExitStatus::Success;
-    run.remove();
-    std::exit(succeeded ? EXIT_SUCCESS : EXIT_FAILURE);
+    std::exit(run.outcome() == sandbox::ExitStatus::Success ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 int Match::actionsPlayed() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_folder.h"
 #include "platform/core/files.h"
 
 namespace nv::random_play {
@@ -23,7 +24,7 @@ public:
     std::string failureReport() const;
 
 private:
-    [[noreturn]] void playInThisProcess() const;
+    [[noreturn]] void playInThisProcess(const sandbox::RunFolder& run) const;
 
     unsigned seed_;
     int actions_;

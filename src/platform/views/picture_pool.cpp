@@ -16,6 +16,8 @@ namespace {
 
 /// Enough for a screen's largest picture and the rest of it to be ready together, with cores left for the game.
 constexpr int kThreads = 2;
+/// As long as a game's exit() waits for our other uses of Qt. A decode takes milliseconds.
+constexpr int kMostStopMilliseconds = 2000;
 
 SharedInstance<PicturePool>& sharedPool() {
     static SharedInstance<PicturePool> pool;
@@ -71,6 +73,12 @@ void PicturePool::start(std::function<void()> work, std::function<void()> then) 
     const GameSignalsBlocked blocked;
     threads_.start([this, work = std::move(work), then = std::move(then)]() mutable {
         work();
+        // Once the pool has stopped, nothing is delivered, and a decode that ends after the stop has given it up would
+        // otherwise reach for what the game is destroying meanwhile.
+        if (isStopped_) {
+            keepForGood(std::move(work), std::move(then));
+            return;
+        }
         QMetaObject::invokeMethod(&mainThread_, [this, then = std::move(then)] {
             --underWay_;
             if (then) {
@@ -83,7 +91,15 @@ void PicturePool::start(std::function<void()> work, std::function<void()> then) 
 void PicturePool::stop() {
     isStopped_ = true;
     threads_.clear();
-    threads_.waitForDone();
+    // A later stop, as exit() after the application's end, waits no longer than the first: a decode still under way
+    // then will not end soon.
+    std::call_once(deadlineIsSet_, [this] { deadline_ = QDeadlineTimer(kMostStopMilliseconds); });
+    threads_.waitForDone(static_cast<int>(deadline_.remainingTime()));
+}
+
+void PicturePool::keepForGood(std::function<void()> work, std::function<void()> then) {
+    const std::scoped_lock lock(keptMutex_);
+    kept_.push_back([work = std::move(work), then = std::move(then)] {});
 }
 
 void PicturePool::stopShared() {

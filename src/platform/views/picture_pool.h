@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace nv::platform {
 
-/// The two threads that decode pictures ahead, so that the game keeps its other cores. No thread of theirs is at work
-/// once the game has gone: they stop as soon as it begins to leave, however it leaves, before any object of Qt's that a
-/// decode uses. Internal to the platform layer.
+/// The two threads that decode pictures ahead, so that the game keeps its other cores. They stop as soon as the game
+/// begins to leave, however it leaves, before any object of Qt's that a decode uses; a decode that has not ended two
+/// seconds later, as one that reads from a file system that no longer answers, is left to itself, and hands nothing
+/// back. Internal to the platform layer.
 class PicturePool {
 public:
     static PicturePool& shared();
@@ -28,9 +32,13 @@ public:
     void start(std::function<void()> work, std::function<void()> then = {});
 
 private:
-    /// Drops the decodes that have not begun and waits for the others. Nothing starts after it.
+    /// Drops the decodes that have not begun and waits for the others, until the deadline of the first stop. Nothing
+    /// starts after it.
     void stop();
     static void stopShared();
+    /// For good: the end of a decode's work may release the last hold on a picture, whose end reaches for the
+    /// application object and the main thread's cache.
+    void keepForGood(std::function<void()> work, std::function<void()> then);
 
     QThreadPool threads_;
     /// What comes back from the threads is delivered to it. Whatever is still on its way goes with it.
@@ -38,6 +46,11 @@ private:
     int underWay_ = 0;
     /// The thread that leaves stops it, while the main thread may still start decodes.
     std::atomic<bool> isStopped_ = false;
+    /// Set by the first stop: the application's end and exit() may each stop the pool, at once or one after the other.
+    std::once_flag deadlineIsSet_;
+    QDeadlineTimer deadline_;
+    std::mutex keptMutex_;
+    std::vector<std::function<void()>> kept_;
 };
 
 }  // namespace nv::platform

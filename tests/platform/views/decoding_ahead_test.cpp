@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +26,10 @@ constexpr int kPictures = 3;
 /// As many as the pool has.
 constexpr int kDecodingThreads = 2;
 constexpr std::size_t kProgramsAtOnce = 6;
+constexpr const char* kWaysOfLeaving[] = {"exit",   "exit-in-loop",       "exit-from-thread",
+                                          "return", "return-undestroyed", "quick-exit"};
+/// What a picture is loaded by: its format and size.
+constexpr std::size_t kPngHeaderLength = 24;
 
 /// Noise, which takes as long to decode as a picture can.
 std::string noisePng() {
@@ -68,7 +77,7 @@ void expectEveryWayOfLeavingClean(const std::vector<std::string>& work) {
         int microseconds;
     };
     std::vector<Run> runs;
-    for (const char* way : {"exit", "exit-in-loop", "exit-from-thread", "return", "return-undestroyed", "quick-exit"}) {
+    for (const char* way : kWaysOfLeaving) {
         for (const int microseconds : {0, 500, 1000, 2000, 3000, 4000, 6000, 8000, 12000, 20000, 40000, 80000}) {
             runs.push_back({way, microseconds});
         }
@@ -89,6 +98,29 @@ void expectEveryWayOfLeavingClean(const std::vector<std::string>& work) {
 
 TEST_F(DecodingAheadTest, AGameThatLeavesWhilePicturesAreDecodedEndsCleanlyInEveryWay) {
     expectEveryWayOfLeavingClean(files());
+}
+
+// As a picture on a file system that has stopped answering: its file gives the header that is read as the picture is
+// loaded, and then nothing, for as long as the test holds it open.
+TEST_F(DecodingAheadTest, AGameThatLeavesWhileADecodeWaitsForItsFileForGoodEndsInEveryWay) {
+    const test::TemporaryFolder folder;
+    const std::string header = readFile(files().front()).value().substr(0, kPngHeaderLength);
+    std::vector<int> held;
+    const auto closeHeld = qScopeGuard([&] { std::ranges::for_each(held, close); });
+    std::vector<std::pair<const char*, std::unique_ptr<test::Process>>> programs;
+    for (const char* way : kWaysOfLeaving) {
+        const Path picture = folder.path() / fmt::format("{}.png", way);
+        ASSERT_EQ(mkfifo(picture.c_str(), S_IRUSR | S_IWUSR), 0);
+        // Held for writing too, so that a read finds neither bytes nor the file's end.
+        held.push_back(open(picture.c_str(), O_RDWR));
+        ASSERT_GE(held.back(), 0);
+        ASSERT_EQ(write(held.back(), header.data(), header.size()), std::ssize(header));
+        programs.emplace_back(
+            way, std::make_unique<test::Process>(std::vector<std::string>{NV_LEAVING_PROGRAM, way, "0", picture}));
+    }
+    for (auto& [way, program] : programs) {
+        EXPECT_EQ(program->wait(), 0) << way << '\n' << program->log();
+    }
 }
 
 // The thread that finds a request's proxy is ours too, and so is the one that looks up a page's host. Nothing listens
