@@ -22,9 +22,10 @@ namespace {
 
 /// Long enough for the toasts to go and for the start-up requests to give up.
 constexpr double kSettlingSeconds = 8;
-/// Both games run side by side, so each window measures them under the same load of the machine. The figure is the
-/// median of the windows' ratios: a single window's turns on what the machine or either game did in it.
-constexpr int kIdleWindows = 15;
+/// The figure is the median of the windows' ratios, over pairs of runs started afresh: a single window's turns on what
+/// the machine or either game did in it, and one pair of runs differs from the next as a whole.
+constexpr int kIdleRuns = 3;
+constexpr int kIdleWindows = 5;
 constexpr double kIdleWindowSeconds = 2;
 constexpr double kMostTimeRatio = 1.5;
 constexpr double kMostAddedMegabytes = 20;
@@ -56,7 +57,19 @@ double megabytes(const test::Process& process, std::string_view field) {
     return kibibytes * 1024 / 1e6;
 }
 
-void measure() {
+/// What one pair of runs has measured.
+struct Idle {
+    std::vector<double> bareLoads;
+    std::vector<double> loads;
+    std::vector<double> ratios;
+    platform::Rect window;
+    double addedResident = 0;
+    double addedFromFiles = 0;
+};
+
+/// Starts the two games afresh and measures them side by side, so that each window has both under the same load of
+/// the machine.
+void measureIdleRun(Idle& idle) {
     const test::PrivateBus bus;
     test::MockBluez bluez(bus);
     bluez.connectController();
@@ -71,32 +84,41 @@ void measure() {
     bluez.notify({128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     letPass(kSettlingSeconds);
 
-    std::vector<double> bareLoads;
-    std::vector<double> loads;
-    std::vector<double> ratios;
     for (int index = 0; index < kIdleWindows; ++index) {
         const double bareStart = processorSeconds(bare.process());
         const double start = processorSeconds(game.process());
         letPass(kIdleWindowSeconds);
-        bareLoads.push_back((processorSeconds(bare.process()) - bareStart) / kIdleWindowSeconds);
-        loads.push_back((processorSeconds(game.process()) - start) / kIdleWindowSeconds);
-        ratios.push_back(loads.back() / bareLoads.back());
+        idle.bareLoads.push_back((processorSeconds(bare.process()) - bareStart) / kIdleWindowSeconds);
+        idle.loads.push_back((processorSeconds(game.process()) - start) / kIdleWindowSeconds);
+        idle.ratios.push_back(idle.loads.back() / idle.bareLoads.back());
     }
+    idle.window = game.frame();
+    idle.addedResident = megabytes(game.process(), "VmRSS:") - megabytes(bare.process(), "VmRSS:");
+    idle.addedFromFiles = megabytes(game.process(), "RssFile:") - megabytes(bare.process(), "RssFile:");
+}
 
-    const platform::Rect window = game.frame();
-    printHeading(fmt::format("In pentobi at {}x{}, connected and idle, the median of {} windows of {} s", window.width,
-                             window.height, kIdleWindows, kIdleWindowSeconds));
-    printFigure("Processor time with a bare 60 Hz timer", fmt::format("{:.2f} ms/s", median(bareLoads) * 1000));
-    printFigure("Processor time with the library", fmt::format("{:.2f} ms/s", median(loads) * 1000));
-    printFigure("  against the bare timer", fmt::format("{:.2f} x", median(ratios)),
-                fmt::format("at most {} x", kMostTimeRatio), median(ratios) <= kMostTimeRatio);
-
-    const auto added = [&](std::string_view field) {
-        return megabytes(game.process(), field) - megabytes(bare.process(), field);
-    };
-    printFigure("Resident memory added", fmt::format("{:.1f} MB", added("VmRSS:")),
-                fmt::format("at most {} MB", kMostAddedMegabytes), added("VmRSS:") <= kMostAddedMegabytes);
-    printFigure("  of it code and fonts, mapped from files", fmt::format("{:.1f} MB", added("RssFile:")));
+void measure() {
+    Idle idle;
+    std::vector<double> resident;
+    std::vector<double> fromFiles;
+    for (int run = 0; run < kIdleRuns && !testing::Test::HasFailure(); ++run) {
+        measureIdleRun(idle);
+        resident.push_back(idle.addedResident);
+        fromFiles.push_back(idle.addedFromFiles);
+    }
+    if (testing::Test::HasFailure()) {
+        return;
+    }
+    const double ratio = median(idle.ratios);
+    printHeading(fmt::format("In pentobi at {}x{}, connected and idle, the median of {} runs of {} windows of {} s",
+                             idle.window.width, idle.window.height, kIdleRuns, kIdleWindows, kIdleWindowSeconds));
+    printFigure("Processor time with a bare 60 Hz timer", fmt::format("{:.2f} ms/s", median(idle.bareLoads) * 1000));
+    printFigure("Processor time with the library", fmt::format("{:.2f} ms/s", median(idle.loads) * 1000));
+    printFigure("  against the bare timer", fmt::format("{:.2f} x", ratio), fmt::format("at most {} x", kMostTimeRatio),
+                ratio <= kMostTimeRatio);
+    printFigure("Resident memory added", fmt::format("{:.1f} MB", median(resident)),
+                fmt::format("at most {} MB", kMostAddedMegabytes), median(resident) <= kMostAddedMegabytes);
+    printFigure("  of it code and fonts, mapped from files", fmt::format("{:.1f} MB", median(fromFiles)));
 }
 
 /// A colour of the Bluetooth tips' scene, its sky, which the game does not have.
