@@ -17,9 +17,9 @@
 //
 // Its handler of SIGTERM says on standard error whether it runs on the main thread, and calls exit(), as many
 // programs' do. In the way signal, the process is sent SIGTERM, as from outside, that many microseconds after its
-// window is first active; in the way signal-twice, a second SIGTERM follows the first after 0 to 20 ms, as the
-// microseconds' count of 5 ms steps gives. In the ways signal-on-connections, signal-on-pool
-// and signal-on-bus, once its window is active, the signal lands on a thread that it has not started itself: the first
+// window is first active and its first events are in; in the way signal-twice, a second SIGTERM follows the first after
+// 0 to 20 ms, as the microseconds' count of 5 ms steps gives. In the ways signal-on-connections, signal-on-pool and
+// signal-on-bus, once its window is active, the signal lands on a thread that it has not started itself: the first
 // whose name is Qt's for a network manager's thread, for a pooled thread or for the D-Bus thread, as the kernel may
 // choose it, unless that thread blocks the signal. In the way fork, once its window is active, it forks a child whose
 // exec fails and which calls exit(); the child's own exit handler, the newest, ends it before Qt's, which would wait
@@ -310,15 +310,16 @@ int main(int argc, char** argv) {
     // Never destroyed in the ways that do not end it, as a game that makes it with new.
     auto* application = new QGuiApplication(argc, argv);
     if (way == "signal" || way == "signal-twice") {
-        // Counted from the window's first activation, when our start-up begins: a handler's exit() while Qt makes the
-        // application object and shows its first window hangs in Qt's own code now and then, alone as with us.
+        // Counted from just after the window's first activation, when our start-up has begun: a handler's exit() while
+        // Qt makes the application object, shows its first window and hands it its first events, inside the allocator,
+        // hangs in Qt's own code now and then, alone as with us.
         const auto between = way == "signal"
                                  ? std::optional<std::chrono::milliseconds>()
                                  : kStepBetweenSignals * (microseconds / kStepBetweenSignals % kStepsBetweenSignals);
         QObject::connect(application, &QGuiApplication::focusWindowChanged, [microseconds, between] {
             static bool isStarted = false;
             if (!std::exchange(isStarted, true)) {
-                startQuietThread([moment = Clock::now() + microseconds, between] {
+                startQuietThread([moment = Clock::now() + kWindowsAreShown + microseconds, between] {
                     std::this_thread::sleep_until(moment);
                     saySent();
                     kill(getpid(), SIGTERM);
