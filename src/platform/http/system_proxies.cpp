@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/environment.h"
+#include "platform/core/helper_environment.h"
 #include "platform/core/log.h"
 #include "platform/core/qt_text.h"
 #include "platform/core/run_loop.h"
@@ -24,24 +25,6 @@ namespace {
 constexpr std::chrono::seconds kMostFinding{5};
 /// For a process that has been killed to be collected.
 constexpr int kMostEndingMilliseconds = 1000;
-
-/// The game's, without the preload and what the game has told its own Qt.
-QStringList ownEnvironment() {
-    QStringList variables = QProcessEnvironment::systemEnvironment().toStringList();
-    variables.removeIf([](const QString& variable) {
-        return variable.startsWith("LD_PRELOAD=") || variable.startsWith("QT") || variable.startsWith("QML");
-    });
-    return variables;
-}
-
-QProcessEnvironment environmentOf(const QStringList& variables) {
-    QProcessEnvironment environment;
-    for (const QString& variable : variables) {
-        const qsizetype equals = variable.indexOf('=');
-        environment.insert(variable.left(equals), variable.mid(equals + 1));
-    }
-    return environment;
-}
 
 /// Qt warns of a process that is destroyed while it runs.
 class ProxyProcess final : public QProcess {
@@ -89,9 +72,9 @@ void SystemProxies::find(const QUrl& url, Found found) {
         return;
     }
     ProxyQuestion question{.url = url, .environment = std::nullopt};
-    if (QStringList environment = ownEnvironment(); environment != environment_) {
+    if (QProcessEnvironment environment = helperEnvironment(); environment != environment_) {
         environment_ = environment;
-        question.environment = std::move(environment);
+        question.environment = environment.toStringList();
     }
     process_->write(encodeProxyQuestion(question));
     questions_.push_back({.found = std::move(found), .deadline = QDeadlineTimer(kMostFinding)});
@@ -112,8 +95,8 @@ bool SystemProxies::start() {
         return false;
     }
     auto* process = new ProxyProcess(this);
-    environment_ = ownEnvironment();
-    process->setProcessEnvironment(environmentOf(environment_));
+    environment_ = helperEnvironment();
+    process->setProcessEnvironment(environment_);
     // What the proxy library says is nothing to the player.
     process->setStandardErrorFile(QProcess::nullDevice());
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
@@ -49,7 +50,7 @@ private:
     QProcess* process_ = nullptr;
     std::atomic<qint64> processId_ = 0;
     /// As the process has it.
-    QStringList environment_;
+    QProcessEnvironment environment_;
     std::deque<Question> questions_;
     QTimer patience_;
     std::atomic<bool> isEnded_ = false;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/core/environment.h"
+#include "platform/core/helper_environment.h"
 #include "platform/core/log.h"
 #include "platform/core/qt_text.h"
 #include "platform/http/network_overrides.h"
@@ -27,14 +28,9 @@ std::set<const PageProcess*>& processes() {
     return all;
 }
 
-/// Without the preload, and without whatever the game has told its own Qt.
-QProcessEnvironment helperEnvironment() {
-    auto environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys()) {
-        if (name == "LD_PRELOAD" || name.startsWith("QT") || name.startsWith("QML")) {
-            environment.remove(name);
-        }
-    }
+/// Drawn at the game's density.
+QProcessEnvironment pageEnvironment() {
+    QProcessEnvironment environment = helperEnvironment();
     environment.insert("QT_SCALE_FACTOR", QString::number(Screen::density()));
     return environment;
 }
@@ -71,7 +67,7 @@ QProcess* launchHelper(int socket, int pixels) {
         arguments << toQString(host) << toQString(address);
     }
     auto* process = new HelperProcess;
-    process->setProcessEnvironment(helperEnvironment());
+    process->setProcessEnvironment(pageEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setChildProcessModifier([socket, pixels] {
