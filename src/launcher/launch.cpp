@@ -3,14 +3,20 @@
 #include <elf.h>
 #include <endian.h>
 #include <linux/capability.h>
+#include <linux/sched.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -187,17 +193,74 @@ std::optional<std::uint64_t> userAbove(std::uint32_t user) {
     return std::nullopt;
 }
 
+/// What a process of a user namespace of its own is shown of the attribute, as it tells by its status.
+enum class SeenWithin { RootAbove, RootOfNone, Unknown };
+/// For each of its two steps: to read the attribute, and to end once it is killed.
+constexpr std::chrono::milliseconds kMostWaitWithin(2000);
+
+/// Whether the file descriptor of a process tells before then that the process has ended.
+bool endsBy(int process, std::chrono::steady_clock::time_point deadline) {
+    pollfd ended{.fd = process, .events = POLLIN, .revents = 0};
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ready = poll(&ended, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready >= 0 || errno != EINTR) {
+            return ready == 1;
+        }
+    }
+}
+
+/// Whether the root of the capabilities, a user of the player's namespace that is not its root, is root of a namespace
+/// above the player's, as the kernel tells a process of a new user namespace made within the player's, where no user is
+/// mapped: it shows the attribute there in the older form where the root is root of one of the namespaces above that
+/// process, the player's among them, and refuses it where the root is root of none. Nothing where no such namespace can
+/// be made. The process sends no signal as it ends, and no wait() of the game's would see it, were it left.
+std::optional<bool> isRootAboveAsSeenWithin(const std::filesystem::path& program) {
+    int process = -1;
+    clone_args arguments{};
+    arguments.flags = CLONE_NEWUSER | CLONE_PIDFD;
+    arguments.pidfd = reinterpret_cast<std::uintptr_t>(&process);
+    arguments.exit_signal = 0;
+    const long made = syscall(SYS_clone3, &arguments, sizeof arguments);
+    if (made == 0) {
+        vfs_ns_cap_data capabilities{};
+        const ssize_t size = getxattr(program.c_str(), kCapabilitiesAttribute, &capabilities, sizeof capabilities);
+        _exit(static_cast<int>(size == XATTR_CAPS_SZ_2          ? SeenWithin::RootAbove
+                               : size < 0 && errno == EOVERFLOW ? SeenWithin::RootOfNone
+                                                                : SeenWithin::Unknown));
+    }
+    if (made < 0) {
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kMostWaitWithin;
+    if (!endsBy(process, deadline)) {
+        syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0);
+        endsBy(process, deadline + kMostWaitWithin);
+    }
+    siginfo_t end{};
+    const bool isReaped =
+        waitid(P_PIDFD, static_cast<id_t>(process), &end, WEXITED | WNOHANG | __WALL) == 0 && end.si_code == CLD_EXITED;
+    close(process);
+    if (!isReaped || end.si_status == static_cast<int>(SeenWithin::Unknown)) {
+        return std::nullopt;
+    }
+    return end.si_status == static_cast<int>(SeenWithin::RootAbove);
+}
+
 /// Whether the capabilities of the user namespace whose root is that user of the player's namespace count for the
-/// player: they count in that namespace and in those made within it. The kernel shows the attribute as the player's
-/// namespace sees it: in the older form, which counts for every player, where its root is the root of this namespace or
-/// of one above that has no user here, and with its root as a user of this namespace otherwise. That user can still be
-/// the root of the namespace that the player's was made in; the root of one further up, which only the maps above
-/// show, is taken for another's.
-bool isForPlayersNamespace(std::uint32_t root) {
+/// player: the kernel gives them to the processes of that namespace and of those made within it, however deep. It shows
+/// the attribute as the player's namespace sees it: in the older form, which counts for every player, where its root is
+/// the root of this namespace or of one above that has no user here, and with its root as a user of this namespace
+/// otherwise. That user can still be the root of a namespace above, at any level.
+bool isForPlayersNamespace(const std::filesystem::path& program, std::uint32_t root) {
     if (root == kRoot) {
         return true;
     }
-    // Where the map cannot be read, they count as any other file's do.
+    if (const std::optional<bool> isRootAbove = isRootAboveAsSeenWithin(program)) {
+        return *isRootAbove;
+    }
+    // Where the player may make no namespace, the player's own map shows the level above alone. Where it cannot be
+    // read, they count as any other file's do.
     const std::optional<std::uint64_t> above = userAbove(root);
     return !above || *above == kRoot;
 }
@@ -214,7 +277,7 @@ bool isGivenCapabilities(const std::filesystem::path& program, bool mayGainRight
     }
     // The kernel ignores capabilities of another user namespace, and starts the program as a plain one.
     if (size == XATTR_CAPS_SZ_3 && (le32toh(capabilities.magic_etc) & VFS_CAP_REVISION_MASK) == VFS_CAP_REVISION_3 &&
-        !isForPlayersNamespace(le32toh(capabilities.rootid))) {
+        !isForPlayersNamespace(program, le32toh(capabilities.rootid))) {
         return false;
     }
     return mayGainRights || (size >= static_cast<ssize_t>(sizeof capabilities.magic_etc) &&

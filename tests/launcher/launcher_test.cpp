@@ -620,6 +620,7 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         };
     };
     constexpr uid_t kAnotherNamespacesRoot = 1000;
+    constexpr uid_t kRoot = 0;
     /// A user of the player's namespace that the namespace above knows as root.
     constexpr uid_t kRootAbove = 5;
     const struct {
@@ -634,6 +635,9 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         bool isWithoutNewRights = false;
         /// Root starts the game from a user namespace of its own, as its user kRootAbove.
         bool isInUserNamespace = false;
+        /// The player starts the game from user namespaces made one within the other, as these users of each, the
+        /// player's last.
+        std::vector<uid_t> namespaceUsers = {};
     } cases[] = {
         {"set-user-ID to another",
          [&](const Path& game) {
@@ -706,6 +710,17 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
          .give = giveCapability,
          .reason = "is given capabilities of its own",
          .isInUserNamespace = true},
+        // The kernel gives capabilities to the namespaces within their namespace however deep, though the player's
+        // map shows only that its root is someone of the namespace above, which is no root.
+        {.rights = "with a capability, for a player of a user namespace made in one made by root",
+         .give = giveCapability,
+         .reason = "is given capabilities of its own",
+         .namespaceUsers = {kRootAbove, kRootAbove + 1}},
+        {.rights = "with a capability of a user namespace two above the player's",
+         .give = giveNamespacesCapability(nobody->pw_uid),
+         .isForAnotherPlayer = true,
+         .reason = "is given capabilities of its own",
+         .namespaceUsers = {kRoot, kRootAbove, kRootAbove + 1}},
     };
     for (const auto& game : cases) {
         const TemporaryFolder folder(spaceFreeTemporaryFolder());
@@ -728,6 +743,11 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         std::vector<std::string> command = {launcher, program, "-c", "echo started"};
         if (game.isScript) {
             command = {launcher, script};
+        }
+        // A process can make a namespace only where its own maps its user and its group.
+        for (auto user = game.namespaceUsers.rbegin(); user != game.namespaceUsers.rend(); ++user) {
+            command.insert(command.begin(),
+                           {"unshare", fmt::format("--map-user={}", *user), fmt::format("--map-group={}", *user)});
         }
         if (game.isForAnotherPlayer) {
             command.insert(command.begin(), {"setpriv", fmt::format("--reuid={}", nobody->pw_uid),

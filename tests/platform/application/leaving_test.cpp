@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -191,6 +192,10 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
         bool isHandledOnMainThread = false;
         int firstMicroseconds = 0;
         int microsecondsBetweenRuns = kMicrosecondsBetweenRuns;
+        /// Its name in what the test says, where another row plays the same way.
+        const char* label = nullptr;
+
+        std::string_view shown() const { return label ? label : name; }
     };
     struct Run {
         const Way* way;
@@ -215,8 +220,12 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
         {"forked-signal", kRunsOnEachThread, false, true},
         {"forked-exit-from-thread", kRunsOfEachWay},
         {"forked-exit-from-thread", kRunsOnEachThread, true, false, kFirstMicrosecondsOfLongRuns,
-         kMicrosecondsBetweenLongRuns},
+         kMicrosecondsBetweenLongRuns, "forked-exit-from-thread-while-requests-wait"},
     };
+    std::set<std::string_view> shown;
+    for (const Way& way : ways) {
+        EXPECT_TRUE(shown.insert(way.shown()).second) << way.shown() << " names two rows";
+    }
     std::vector<Run> runs;
     for (const Way& way : ways) {
         for (int run = 0; run < way.runs && (!way.isOnline || !address.empty()); ++run) {
@@ -231,7 +240,8 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
             games.emplace_back(&runs[index], std::make_unique<Process>(command, setup));
         }
         for (auto& [run, game] : games) {
-            const std::string named = fmt::format("{} after {} µs\n{}", run->way->name, run->microseconds, game->log());
+            const std::string named =
+                fmt::format("{} after {} µs\n{}", run->way->shown(), run->microseconds, game->log());
             EXPECT_EQ(game->wait(), 0) << named;
             if (run->way->isHandledOnMainThread) {
                 EXPECT_EQ(threadOfFirstHandler(game->log()), "the main thread") << named;

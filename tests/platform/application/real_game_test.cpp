@@ -1,9 +1,12 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -293,6 +296,63 @@ TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates)
     desktop_.xdotool({"windowmap", game_->window()});
     EXPECT_TRUE(eventually([&] { return desktop_.topLevelOf(game_->window()) != frame && holds(); }))
         << game_->process().log();
+}
+
+// The overlay shows only where a square of a twentieth of the screen's shorter side is left of the game by the frame's
+// own windows over it, which may leave strips whose bounds are large, as well as a place for the square.
+TEST_P(RealWindowManager, TheOverlayShowsOnlyWhereTheFramesWindowsLeaveASquareOfTheGame) {
+    ASSERT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(desktop_.ask({"printenv", "DISPLAY"}).c_str(), nullptr), &xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(connection.get()), 0);
+    const auto frame = static_cast<xcb_window_t>(std::stoul(desktop_.topLevelOf(game_->window())));
+    const auto game = static_cast<xcb_window_t>(std::stoul(game_->window()));
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), game), nullptr), &std::free);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(connection.get(),
+                                        xcb_translate_coordinates(connection.get(), game, frame, 0, 0), nullptr),
+        &std::free);
+    ASSERT_TRUE(size && place);
+    const int width = size->width;
+    const int height = size->height;
+    const int side = std::min(GetParam().screen.width, GetParam().screen.height) / 20;
+    const int narrow = side - 1;
+    // Where a window of the frame's lies over the game, in the game's coordinates.
+    const struct {
+        const char* left;
+        int x, y, width, height;
+        bool isShown;
+    } covers[] = {
+        {"two strips a pixel narrower than the square", narrow, 0, width - 2 * narrow, height, false},
+        {"an L of such strips", narrow, 0, width - narrow, height - narrow, false},
+        {"a strip as wide as the square", side, 0, width - side, height, true},
+    };
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    for (const auto& cover : covers) {
+        SCOPED_TRACE(cover.left);
+        // Of the window manager's own, which needs to know nothing of it.
+        const xcb_window_t window = xcb_generate_id(connection.get());
+        const std::uint32_t values[] = {screen->black_pixel, 1};
+        xcb_create_window(connection.get(), XCB_COPY_FROM_PARENT, window, frame,
+                          static_cast<std::int16_t>(place->dst_x + cover.x),
+                          static_cast<std::int16_t>(place->dst_y + cover.y), static_cast<std::uint16_t>(cover.width),
+                          static_cast<std::uint16_t>(cover.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection.get(), window);
+        xcb_flush(connection.get());
+        const auto isShownRight = [&] { return cover.isShown ? showsSquare() : game_->overlay().empty(); };
+        EXPECT_TRUE(eventually([&] {
+            if (!isShownRight()) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return isShownRight();
+        })) << game_->process().log();
+        xcb_destroy_window(connection.get(), window);
+        xcb_flush(connection.get());
+        EXPECT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

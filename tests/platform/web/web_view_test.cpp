@@ -431,6 +431,14 @@ TEST_F(WebViewOnItsOwnNetworkTest, APageSendsNothingToThePeersServersButThroughT
             servers.push_back(std::make_unique<test::Listening>(type, host, kPort));
         }
     }
+    // A connection that reaches a server is counted, so that none counted below is none made.
+    for (std::size_t index = 1; index < servers.size(); index += 2) {
+        const sockaddr_storage address = test::socketAddress(hosts[index / 2], kPort);
+        const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), test::lengthOf(address)), 0);
+        close(client);
+        EXPECT_EQ(servers[index]->arrivals(), 1) << hosts[index / 2];
+    }
     // The machine's name servers are on the test's network too, so that a question for any other name reaches them.
     std::ifstream resolvers("/etc/resolv.conf");
     for (std::string word, address; resolvers >> word;) {
