@@ -6,8 +6,9 @@
 // An address after "page:" is fetched as a page's download is, kept off the player's own network, so that its host is
 // looked up first.
 //
-// WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed, quick-exit or return-saving. It exits with
-// status 0 in each way, as a game does that leaves while the library's threads are still at work.
+// WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed, quick-exit, return-saving, late-decode or
+// twice-stopped. It exits with status 0 in each way, as a game does that leaves while the library's threads are still
+// at work.
 //
 // exit-from-thread shows a window that it draws nothing in, with our overlay over it, which animates on every frame.
 // Once the overlay has been painted, another thread waits and calls exit() while the main thread's event loop goes on.
@@ -18,6 +19,13 @@
 // Once Qt's thread for network connections has run for 100 ms, it leaves its event loop, says "saving" on its standard
 // output and saves for 300 ms before it destroys its application object. If that thread is still there then, it says
 // so and exits with status 4.
+//
+// late-decode and twice-stopped ignore the rest of the command line. Each has a decode of its own wait, on a gate that
+// it holds shut, until its application object has ended and the pool's stop has given the decode up. late-decode then
+// opens the gate, and once the decode has ended, makes another application object and runs the main thread's events. If
+// the decode's `then` runs, or what its functions hold is destroyed, it says so and exits with status 5. twice-stopped
+// returns with the gate still shut and opens it a second into exit(). If the decode has ended by the time that the stop
+// run by exit() has returned, it says so and exits with status 6.
 
 #include <QExposeEvent>
 #include <QGuiApplication>
@@ -41,6 +49,7 @@
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 #include "platform/views/image_view.h"
+#include "platform/views/picture_pool.h"
 #include "platform/views/screen.h"
 #include "platform/views/window.h"
 #include "probe/connection_thread.h"
@@ -223,6 +232,108 @@ int exitFromThread(unsigned long pause) {
     return QGuiApplication::exec();
 }
 
+constexpr int kLateDecodeHandsBack = 5;
+constexpr int kSecondStopWaits = 6;
+/// Far longer than the pool's stop waits.
+constexpr std::chrono::seconds kMostGateWait(30);
+/// Well past the moment that the end of a decode destroys its functions, if it does.
+constexpr std::chrono::seconds kAfterDecode(1);
+/// Well inside the two seconds that a stop of its own would wait for the decode.
+constexpr std::chrono::seconds kGateOpensIntoExit(1);
+
+/// Where a decode of the program's own waits. Never destroyed: the decode may still be at it while exit() ends.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isEntered = false;
+    bool isOpen = false;
+    bool isPassed = false;
+    bool isThenRun = false;
+    int destroyed = 0;
+
+    template <typename Condition>
+    bool waitUntil(std::chrono::nanoseconds patience, const Condition& condition) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, patience, condition);
+    }
+    template <typename Change>
+    void change(const Change& change) {
+        const std::scoped_lock lock(mutex);
+        change();
+        changed.notify_all();
+    }
+};
+
+Gate& gate() {
+    static auto& gate = *new Gate;
+    return gate;
+}
+
+/// Held by a decode's functions: tells the gate when it is destroyed.
+struct Held {
+    ~Held() {
+        gate().change([] { ++gate().destroyed; });
+    }
+};
+
+/// Starts a decode that waits at the gate, until it is open, and ends the application object while it waits: the
+/// pool's stop then waits out its deadline.
+void stopWhileADecodeWaits(QGuiApplication* application) {
+    Gate& shared = gate();
+    PicturePool::shared().start(
+        [&shared, held = std::make_shared<Held>()] {
+            shared.change([&] { shared.isEntered = true; });
+            shared.waitUntil(kMostGateWait, [&] { return shared.isOpen; });
+            shared.change([&] { shared.isPassed = true; });
+        },
+        [&shared, held = std::make_shared<Held>()] { shared.change([&] { shared.isThenRun = true; }); });
+    shared.waitUntil(kMostGateWait, [&] { return shared.isEntered; });
+    delete application;
+}
+
+int lateDecode(QGuiApplication* application, int argc, char** argv) {
+    Gate& shared = gate();
+    stopWhileADecodeWaits(application);
+    shared.change([&] { shared.isOpen = true; });
+    if (!shared.waitUntil(kMostGateWait, [&] { return shared.isPassed; })) {
+        std::fputs("leaving-program: the decode did not end\n", stderr);
+        return EXIT_FAILURE;
+    }
+    shared.waitUntil(kAfterDecode, [&] { return shared.destroyed > 0; });
+    // Only an application object has them delivered, as in a game that makes another.
+    const QGuiApplication again(argc, argv);
+    QCoreApplication::sendPostedEvents();
+    const std::scoped_lock lock(shared.mutex);
+    if (shared.isThenRun || shared.destroyed > 0) {
+        std::fprintf(stderr, "leaving-program: a decode that ended after the stop %s\n",
+                     shared.isThenRun ? "had its then run" : "had what it held destroyed");
+        return kLateDecodeHandsBack;
+    }
+    return EXIT_SUCCESS;
+}
+
+/// Registered before the library's stop, so exit() runs it after that stop.
+void expectDecodeStillWaiting() {
+    const std::scoped_lock lock(gate().mutex);
+    if (gate().isPassed) {
+        std::fputs("leaving-program: the stop that exit() ran waited for the decode anew\n", stderr);
+        std::_Exit(kSecondStopWaits);
+    }
+}
+
+int twiceStopped(QGuiApplication* application) {
+    std::atexit(expectDecodeStillWaiting);
+    stopWhileADecodeWaits(application);
+    // Registered after the library's stop, so exit() runs it first.
+    std::atexit([] {
+        std::thread([] {
+            std::this_thread::sleep_for(kGateOpensIntoExit);
+            gate().change([] { gate().isOpen = true; });
+        }).detach();
+    });
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +348,12 @@ int main(int argc, char** argv) {
     }
     // Left undestroyed in the ways that never end it, as a game that makes it with new.
     auto* application = new QGuiApplication(argc, argv);
+    if (way == "late-decode") {
+        return lateDecode(application, argc, argv);
+    }
+    if (way == "twice-stopped") {
+        return twiceStopped(application);
+    }
     if (way == "return-saving") {
         return returnSaving(argc - 3, argv + 3);
     }

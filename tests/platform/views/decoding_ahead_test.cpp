@@ -123,6 +123,19 @@ TEST_F(DecodingAheadTest, AGameThatLeavesWhileADecodeWaitsForItsFileForGoodEndsI
     }
 }
 
+// A decode that has not ended when the pool's stop gives it up, as the application object ends, is left to itself: it
+// hands nothing back as it ends, and the stop that exit() runs later does not wait for it anew.
+TEST(PicturePoolTest, ADecodeThatOutlastsTheStopIsLeftToItself) {
+    std::vector<std::pair<const char*, std::unique_ptr<test::Process>>> programs;
+    for (const char* way : {"late-decode", "twice-stopped"}) {
+        programs.emplace_back(way,
+                              std::make_unique<test::Process>(std::vector<std::string>{NV_LEAVING_PROGRAM, way, "0"}));
+    }
+    for (auto& [way, program] : programs) {
+        EXPECT_EQ(program->wait(), 0) << way << '\n' << program->log();
+    }
+}
+
 // The thread that finds a request's proxy is ours too, and so is the one that looks up a page's host. Nothing listens
 // on the port: the request fails once it is sent, and the page's as soon as its host is found on this machine.
 TEST(NetworkAccessTest, AGameThatLeavesWhileARequestIsPreparedEndsCleanlyInEveryWay) {
