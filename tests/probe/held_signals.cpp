@@ -14,7 +14,7 @@
 // jump-then-exit       the same jump; then another thread calls exit(6), while the main thread sleeps a second
 // second-exit          another thread calls exit(5) while our stop, begun by exit(3), runs
 // held-by-stop         a signal for another thread of the game's comes while our stop runs
-// fork-while-stopping  the stop forks, while it holds a signal for another thread, and the child calls exit(0)
+// fork-while-held      a signal comes inside a use, then the game forks, and the child plays
 // racing-handlers      two threads set one signal at once, again and again, to two handlers or to SIG_IGN and SIG_DFL
 // vfork-child          a vfork child sets SIGPIPE back to the default before it leaves
 // alternate-stack      a handler uses 512 bytes of an alternate stack of 768 bytes beyond the kernel's frame
@@ -220,6 +220,11 @@ void jumpOutOfAUse() {
     std::printf("jumped out\n");
     raise(SIGHUP);
     std::printf("then a signal runs its handler at once: %d\n", plainRuns.load());
+    {
+        const UseOfQt later;
+        raise(SIGHUP);
+        std::printf("and one that comes inside a later use: %d\n", plainRuns.load());
+    }
 }
 
 int jumpThenSignal() {
@@ -307,33 +312,36 @@ int heldByStop() {
     std::exit(3);
 }
 
-pid_t parent = 0;
+const char* role = "the parent";
 
-void forkInStop() {
-    syscall(SYS_tgkill, getpid(), gameThread.load(), SIGUSR1);
-    const pid_t child = fork();
+void sayRunsAtExit() {
+    std::printf("%s at its exit: %d\n", role, plainRuns.load());
+}
+
+/// The child plays, and our work begins in it anew, inside the use that it has from its parent.
+int forkWhileHeld() {
+    signal(SIGHUP, plain);
+    std::atexit(sayRunsAtExit);
+    pid_t child = 0;
+    {
+        const UseOfQt use;
+        raise(SIGHUP);
+        child = fork();
+        if (child == 0) {
+            role = "the child";
+            nv::platform::beginWorkHere();
+            raise(SIGHUP);
+            std::printf("the child, in the use: %d\n", plainRuns.load());
+        }
+    }
     if (child == 0) {
+        std::printf("the child, after it: %d\n", plainRuns.load());
         std::exit(0);
     }
     int status = -1;
-    const bool hasLeft = waitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
-    std::printf("the child %s, with %d\n", hasLeft ? "has left" : "still waits", status);
-}
-
-void sayRunsInParent() {
-    if (getpid() == parent) {
-        sayGameThreadsRuns();
-    } else if (gameThreadsRuns.load() > 0) {
-        std::printf("the handler ran in the child\n");
-    }
-}
-
-int forkWhileStopping() {
-    parent = getpid();
-    startGameThread();
-    std::atexit(sayRunsInParent);
-    nv::platform::stopWhenLeaving(forkInStop);
-    std::exit(3);
+    waitpid(child, &status, 0);
+    std::printf("the parent, after it: %d, the child left with %d\n", plainRuns.load(), status);
+    return 0;
 }
 
 constexpr int kRaces = 20000;
@@ -496,7 +504,7 @@ const Way kWays[] = {
     {"jump-then-exit", jumpThenExit},
     {"second-exit", secondExit},
     {"held-by-stop", heldByStop},
-    {"fork-while-stopping", forkWhileStopping},
+    {"fork-while-held", forkWhileHeld},
     {"racing-handlers", racingHandlers},
     {"vfork-child", vforkChild},
     {"alternate-stack", alternateStack},
