@@ -142,8 +142,9 @@ private:
         }
     }
 
-    /// A thread that calls exit() waits for the turn under way, and no turn begins after it. Its use is not one that
-    /// Qt makes inside another, since a turn that begins inside another use is ours: the game's signals wait for it.
+    /// A thread that calls exit() waits for the turn under way, and no turn begins after it. A turn sends no held
+    /// signal of the game's again as it begins: one inside another use is most often ours, as inside the alarm's, and
+    /// while an outer use waits in Qt, Qt soon calls us through unlessExiting too.
     void runAsNewTurn(const Task& task) noexcept {
         const UseOfQt counted;
         if (!counted.mayUse()) {
