@@ -73,6 +73,7 @@ const Moment kMoments[] = {
      "in the use\njumped out\nthen a signal runs its handler at once: 1\nand one that comes inside a later use: 1\n"},
     {"OnAnotherThreadRunAfterOurStop", "held-by-stop", 3, nullptr,
      "our stop ends\nthen the handler ran 1 times on its thread\n"},
+    {"ASecondExitWaitsForOurStop", "second-exit", 3, nullptr, "another thread calls exit()\nour stop ends\n"},
     {"AForkedChildHasNoneOfItsParents", "fork-while-held", 0,
      "the child, in the use: 2\nthe child, after it: 2\nthe child at its exit: 2\n"
      "the parent, after it: 1, the child left with 0\nthe parent at its exit: 1\n",
@@ -87,17 +88,6 @@ const Moment kMoments[] = {
 
 INSTANTIATE_TEST_SUITE_P(Moments, HeldSignals, testing::ValuesIn(kMoments),
                          [](const testing::TestParamInfo<Moment>& info) { return info.param.name; });
-
-// A second exit() on another thread while our stop runs waits for its end: otherwise it would have the C library run
-// the game's exit handlers, and destroy what Qt keeps, under our stop. Then both threads leave, as two exits do alone.
-TEST(HeldSignals, ASecondExitWaitsForOurStop) {
-    const TemporaryFolder home;
-    const Process::Setup setup{.environment = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}}};
-    Process joined({platform::helperProgram("nv-keymap"), NV_HELD_SIGNALS, "second-exit"}, setup);
-
-    EXPECT_THAT(joined.wait(), testing::AnyOf(3, 5)) << joined.log();
-    EXPECT_THAT(joined.output(), testing::StartsWith("another thread calls exit()\nour stop ends\n"));
-}
 
 }  // namespace
 }  // namespace nv::test
