@@ -61,16 +61,20 @@ inline constexpr struct {
                          {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH", "NV_LAUNCHED_LD_LIBRARY_PATH"}};
 inline constexpr char kSetValueMark = '=';
 
-/// What the platform layer tells the loader, which takes exit(), the return from main() and the game's signal handlers.
+/// What the platform layer and the loader, which takes exit(), the return from main(), the game's signal handlers and
+/// its jumps, tell each other.
 struct LeavingHooks {
     /// Runs first, before any exit handler, so that our threads and our uses of Qt stop before anything of Qt's goes.
     void (*beforeLeaving)();
-    /// Whether the calling thread, in a signal handler, has interrupted a use of Qt of ours on the main thread.
-    /// Async-signal-safe.
-    bool (*isInterruptingUse)();
-    /// Has that use end with exit(status), once it is done, with the mask of signals that the handler had. Async-
-    /// signal-safe.
-    void (*leaveAfterUse)(int status, const sigset_t& mask);
+    /// Whether the signal that the calling thread handles now has interrupted a use of Qt of ours on the main thread,
+    /// one that holds the game's handlers, and if so notes that one is held. Async-signal-safe.
+    bool (*holdsSignal)();
+    /// The main thread jumps to this place on its stack, or to one that the loader cannot read if null: the uses of Qt
+    /// that lie below it end there. Async-signal-safe.
+    void (*jumpsTo)(const void* stack);
+    /// Given by the loader as it takes the others: sends again to the main thread the signals held there. Called on
+    /// the main thread, as the outermost use ends or Qt calls us again.
+    void (*sendHeldAgain)();
 };
 
 /// What the loader exports for the platform layer: it registers the hooks.

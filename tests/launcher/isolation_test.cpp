@@ -23,11 +23,13 @@ std::vector<std::string> exportsOf(const char* library) {
 
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
-    // The loader takes the C library's exit(), its start of main() and its ways of setting a signal handler over, so
-    // that our work stops before anything that exit() destroys, and offers the platform layer one name for that.
+    // The loader takes the C library's exit(), its start of main(), its ways of setting a signal handler and its
+    // jumps over, so that our work stops before anything that exit() destroys, and offers the platform layer one name
+    // for that.
     EXPECT_THAT(exportsOf(kLoaderLibrary),
                 testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal",
-                                              "sysv_signal", "__sysv_signal", "sigset", kLeavingHooksSymbol));
+                                              "sysv_signal", "__sysv_signal", "sigset", "longjmp", "_longjmp",
+                                              "siglongjmp", "__longjmp_chk", kLeavingHooksSymbol));
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");

@@ -128,28 +128,58 @@ void beginExit() {
     runStops();
 }
 
-/// Called in a signal handler of the game's: the main thread's count changes only on that thread.
-bool isInterruptingUse() {
-    return isOnMainThread() && detail::mainThreadUses.count.load(std::memory_order_relaxed) > 0 && !isWorkElsewhere();
+/// Called in a signal handler of the game's: the main thread's uses change only on that thread. Once exit() has begun,
+/// the main thread does nothing more of ours, and what it still has under way is left to itself.
+bool holdsSignal() {
+    detail::MainThreadUses& uses = detail::mainThreadUses;
+    if (!isOnMainThread() || uses.count.load(std::memory_order_relaxed) == 0 ||
+        uses.sendingAgainAt.load(std::memory_order_relaxed) != nullptr ||
+        detail::exitHasBegun.load(std::memory_order_relaxed) || isWorkElsewhere()) {
+        return false;
+    }
+    uses.hasHeld.store(true, std::memory_order_relaxed);
+    return true;
 }
 
-void leaveAfterUse(int status, const sigset_t& mask) {
-    detail::mainThreadUses.owedStatus = status;
-    detail::mainThreadUses.owedMask = mask;
-    detail::mainThreadUses.isExitOwed.store(true, std::memory_order_relaxed);
+/// Those that lie deeper on the main thread's stack than the place.
+void endUsesBelow(const void* stack) {
+    detail::MainThreadUses& uses = detail::mainThreadUses;
+    int depth = uses.count.load(std::memory_order_relaxed);
+    while (depth > 0 && depth <= detail::kMostRecordedUses && uses.uses[depth - 1].place < stack) {
+        --depth;
+    }
+    uses.count.store(depth, std::memory_order_relaxed);
+}
+
+/// Called as the main thread jumps, from a handler of the game's say: the uses below the place that it goes to end.
+void jumpsTo(const void* stack) {
+    if (!isOnMainThread()) {
+        return;
+    }
+    detail::MainThreadUses& uses = detail::mainThreadUses;
+    if (stack) {
+        endUsesBelow(stack);
+    } else {
+        uses.isJumpUnseen.store(true, std::memory_order_relaxed);
+    }
+    // Out of the handlers that run as held signals are sent again: what is left of them comes once more later.
+    const void* sending = uses.sendingAgainAt.load(std::memory_order_relaxed);
+    if (sending && (!stack || sending < stack)) {
+        uses.sendingAgainAt.store(nullptr, std::memory_order_relaxed);
+        uses.hasHeld.store(true, std::memory_order_relaxed);
+    }
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-constexpr LeavingHooks kHooks{
-    .beforeLeaving = beginExit, .isInterruptingUse = isInterruptingUse, .leaveAfterUse = leaveAfterUse};
+/// The loader of a launched game takes exit(), the return from main(), the game's signal handlers and its jumps, from
+/// the moment that the platform layer is loaded, and runs our stop before any exit handler. It gives `sendHeldAgain`.
+LeavingHooks hooks{.beforeLeaving = beginExit, .holdsSignal = holdsSignal, .jumpsTo = jumpsTo};
 
-/// The loader of a launched game takes exit(), the return from main() and the game's signal handlers, from the moment
-/// that the platform layer is loaded, and runs our stop before any exit handler.
 const bool isBeforeAnyHandler = [] {
-    using Register = void (*)(const LeavingHooks*);
+    using Register = void (*)(LeavingHooks*);
     const auto registerLeaving = reinterpret_cast<Register>(dlsym(RTLD_DEFAULT, kLeavingHooksSymbol));
     if (registerLeaving) {
-        registerLeaving(&kHooks);
+        registerLeaving(&hooks);
     }
     return registerLeaving != nullptr;
 }();
@@ -214,9 +244,22 @@ void endUseElsewhere() {
     }
 }
 
-void leaveAsOwed() {
-    pthread_sigmask(SIG_SETMASK, &mainThreadUses.owedMask, nullptr);
-    std::exit(mainThreadUses.owedStatus);
+void sendHeldAgain() {
+    mainThreadUses.hasHeld.store(false, std::memory_order_relaxed);
+    if (!hooks.sendHeldAgain) {
+        return;
+    }
+    const void* outer = mainThreadUses.sendingAgainAt.exchange(__builtin_frame_address(0), std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    hooks.sendHeldAgain();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    mainThreadUses.sendingAgainAt.store(outer, std::memory_order_relaxed);
+}
+
+/// Its own frame lies below its caller's, where every use under way lies.
+[[gnu::noinline]] void endUsesJumpedOver() {
+    mainThreadUses.isJumpUnseen.store(false, std::memory_order_relaxed);
+    endUsesBelow(__builtin_frame_address(0));
 }
 
 void tellThatUsesHaveFallen() {

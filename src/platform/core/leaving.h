@@ -1,8 +1,8 @@
 #pragma once
 
-#include <signal.h>
-
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 /// A game may leave at any moment: its application object ends, or it calls exit(), with that object or without it,
@@ -33,22 +33,41 @@ void beginWorkHere();
 
 namespace detail {
 
+/// Deeper uses are counted, but not recorded.
+inline constexpr int kMostRecordedUses = 64;
+
 /// The main thread's uses of Qt come by the thousand in a second, one for each event that we look at, and are counted
 /// inline, without an atomic operation: only the main thread changes the count. It counts its use and then looks
 /// whether exit() has begun, while a thread that leaves says that it has begun and then looks at the count, so each
 /// must see the other's first step. Where the system lets a thread that leaves make every thread of the process pass a
 /// full fence, the main thread needs only to keep the compiler from reordering; elsewhere it pays for a fence itself.
+///
+/// While a use is under way, the loader of a launched game holds the game's signal handlers that would interrupt it,
+/// inside the allocator say, where a handler's exit() would wait for ever on a lock that the use holds. They run as
+/// the outermost use ends, or once Qt calls us again meanwhile: the outer use then waits in Qt, in an event loop of the
+/// game's say, for as long as the game likes. A handler may jump out of there, and leave uses that never end: the
+/// loader says where each jump of the main thread goes, and where it cannot read that, the next use ends those that lie
+/// deeper than its own caller.
 struct MainThreadUses {
     /// The main thread's own pointer, which the processor keeps at hand.
     const void* thread = nullptr;
+    /// Those under way, one inside the other.
     std::atomic<int> count = 0;
     bool isFencedByExit = false;
-    /// A handler of the game's that has interrupted a use called exit(), which waits for the use to end: the use may
-    /// hold a lock, such as the allocator's, that exit() would wait on for ever. Set by that handler, on this thread.
-    std::atomic<bool> isExitOwed = false;
-    int owedStatus = 0;
-    /// The handler's, which the exit() has as it would have had in the handler.
-    sigset_t owedMask{};
+    struct Use {
+        /// Where it lies on the stack.
+        const void* place;
+        std::uint64_t serial;
+    };
+    /// The outermost first.
+    std::array<Use, kMostRecordedUses> uses{};
+    std::uint64_t lastSerial = 0;
+    /// Set by the loader, on this thread, as it holds a signal.
+    std::atomic<bool> hasHeld = false;
+    /// Where the held signals are being sent again, whose handlers then run unheld; null for nowhere.
+    std::atomic<const void*> sendingAgainAt = nullptr;
+    /// The main thread has jumped to a place that the loader cannot read: the next use ends those that lie deeper.
+    std::atomic<bool> isJumpUnseen = false;
 };
 extern MainThreadUses mainThreadUses;
 extern std::atomic<bool> exitHasBegun;
@@ -64,7 +83,8 @@ inline void fenceOnMainThread() {
 bool beginUseElsewhere();
 void endUseElsewhere();
 void tellThatUsesHaveFallen();
-[[noreturn]] void leaveAsOwed();
+void sendHeldAgain();
+void endUsesJumpedOver();
 
 }  // namespace detail
 
@@ -72,13 +92,29 @@ void tellThatUsesHaveFallen();
 /// that a thread that begins to leave after it waits for the use.
 class UseOfQt {
 public:
+    /// Which use it is, which a jump of the game's may have ended since.
+    struct Mark {
+        /// -1 for one off the main thread, which no jump ends.
+        int depth;
+        std::uint64_t serial;
+    };
+
     UseOfQt() : isOnMainThread_(__builtin_thread_pointer() == detail::mainThreadUses.thread) {
         if (!isOnMainThread_) {
             mayUse_ = detail::beginUseElsewhere();
             return;
         }
-        std::atomic<int>& count = detail::mainThreadUses.count;
-        count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        detail::MainThreadUses& uses = detail::mainThreadUses;
+        if (uses.isJumpUnseen.load(std::memory_order_relaxed)) [[unlikely]] {
+            detail::endUsesJumpedOver();
+        }
+        const int depth = uses.count.load(std::memory_order_relaxed);
+        depth_ = depth;
+        if (depth < detail::kMostRecordedUses) {
+            uses.uses[depth] = {this, ++uses.lastSerial};
+            std::atomic_signal_fence(std::memory_order_release);
+        }
+        uses.count.store(depth + 1, std::memory_order_relaxed);
         detail::fenceOnMainThread();
         mayUse_ = !detail::exitHasBegun.load(std::memory_order_relaxed);
     }
@@ -89,25 +125,38 @@ public:
             detail::endUseElsewhere();
             return;
         }
-        std::atomic<int>& count = detail::mainThreadUses.count;
-        const int left = count.load(std::memory_order_relaxed) - 1;
-        count.store(left, std::memory_order_relaxed);
+        detail::mainThreadUses.count.store(depth_, std::memory_order_relaxed);
         detail::fenceOnMainThread();
         // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
         if (detail::exitHasBegun.load(std::memory_order_relaxed)) {
             detail::tellThatUsesHaveFallen();
-        } else if (left == 0 && detail::mainThreadUses.isExitOwed.load(std::memory_order_relaxed)) {
-            detail::leaveAsOwed();
+        } else if (depth_ == 0 && detail::mainThreadUses.hasHeld.load(std::memory_order_relaxed)) {
+            detail::sendHeldAgain();
         }
     }
 
     /// Unless exit() had begun when it was made.
     bool mayUse() const { return mayUse_; }
     bool isOnMainThread() const { return isOnMainThread_; }
+    /// Inside another on the main thread.
+    bool isNested() const { return isOnMainThread_ && depth_ > 0; }
+
+    Mark mark() const {
+        if (!isOnMainThread_ || depth_ >= detail::kMostRecordedUses) {
+            return {-1, 0};
+        }
+        return {depth_, detail::mainThreadUses.uses[depth_].serial};
+    }
+    static bool isUnderWay(Mark mark) {
+        const detail::MainThreadUses& uses = detail::mainThreadUses;
+        return mark.depth < 0 ||
+               (mark.depth < uses.count.load(std::memory_order_relaxed) && uses.uses[mark.depth].serial == mark.serial);
+    }
 
 private:
     bool isOnMainThread_;
     bool mayUse_;
+    int depth_ = 0;
 };
 
 /// Runs `use` of Qt, such as a paint, when Qt calls us, unless exit() has begun, and says whether it ran. An exit()
@@ -119,11 +168,11 @@ bool unlessExiting(Use&& use) {
     if (!counted.mayUse()) {
         return false;
     }
-    // Qt calls us again while the use that a handler's exit() waits for is still under way: from an event that it
-    // sends, or from an event loop of the game's that it waits in for as long as the game likes. Either way it is out
-    // of the allocator, and the exit() waits no longer.
-    if (detail::mainThreadUses.isExitOwed.load(std::memory_order_relaxed) && counted.isOnMainThread()) {
-        detail::leaveAsOwed();
+    // Qt calls us again while an outer use is under way: from an event that it sends, or from an event loop of the
+    // game's that it waits in for as long as the game likes. Either way the outer use is out of the allocator, and the
+    // handlers that it holds run now.
+    if (counted.isNested() && detail::mainThreadUses.hasHeld.load(std::memory_order_relaxed)) {
+        detail::sendHeldAgain();
     }
     use();
     return true;

@@ -74,8 +74,8 @@ public:
     bool isScheduled(std::uint64_t id) const { return timers_.contains(id) || frameTasks_.contains(id); }
 
     void keep(std::shared_ptr<const void> object) {
-        if (turn_) {
-            turn_->push_back(std::move(object));
+        if (KeptObjects* turn = liveTurn()) {
+            turn->push_back(std::move(object));
         } else {
             post([object = std::move(object)] {});
         }
@@ -85,7 +85,7 @@ public:
         if (hasExitBegun()) {
             return;
         }
-        if (turn_) {
+        if (liveTurn()) {
             runGuarded(task);
         } else {
             runAsNewTurn(task);
@@ -126,6 +126,11 @@ private:
     };
     using Timers = std::map<std::uint64_t, Scheduled>;
     using KeptObjects = std::vector<std::shared_ptr<const void>>;
+    struct Turn {
+        /// On the stack of the turn, looked at only while its use is under way.
+        KeptObjects* kept;
+        UseOfQt::Mark use;
+    };
 
     static void runGuarded(const Task& task) noexcept {
         try {
@@ -137,19 +142,32 @@ private:
         }
     }
 
-    /// A thread that calls exit() waits for the turn under way, and no turn begins after it.
+    /// A thread that calls exit() waits for the turn under way, and no turn begins after it. A turn sends no held
+    /// signal of the game's again as it begins: one inside another use is most often ours, as inside the alarm's, and
+    /// while an outer use waits in Qt, Qt soon calls us through unlessExiting too.
     void runAsNewTurn(const Task& task) noexcept {
-        unlessExiting([&] {
-            KeptObjects kept;
-            KeptObjects* outer = std::exchange(turn_, &kept);
-            runGuarded(task);
-            while (!kept.empty()) {
-                // A dying object may hand over others.
-                KeptObjects dying;
-                dying.swap(kept);
-            }
-            turn_ = outer;
-        });
+        const UseOfQt counted;
+        if (!counted.mayUse()) {
+            return;
+        }
+        KeptObjects kept;
+        const std::size_t outer = turns_.size();
+        turns_.push_back({&kept, counted.mark()});
+        runGuarded(task);
+        while (!kept.empty()) {
+            // A dying object may hand over others.
+            KeptObjects dying;
+            dying.swap(kept);
+        }
+        turns_.resize(outer);
+    }
+
+    /// A handler of the game's may jump out of a turn, over its end: the turn has ended with its use.
+    KeptObjects* liveTurn() {
+        while (!turns_.empty() && !UseOfQt::isUnderWay(turns_.back().use)) {
+            turns_.pop_back();
+        }
+        return turns_.empty() ? nullptr : turns_.back().kept;
     }
 
     /// Only those posted so far, so that a task that posts itself cannot starve the game.
@@ -239,7 +257,8 @@ private:
     std::deque<Task> queue_;
     Timers timers_;
     std::map<std::uint64_t, std::shared_ptr<Task>> frameTasks_;
-    KeptObjects* turn_ = nullptr;
+    /// Those under way, the innermost last.
+    std::vector<Turn> turns_;
     QBasicTimer alarm_;
     double alarmTime_ = kNever;
 };

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "platform/core/environment.h"
+#include "support/process.h"
+#include "support/temporary_home.h"
+
+namespace nv::test {
+namespace {
+
+struct Moment {
+    const char* name;
+    const char* way;
+    int status;
+    /// What the game says alone; null where it has none of our work, as for our stop.
+    const char* alone;
+    /// What it says through nv-keymap, where a use of ours holds the handlers that would interrupt it; null for the
+    /// same.
+    const char* joined;
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class HeldSignals : public testing::TestWithParam<Moment> {};
+
+// A game's handler that would interrupt a use of Qt of ours on the main thread, or our stop on any thread, runs once
+// that work is done, as the kernel would deliver the signal then: on its own thread, with its own information, mask and
+// flags, once. Its exit() ends the game with its status and never returns, and its jump out leaves nothing of ours
+// behind. Everything else is as alone: a query names the game's own handler whatever two threads or a vfork child do at
+// once, and the handler runs on the kernel's own frame.
+TEST_P(HeldSignals, RunAsTheKernelWouldDeliverThemOnceOurWorkIsDone) {
+    const TemporaryFolder home;
+    const Process::Setup setup{.environment = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}}};
+    Process joined({platform::helperProgram("nv-keymap"), NV_HELD_SIGNALS, GetParam().way}, setup);
+    if (GetParam().alone) {
+        Process alone({NV_HELD_SIGNALS, GetParam().way}, setup);
+        EXPECT_EQ(alone.wait(), GetParam().status) << alone.log();
+        EXPECT_EQ(alone.output(), GetParam().alone);
+    }
+    EXPECT_EQ(joined.wait(), GetParam().status) << joined.log();
+    EXPECT_EQ(joined.output(), GetParam().joined ? GetParam().joined : GetParam().alone);
+}
+
+const Moment kMoments[] = {
+    {"InsideAUseRunAsItEnds", "held", 0,
+     "in the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 1\n"
+     "after the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 1\n",
+     "in the use: informed 0 with 0 by another, on the main thread 0, SIGUSR2 blocked 0; plain 0\n"
+     "after the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 1\n"},
+    {"ResetOnceHandledRunsOnce", "reset-while-held", 0,
+     "in the use: informed 1 with 7 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 0\n"
+     "after the use: informed 1 with 7 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 0\n"
+     "then the default, flags 0x80000004\n",
+     "in the use: informed 0 with 0 by another, on the main thread 0, SIGUSR2 blocked 0; plain 0\n"
+     "after the use: informed 1 with 7 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 0\n"
+     "then the default, flags 0x80000004\n"},
+    {"RunAsQtCallsUsAgainAndRaiseUnheld", "at-qts-call", 0,
+     "in a use of ours inside it: informed 1 with 1 by sigqueue, on the main thread 1, SIGUSR2 blocked 0; plain 1\n"
+     "as Qt calls us again: informed 1 with 1 by sigqueue, on the main thread 1, SIGUSR2 blocked 0; plain 1\n",
+     "in a use of ours inside it: informed 0 with 0 by another, on the main thread 0, SIGUSR2 blocked 0; plain 0\n"
+     "as Qt calls us again: informed 1 with 1 by sigqueue, on the main thread 1, SIGUSR2 blocked 0; plain 1\n"},
+    {"ExitFromAHandlerNeverReturns", "exit-from-handler", 3, "the game's exit handler\n",
+     "in the use\nthe game's exit handler\n"},
+    {"ExitFromARaisedSignalsHandlerNeverReturns", "raise-from-handler", 4, "", "in the use\n"},
+    {"AJumpOutLeavesNoUseBehindForALaterSignal", "jump-then-signal", 5,
+     "jumped out\nthen a signal runs its handler at once: 1\nand one that comes inside a later use: 2\n",
+     "in the use\njumped out\nthen a signal runs its handler at once: 1\nand one that comes inside a later use: 1\n"},
+    {"AJumpOutLeavesNoUseBehindForALaterExit", "jump-then-exit", 6,
+     "jumped out\nthen a signal runs its handler at once: 1\nand one that comes inside a later use: 2\n",
+     "in the use\njumped out\nthen a signal runs its handler at once: 1\nand one that comes inside a later use: 1\n"},
+    {"OnAnotherThreadRunAfterOurStop", "held-by-stop", 3, nullptr,
+     "our stop ends\nthen the handler ran 1 times on its thread\n"},
+    {"ASecondExitWaitsForOurStop", "second-exit", 3, nullptr, "another thread calls exit()\nour stop ends\n"},
+    {"AForkedChildHasNoneOfItsParents", "fork-while-held", 0,
+     "the child, in the use: 2\nthe child, after it: 2\nthe child at its exit: 2\n"
+     "the parent, after it: 1, the child left with 0\nthe parent at its exit: 1\n",
+     "the child, in the use: 0\nthe child, after it: 1\nthe child at its exit: 1\n"
+     "the parent, after it: 1, the child left with 0\nthe parent at its exit: 1\n"},
+    {"SetByTwoThreadsAtOnceAreAsTheQueryNamesThem", "racing-handlers", 0,
+     "of 20000 races: 0 queries named another function, 0 signals ran another, 0 under the other's mask\n"},
+    {"OutliveAVforkChildThatSetsTheDefault", "vfork-child", 0, "after the child: the handler, ran 1\n"},
+    {"RunOnTheKernelsFrameOnAnAlternateStack", "alternate-stack", 0,
+     "the handler returned, to the kernel's restorer 1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, HeldSignals, testing::ValuesIn(kMoments),
+                         [](const testing::TestParamInfo<Moment>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace nv::test
