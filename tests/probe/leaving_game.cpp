@@ -24,9 +24,10 @@
 // choose it, unless that thread blocks the signal. In the way fork, once its window is active, it forks a child whose
 // exec fails and which calls exit(); the child's own exit handler, the newest, ends it before Qt's, which would wait
 // for threads of the parent. The game then returns. In the way masks, an application event filter blocks SIGUSR1, and
-// starts a thread, in the first event that moves an object to another thread; 1.5 s after its window is first active
-// the game ends with status 7 unless the main thread's mask there and later, and that thread's, are as it set them,
-// and each thread that Qt has started for what is loaded into it blocks the signals from outside.
+// starts a thread, in the first event that moves an object to another thread; once that thread and one that Qt starts
+// for what is loaded into the game are there, the game ends with status 7 unless the main thread's mask in that event
+// and after it, and that thread's, are as it set them, and each thread that Qt has started for what is loaded into it
+// blocks the signals from outside.
 //
 // A way named forked-WAY is WAY, played by a child that the game forks before it makes its application, without exec;
 // the game waits for it and ends as it ends. A game that has not ended after a while says so and ends with status 2.
@@ -57,6 +58,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "probe/connection_thread.h"
 
@@ -79,8 +81,6 @@ constexpr int kMaskUndone = 7;
 constexpr int kSignalled = 128;
 
 constexpr std::string_view kForked = "forked-";
-/// After its window is first active, when what is loaded into the game has made its windows.
-constexpr std::chrono::milliseconds kMasksAreChecked(1500);
 constexpr std::chrono::milliseconds kStepBetweenSignals(5);
 constexpr int kStepsBetweenSignals = 21;
 
@@ -221,21 +221,25 @@ public:
     }
 };
 
-/// Blocked by a thread that the game has not started itself, as the system shows it: Qt's threads for a D-Bus
-/// connection, for a network manager's connections and for a pool, which are started only for what is loaded into the
-/// game.
-std::optional<unsigned long long> maskOfThreadNotOurs(const std::filesystem::path& task) {
-    const std::string name = firstLine(task / "comm");
-    if (name != "QDBusConnection" && name != "QNetworkAccessM" && name != "Thread (pooled)") {
-        return std::nullopt;
-    }
-    std::ifstream in(task / "status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("SigBlk:")) {
-            return std::stoull(line.substr(7), nullptr, 16);
+/// The threads that the game has not started itself, by name, with the signals that each blocks, as the system shows
+/// them: Qt's threads for a D-Bus connection, for a network manager's connections and for a pool, which Qt starts only
+/// for what is loaded into the game.
+std::vector<std::pair<std::string, unsigned long long>> threadsNotItsOwn() {
+    std::vector<std::pair<std::string, unsigned long long>> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const std::string name = firstLine(task.path() / "comm");
+        if (name != "QDBusConnection" && name != "QNetworkAccessM" && name != "Thread (pooled)") {
+            continue;
+        }
+        std::ifstream in(task.path() / "status");
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("SigBlk:")) {
+                threads.emplace_back(name, std::stoull(line.substr(7), nullptr, 16));
+            }
         }
     }
-    return std::nullopt;
+    return threads;
 }
 
 /// Whether the masks are as the game set them, and every thread that it has not started itself blocks the signals
@@ -265,22 +269,18 @@ bool areMasksKept() {
             }
         }
     }
-    int notOurs = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        if (const auto mask = maskOfThreadNotOurs(task.path())) {
-            ++notOurs;
-            for (const int signal : {SIGTERM, SIGUSR1, SIGALRM}) {
-                if ((*mask & (1ULL << (signal - 1))) == 0) {
-                    std::fprintf(stderr, "%s leaves signal %d open\n", firstLine(task.path() / "comm").c_str(), signal);
-                    kept = false;
-                }
-            }
-        }
-    }
-    if (notOurs == 0) {
+    const auto threads = threadsNotItsOwn();
+    if (threads.empty()) {
         std::fputs("no thread that the game has not started itself\n", stderr);
         kept = false;
+    }
+    for (const auto& [name, mask] : threads) {
+        for (const int signal : {SIGTERM, SIGUSR1, SIGALRM}) {
+            if ((mask & (1ULL << (signal - 1))) == 0) {
+                std::fprintf(stderr, "%s leaves signal %d open\n", name.c_str(), signal);
+                kept = false;
+            }
+        }
     }
     return kept;
 }
@@ -371,12 +371,13 @@ int main(int argc, char** argv) {
     auto* window = new QWindow;
     if (way == "masks") {
         application->installEventFilter(new MaskingFilter);
-        QObject::connect(application, &QGuiApplication::focusWindowChanged, [] {
-            static bool isStarted = false;
-            if (!std::exchange(isStarted, true)) {
-                QTimer::singleShot(kMasksAreChecked, [] { std::exit(areMasksKept() ? EXIT_SUCCESS : kMaskUndone); });
+        auto* poll = new QTimer(application);
+        QObject::connect(poll, &QTimer::timeout, [latest = start + kMostWaitForThread] {
+            if ((masks.isThreadBorn && !threadsNotItsOwn().empty()) || Clock::now() >= latest) {
+                std::exit(areMasksKept() ? EXIT_SUCCESS : kMaskUndone);
             }
         });
+        poll->start(5);
     }
     window->resize(1334, 750);
     window->show();
