@@ -14,7 +14,8 @@ namespace {
 
 using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
-/// The C library's own, looked up once, before any thread of ours: a thread is never made in a signal handler.
+/// The C library's own, looked up on the first call: a thread is never made in a signal handler, and a program that
+/// makes none pays nothing for it.
 Create realCreate = nullptr;
 
 Create create() {
@@ -24,10 +25,6 @@ Create create() {
         __atomic_store_n(&realCreate, function, __ATOMIC_RELEASE);
     }
     return function;
-}
-
-[[gnu::constructor]] void lookUpThreadCreation() {
-    create();
 }
 
 /// What the calling thread's code marks, while it starts threads of ours; null elsewhere.
@@ -40,7 +37,7 @@ bool isOurs() {
     return marked && (!marked->eventsUnderWay || *marked->eventsUnderWay == marked->ourEvents);
 }
 
-/// Everything but the faults that the thread's own instruction raises, added to what the caller's attributes block.
+/// Everything but the faults that the thread's own instruction raises, added to what the mask blocks.
 void blockGameSignals(sigset_t& mask) {
     sigset_t all;
     sigfillset(&all);
@@ -56,9 +53,10 @@ void blockGameSignals(sigset_t& mask) {
 int createBlocking(pthread_t* thread, pthread_attr_t* attributes, void* (*start)(void*), void* argument) {
     sigset_t before;
     const int had = pthread_attr_getsigmask_np(attributes, &before);
+    // Without a mask of their own, the thread is born with the caller's, as always.
     sigset_t mask = before;
     if (had == PTHREAD_ATTR_NO_SIGMASK_NP) {
-        sigemptyset(&mask);
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
     }
     blockGameSignals(mask);
     if (pthread_attr_setsigmask_np(attributes, &mask) != 0) {

@@ -24,10 +24,13 @@ std::vector<std::string> exportsOf(const char* library) {
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
     // The loader takes the C library's exit(), its start of main() and its ways of setting a signal handler over, so
-    // that our work stops before anything that exit() destroys, and offers the platform layer one name for that.
+    // that our work stops before anything that exit() destroys, and offers the platform layer one name for that; and
+    // it takes the start of a thread, so that each of ours is made blocking the game's signals, with one name for
+    // marking where ours start.
     EXPECT_THAT(exportsOf(kLoaderLibrary),
                 testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal",
-                                              "sysv_signal", "__sysv_signal", "sigset", kLeavingHooksSymbol));
+                                              "sysv_signal", "__sysv_signal", "sigset", kLeavingHooksSymbol,
+                                              "pthread_create", kOurThreadStartsSymbol));
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
@@ -88,6 +91,14 @@ TEST(Isolation, AGameHasItsSignalHandlersAsItSetThem) {
     EXPECT_EQ(alone.wait(), 3) << alone.log();
     EXPECT_EQ(joined.wait(), 3) << joined.log();
     EXPECT_EQ(joined.output(), alone.output());
+}
+
+// A thread that our code marks as one of ours is born blocking the signals from outside, with the stack, the detach
+// state and the mask of the attributes that it is made with, which are as they were afterwards; the calling thread's
+// mask never changes, and any other thread is made as without us.
+TEST(Isolation, AThreadOfOursIsBornBlockingTheGamesSignalsAndEveryOtherAsWithoutUs) {
+    Process joined({platform::helperProgram("nv-keymap"), NV_THREAD_STARTS});
+    EXPECT_EQ(joined.wait(), 0) << joined.output() << joined.log();
 }
 
 }  // namespace
