@@ -59,6 +59,7 @@ int createBlocking(pthread_t* thread, pthread_attr_t* attributes, void* (*start)
         pthread_sigmask(SIG_BLOCK, nullptr, &mask);
     }
     blockGameSignals(mask);
+    // Where the C library has no memory for the mask, the thread is made as the caller would have it.
     if (pthread_attr_setsigmask_np(attributes, &mask) != 0) {
         return create()(thread, attributes, start, argument);
     }
@@ -77,6 +78,7 @@ extern "C" {
     return outer;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the C library's header names them its own way.
 [[gnu::visibility("default")]] int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
                                                   void* (*start)(void*), void* argument) noexcept {
     if (!isOurs()) {
