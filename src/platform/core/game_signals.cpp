@@ -21,12 +21,13 @@ Mark loadersMark() {
 }
 
 /// Code of the game's runs in our calls only where Qt hands the game's event filters an event: on the main thread,
-/// where the game has made its application. Qt counts there the events that it is handing on.
-const int* eventsUnderWay() {
+/// where the game has made its application. Qt counts there the events that it is handing on, in the thread's private
+/// part, whose type it does not export, so a sanitized build cannot check the cast.
+__attribute__((no_sanitize("vptr"))) const int* eventsUnderWay() {
     if (gettid() != getpid() || !QCoreApplication::instance()) {
         return nullptr;
     }
-    return &QThreadData::get2(QThread::currentThread())->scopeLevel;
+    return &static_cast<QThreadPrivate*>(QObjectPrivate::get(QThread::currentThread()))->data->scopeLevel;
 }
 
 }  // namespace
