@@ -200,9 +200,9 @@ struct Masks {
 };
 Masks masks;
 
-/// Blocks SIGUSR1, and starts a thread, in the first event that moves an object to another thread, which none of the
-/// game's own is: Qt sends it as it starts a thread, and also for a thread that it starts for what is loaded into the
-/// game, in that code's call. The mask that the main thread has there is what the game has set.
+/// Blocks SIGUSR1, and starts a thread, in the first event that moves an object to another thread. No object of the
+/// game's own moves: Qt sends that event as it starts a thread for what is loaded into the game, inside that code's
+/// call. The main thread's mask there should still be the one that the game has set.
 class MaskingFilter : public QObject {
 public:
     bool eventFilter(QObject* /*receiver*/, QEvent* event) override {
