@@ -80,4 +80,19 @@ struct LeavingHooks {
 /// What the loader exports for the platform layer: it registers the hooks.
 inline constexpr const char* kLeavingHooksSymbol = "nv_register_leaving";
 
+/// Where a thread of ours, or the main thread, starts threads of ours, or Qt starts them for us: the loader makes
+/// each with the game's signals blocked, and leaves every other thread, and the caller's own mask, as they are.
+struct OurThreadStarts {
+    /// Qt's count of the events that it hands on in the calling thread, which code of the game's may see; null where
+    /// the game's code runs in none.
+    const int* eventsUnderWay;
+    /// That count where the threads are ours. A thread that the game's code starts in an event that Qt hands on
+    /// meanwhile is the game's.
+    int ourEvents;
+};
+
+/// What the loader exports for the platform layer: it marks, for the calling thread, where threads of ours start
+/// (null for nowhere), and returns what was marked before.
+inline constexpr const char* kOurThreadStartsSymbol = "nv_start_our_threads";
+
 }  // namespace nv

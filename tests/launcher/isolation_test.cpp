@@ -25,11 +25,13 @@ TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
     // The loader takes the C library's exit(), its start of main(), its ways of setting a signal handler and its
     // jumps over, so that our work stops before anything that exit() destroys, and offers the platform layer one name
-    // for that.
+    // for that; and it takes the start of a thread, so that each of ours is made blocking the game's signals, with one
+    // name for marking where ours start.
     EXPECT_THAT(exportsOf(kLoaderLibrary),
                 testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal",
                                               "sysv_signal", "__sysv_signal", "sigset", "longjmp", "_longjmp",
-                                              "siglongjmp", "__longjmp_chk", kLeavingHooksSymbol));
+                                              "siglongjmp", "__longjmp_chk", kLeavingHooksSymbol, "pthread_create",
+                                              kOurThreadStartsSymbol));
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
@@ -90,6 +92,14 @@ TEST(Isolation, AGameHasItsSignalHandlersAsItSetThem) {
     EXPECT_EQ(alone.wait(), 3) << alone.log();
     EXPECT_EQ(joined.wait(), 3) << joined.log();
     EXPECT_EQ(joined.output(), alone.output());
+}
+
+// A thread that our code marks as one of ours is born blocking the signals from outside, with the stack, the detach
+// state and the mask of the attributes that it is made with, which are as they were afterwards; the calling thread's
+// mask never changes, and any other thread is made as without us.
+TEST(Isolation, AThreadOfOursIsBornBlockingTheGamesSignalsAndEveryOtherAsWithoutUs) {
+    Process joined({platform::helperProgram("nv-keymap"), NV_THREAD_STARTS});
+    EXPECT_EQ(joined.wait(), 0) << joined.output() << joined.log();
 }
 
 }  // namespace

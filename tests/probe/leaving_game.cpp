@@ -24,8 +24,10 @@
 // choose it, unless that thread blocks the signal. In the way fork, once its window is active, it forks a child whose
 // exec fails and which calls exit(); the child's own exit handler, the newest, ends it before Qt's, which would wait
 // for threads of the parent. The game then returns. In the way masks, an application event filter blocks SIGUSR1, and
-// starts a thread, in the first event of a window that is not its own; 1.5 s after its window is first
-// active the game ends with status 7 unless that mask, and the thread's, are as it set them.
+// starts a thread, in the first event that moves an object to another thread; once that thread and one that Qt starts
+// for what is loaded into the game are there, the game ends with status 7 unless the main thread's mask in that event
+// and after it, and that thread's, are as it set them, and each thread that Qt has started for what is loaded into it
+// blocks the signals from outside.
 //
 // A way named forked-WAY is WAY, played by a child that the game forks before it makes its application, without exec;
 // the game waits for it and ends as it ends. A game that has not ended after a while says so and ends with status 2.
@@ -56,6 +58,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "probe/connection_thread.h"
 
@@ -78,8 +81,6 @@ constexpr int kMaskUndone = 7;
 constexpr int kSignalled = 128;
 
 constexpr std::string_view kForked = "forked-";
-/// After its window is first active, when what is loaded into the game has made its windows.
-constexpr std::chrono::milliseconds kMasksAreChecked(1500);
 constexpr std::chrono::milliseconds kStepBetweenSignals(5);
 constexpr int kStepsBetweenSignals = 21;
 
@@ -190,59 +191,95 @@ bool blocks(const sigset_t& mask, int signal) {
     return sigismember(&mask, signal) == 1;
 }
 
-/// What the game's filter set, and what its thread was born with.
+/// What the game's filter found and set, and what its thread was born with.
 struct Masks {
     std::atomic<bool> isSet = false;
+    sigset_t found{};
     std::atomic<bool> isThreadBorn = false;
     sigset_t thread{};
 };
 Masks masks;
 
-/// Blocks SIGUSR1, and starts a thread, in the first event of a window that is not the game's own.
+/// Blocks SIGUSR1, and starts a thread, in the first event that moves an object to another thread. No object of the
+/// game's own moves: Qt sends that event as it starts a thread for what is loaded into the game, inside that code's
+/// call. The main thread's mask there should still be the one that the game has set.
 class MaskingFilter : public QObject {
 public:
-    explicit MaskingFilter(const QWindow& game) : game_(game) {}
-
-    bool eventFilter(QObject* receiver, QEvent* /*event*/) override {
-        if (!receiver->isWindowType() || receiver == &game_ || masks.isSet.exchange(true)) {
+    bool eventFilter(QObject* /*receiver*/, QEvent* event) override {
+        if (event->type() != QEvent::ThreadChange || masks.isSet.exchange(true)) {
             return false;
         }
         sigset_t user;
         sigemptyset(&user);
         sigaddset(&user, SIGUSR1);
-        pthread_sigmask(SIG_BLOCK, &user, nullptr);
+        pthread_sigmask(SIG_BLOCK, &user, &masks.found);
         std::thread([] {
             pthread_sigmask(SIG_BLOCK, nullptr, &masks.thread);
             masks.isThreadBorn = true;
         }).detach();
         return false;
     }
-
-private:
-    const QWindow& game_;
 };
 
-/// Whether the masks are still as the filter set them.
+/// The threads that the game has not started itself, by name, with the signals that each blocks, as the system shows
+/// them: Qt's threads for a D-Bus connection, for a network manager's connections and for a pool, which Qt starts only
+/// for what is loaded into the game.
+std::vector<std::pair<std::string, unsigned long long>> threadsNotItsOwn() {
+    std::vector<std::pair<std::string, unsigned long long>> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const std::string name = firstLine(task.path() / "comm");
+        if (name != "QDBusConnection" && name != "QNetworkAccessM" && name != "Thread (pooled)") {
+            continue;
+        }
+        std::ifstream in(task.path() / "status");
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("SigBlk:")) {
+                threads.emplace_back(name, std::stoull(line.substr(7), nullptr, 16));
+            }
+        }
+    }
+    return threads;
+}
+
+/// Whether the masks are as the game set them, and every thread that it has not started itself blocks the signals
+/// from outside.
 bool areMasksKept() {
     sigset_t main;
     pthread_sigmask(SIG_BLOCK, nullptr, &main);
     if (!masks.isSet) {
-        std::fputs("the filter has seen no window but the game's\n", stderr);
-        return true;
+        std::fputs("the filter has seen no object move to another thread\n", stderr);
+        return false;
     }
     bool kept = true;
     if (!blocks(main, SIGUSR1)) {
         std::fputs("the main thread no longer blocks SIGUSR1\n", stderr);
         kept = false;
     }
+    if (!masks.isThreadBorn || !blocks(masks.thread, SIGUSR1)) {
+        std::fputs("the filter's thread has not been born blocking SIGUSR1\n", stderr);
+        kept = false;
+    }
     for (const int signal : {SIGTERM, SIGALRM}) {
-        if (blocks(main, signal)) {
-            std::fprintf(stderr, "the main thread blocks signal %d\n", signal);
-            kept = false;
+        for (const auto& [mask, whose] : {std::pair(&main, "the main thread"), std::pair(&masks.found, "the filter"),
+                                          std::pair(&masks.thread, "the filter's thread")}) {
+            if (blocks(*mask, signal)) {
+                std::fprintf(stderr, "%s blocks signal %d\n", whose, signal);
+                kept = false;
+            }
         }
-        if (masks.isThreadBorn && blocks(masks.thread, signal)) {
-            std::fprintf(stderr, "the filter's thread blocks signal %d\n", signal);
-            kept = false;
+    }
+    const auto threads = threadsNotItsOwn();
+    if (threads.empty()) {
+        std::fputs("no thread that the game has not started itself\n", stderr);
+        kept = false;
+    }
+    for (const auto& [name, mask] : threads) {
+        for (const int signal : {SIGTERM, SIGUSR1, SIGALRM}) {
+            if ((mask & (1ULL << (signal - 1))) == 0) {
+                std::fprintf(stderr, "%s leaves signal %d open\n", name.c_str(), signal);
+                kept = false;
+            }
         }
     }
     return kept;
@@ -333,13 +370,14 @@ int main(int argc, char** argv) {
     }
     auto* window = new QWindow;
     if (way == "masks") {
-        application->installEventFilter(new MaskingFilter(*window));
-        QObject::connect(application, &QGuiApplication::focusWindowChanged, [] {
-            static bool isStarted = false;
-            if (!std::exchange(isStarted, true)) {
-                QTimer::singleShot(kMasksAreChecked, [] { std::exit(areMasksKept() ? EXIT_SUCCESS : kMaskUndone); });
+        application->installEventFilter(new MaskingFilter);
+        auto* poll = new QTimer(application);
+        QObject::connect(poll, &QTimer::timeout, [latest = start + kMostWaitForThread] {
+            if ((masks.isThreadBorn && !threadsNotItsOwn().empty()) || Clock::now() >= latest) {
+                std::exit(areMasksKept() ? EXIT_SUCCESS : kMaskUndone);
             }
         });
+        poll->start(5);
     }
     window->resize(1334, 750);
     window->show();

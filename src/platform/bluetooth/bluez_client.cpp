@@ -43,7 +43,7 @@ void BluezClient::connectToBus() {
     // connection waits for nothing, and we greet the daemon ourselves.
     {
         // The first connection starts Qt's thread for its buses.
-        const GameSignalsBlocked blocked;
+        const OurThreadsBlockGameSignals blocking;
         bus_ = QDBusConnection::connectToPeer(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", kDefaultBusAddress),
                                               QString::fromStdString(makeUuid()));
     }

@@ -1,10 +1,46 @@
 #include "platform/core/game_signals.h"
 
+#include <QtCore/private/qthread_p.h>
+#include <dlfcn.h>
 #include <pthread.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace nv::platform {
 
-GameSignalsBlocked::GameSignalsBlocked() {
+namespace {
+
+using Mark = const OurThreadStarts* (*)(const OurThreadStarts*);
+
+/// The loader's, in a game that it has been preloaded into.
+Mark loadersMark() {
+    static const auto mark = reinterpret_cast<Mark>(dlsym(RTLD_DEFAULT, kOurThreadStartsSymbol));
+    return mark;
+}
+
+/// Code of the game's runs in our calls only where Qt hands the game's event filters an event: on the main thread,
+/// where the game has made its application. Qt counts there the events that it is handing on, in the thread's private
+/// part, whose type it does not export, so a sanitized build cannot check the cast.
+__attribute__((no_sanitize("vptr"))) const int* eventsUnderWay() {
+    if (gettid() != getpid() || !QCoreApplication::instance()) {
+        return nullptr;
+    }
+    return &static_cast<QThreadPrivate*>(QObjectPrivate::get(QThread::currentThread()))->data->scopeLevel;
+}
+
+}  // namespace
+
+OurThreadsBlockGameSignals::OurThreadsBlockGameSignals(Start start) {
+    if (const Mark mark = loadersMark()) {
+        starts_.eventsUnderWay = eventsUnderWay();
+        if (starts_.eventsUnderWay) {
+            starts_.ourEvents = *starts_.eventsUnderWay + (start == Start::InEventsSent ? 1 : 0);
+        }
+        outer_ = mark(&starts_);
+        return;
+    }
     sigset_t all;
     sigfillset(&all);
     for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
@@ -20,7 +56,11 @@ GameSignalsBlocked::GameSignalsBlocked() {
     }
 }
 
-GameSignalsBlocked::~GameSignalsBlocked() {
+OurThreadsBlockGameSignals::~OurThreadsBlockGameSignals() {
+    if (const Mark mark = loadersMark()) {
+        mark(outer_);
+        return;
+    }
     pthread_sigmask(SIG_UNBLOCK, &blocked_, nullptr);
 }
 

@@ -97,8 +97,9 @@ void runStops() {
         return;
     }
     // Our stops allocate, and a signal that lands in the allocator meanwhile must not have the game's handler call
-    // exit() there: that waits until they are done.
-    const GameSignalsBlocked held;
+    // exit() there: in a game the loader has that exit() wait for the stops that it runs, and in a program of ours
+    // this thread blocks the signals until they are done.
+    const OurThreadsBlockGameSignals blocking;
     for (const std::atomic<void (*)()>& slot : stops) {
         void (*stop)() = slot.load();
         if (!stop) {

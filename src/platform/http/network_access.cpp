@@ -527,7 +527,7 @@ void NetworkAccess::findProxy(const QUrl& url, std::function<void(const std::opt
         systemProxies_->find(url, std::move(answer));
         return;
     }
-    const GameSignalsBlocked blocked;
+    const OurThreadsBlockGameSignals blocking;
     worker_.start([handoff = handoff_, url, answer = std::move(answer)] {
         QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         if (proxy.type() == QNetworkProxy::DefaultProxy) {

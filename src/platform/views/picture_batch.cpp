@@ -51,7 +51,7 @@ void PictureBatch::prepare() {
     };
     std::vector<std::future<void>> helpers;
     {
-        const GameSignalsBlocked blocked;
+        const OurThreadsBlockGameSignals blocking;
         while (helpers.size() + 1 < threads) {
             helpers.push_back(std::async(work));
         }

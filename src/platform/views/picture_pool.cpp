@@ -70,7 +70,7 @@ void PicturePool::start(std::function<void()> work, std::function<void()> then) 
     }
     ++underWay_;
     // The pool starts a thread when it has none waiting.
-    const GameSignalsBlocked blocked;
+    const OurThreadsBlockGameSignals blocking;
     threads_.start([this, work = std::move(work), then = std::move(then)]() mutable {
         work();
         // Once the pool has stopped, nothing is delivered, and a decode that ends after the stop has given it up would

@@ -251,7 +251,7 @@ QImage scaled(const QImage& pixels, QSize size, int threads) {
                                  std::max(1, threads));
     std::vector<std::future<void>> helpers;
     {
-        const GameSignalsBlocked blocked;
+        const OurThreadsBlockGameSignals blocking;
         for (int band = 1; band < bands; ++band) {
             helpers.push_back(std::async(std::launch::async, [&scaling, band, bands, height = size.height()] {
                 scaling.makeRows(height * band / bands, height * (band + 1) / bands);

@@ -216,7 +216,7 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
         {"signal-on-pool", kRunsOnEachThread, true},
         {"signal-on-bus", kRunsOnEachThread},
         {"fork", kRunsOnEachThread},
-        {"masks", kRunsOnEachThread},
+        {"masks", kRunsOnEachThread, true},
         {"forked-signal", kRunsOnEachThread, false, true},
         {"forked-exit-from-thread", kRunsOfEachWay},
         {"forked-exit-from-thread", kRunsOnEachThread, true, false, kFirstMicrosecondsOfLongRuns,
