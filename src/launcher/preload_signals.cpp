@@ -25,12 +25,12 @@
 //   - the first exit(), or the return from main(): stopping, our stop, left, the held signals sent again, then the C
 //     library's exit(status).
 //   - on the thread that leaves, after that: the C library's exit() at once, as a handler's exit() inside exit() alone.
-//   - on another thread while stopping: it waits for our stop to end, ten seconds at most, then the C library's exit(),
-//     whose handlers run beside those of the first, as two exits do alone. Once left, the C library's exit() at once.
+//   - on another thread, while stopping or once left: it waits for the first to end the process, ten seconds at most,
+//     then the C library's exit(). Its handler, if it runs in one, has interrupted only the game's own code, and the
+//     two exits never run the C library's exit handlers side by side, where they would destroy the same objects.
 // A fork() child begins playing again, with nothing held.
 
 #include <errno.h>
-#include <linux/futex.h>
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -95,7 +95,6 @@ int slotsClaimed = 0;
 
 enum Stage : int { kPlaying, kStopping, kLeft };
 
-/// A futex word: another thread's exit() waits on it while our stop runs.
 int stage = kPlaying;
 /// The thread whose exit() or return from main() began our stop.
 pid_t leaver = 0;
@@ -344,8 +343,8 @@ void noteJump(const __jmp_buf_tag* buffer) {
 
 // ---- Leaving ----
 
-/// Long enough for our stop, whose every wait is bounded.
-constexpr int kMostSecondsForStop = 10;
+/// Long enough for our stop, whose every wait is bounded, and for the game's own exit handlers.
+constexpr int kMostSecondsForLeaver = 10;
 
 enum class Leaving { First, OnLeaver, Elsewhere };
 
@@ -364,17 +363,17 @@ void stopThenSendHeldAgain() {
         hooks->beforeLeaving();
     }
     __atomic_store_n(&stage, kLeft, __ATOMIC_RELEASE);
-    syscall(SYS_futex, &stage, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
     sendHeldAgain(0);
 }
 
-void waitForStop() {
+/// The first exit() ends the process meanwhile.
+void waitForLeaver() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const time_t deadline = now.tv_sec + kMostSecondsForStop;
-    while (__atomic_load_n(&stage, __ATOMIC_ACQUIRE) == kStopping && now.tv_sec < deadline) {
-        const timespec pause{.tv_sec = 1, .tv_nsec = 0};
-        syscall(SYS_futex, &stage, FUTEX_WAIT_PRIVATE, kStopping, &pause, nullptr, 0);
+    const time_t deadline = now.tv_sec + kMostSecondsForLeaver;
+    const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
+    while (now.tv_sec < deadline) {
+        nanosleep(&pause, nullptr);
         clock_gettime(CLOCK_MONOTONIC, &now);
     }
 }
@@ -388,7 +387,7 @@ void leave() {
         case Leaving::OnLeaver:
             break;
         case Leaving::Elsewhere:
-            waitForStop();
+            waitForLeaver();
             break;
     }
 }

@@ -12,7 +12,7 @@
 // jump-then-signal     the handler of the signal that comes inside a use jumps out as Qt calls us again; then SIGTERM,
 //                      whose handler calls exit(5)
 // jump-then-exit       the same jump; then another thread calls exit(6), while the main thread sleeps a second
-// second-exit          another thread calls exit(5) while our stop, begun by exit(3), runs and then ends the game
+// second-exit          another thread calls exit(5) while our stop, begun by exit(3), runs
 // held-by-stop         a signal for another thread of the game's comes while our stop runs
 // fork-while-held      a signal comes inside a use, then the game forks, and the child plays
 // racing-handlers      two threads set one signal at once, again and again, to two handlers or to SIG_IGN and SIG_DFL
@@ -268,8 +268,6 @@ void stopWhileAnotherExits() {
     }).detach();
     std::printf(waitFor([] { return haveExitHandlersRun.load(); }) ? "the game's exit handlers ran in our stop\n"
                                                                    : "our stop ends\n");
-    // Here, so that the two exits never run the C library's exit handlers side by side, as they would after the stop.
-    _exit(3);
 }
 
 int secondExit() {

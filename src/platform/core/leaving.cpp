@@ -97,8 +97,10 @@ void runStops() {
         return;
     }
     // Our stops allocate, and a signal that lands in the allocator meanwhile must not have the game's handler call
-    // exit() there: in a game the loader has that exit() wait for the stops that it runs, and in a program of ours
-    // this thread blocks the signals until they are done.
+    // exit() there, nor run our stops again inside them. In a game the loader holds such a handler while exit() runs
+    // them, and, as a use, while the application object's end runs them; an exit() that begins elsewhere meanwhile
+    // waits for them. In a program of ours this thread blocks the signals until they are done.
+    const UseOfQt counted;
     const OurThreadsBlockGameSignals blocking;
     for (const std::atomic<void (*)()>& slot : stops) {
         void (*stop)() = slot.load();
