@@ -234,5 +234,34 @@ TEST(OwnProcessesOfAKilledGame, EndWithIt) {
     }
 }
 
+/// Longer than a question's bound once nv-proxy can answer.
+constexpr int kSecondsOfASlowStart = 7;
+
+// On a busy machine nv-proxy may start late: a request waits for it as a plain Qt program's would be sent late, and
+// does not fail. The platform layer finds nv-proxy beside itself, so a copy of the layer has a slow one in its place.
+TEST(OwnProcessesOnABusyMachine, ARequestWaitsForNvProxyToStart) {
+    const platform::Path built = platform::helperProgram("nv-proxy").parent_path().parent_path();
+    const TemporaryFolder tree;
+    std::filesystem::create_directories(tree.path() / "lib");
+    std::filesystem::copy_file(built / "lib" / "libnvplatform.so", tree.path() / "lib" / "libnvplatform.so");
+    std::filesystem::create_directory_symlink(built / "lib" / "NVKeymappingHelper.bundle",
+                                              tree.path() / "lib" / "NVKeymappingHelper.bundle");
+    tree.write("bin/nv-proxy", fmt::format("#!/bin/sh\nsleep {}\nexec '{}' \"$@\"\n", kSecondsOfASlowStart,
+                                           (built / "bin" / "nv-proxy").string()));
+    std::filesystem::permissions(tree.path() / "bin" / "nv-proxy", std::filesystem::perms::owner_all);
+    std::filesystem::create_symlink(built / "bin" / "nv-web", tree.path() / "bin" / "nv-web");
+
+    const TemporaryFolder home;
+    const TemporaryFolder meeting;
+    Process::Setup setup = setupOf(kStarts[2], home);
+    setup.environment["LD_LIBRARY_PATH"] = tree.path() / "lib";
+    Process game(commandOf(kStarts[2], "play", meeting), setup);
+    EXPECT_TRUE(eventually([&] { return game.log().find("page probe: the request ends") != std::string::npos; }))
+        << game.log();
+    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("nv-proxy"))) << game.log();
+    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("the player's proxy was not found"))) << game.log();
+    EXPECT_THAT(processesOfOurs(game.id()), testing::Contains(testing::Pair(testing::_, "nv-proxy")));
+}
+
 }  // namespace
 }  // namespace nv::test
