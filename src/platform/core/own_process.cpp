@@ -22,6 +22,7 @@ namespace {
 /// For the copy of the game to start the program and say so: it waits only for the program's exec.
 constexpr int kMostStartingMilliseconds = 10'000;
 constexpr std::size_t kStackBytes = 64 * 1024;
+constexpr std::size_t kMostDescriptors = 16;
 /// The kernel's count of signals, and the bytes of its mask.
 constexpr int kSignals = 64;
 constexpr long kMaskBytes = 8;
@@ -73,7 +74,7 @@ void setDefault(int signal) {
     syscall(SYS_setsid);
     // Above the numbers that they land on first, so that none is overwritten before it has moved.
     const auto count = static_cast<int>(launch.descriptors.size());
-    std::array<int, 16> moved{};
+    std::array<int, kMostDescriptors> moved{};
     for (int index = 0; index < count; ++index) {
         const int descriptor = launch.descriptors[index] >= 0 ? launch.descriptors[index] : launch.nothing;
         moved[index] = static_cast<int>(syscall(SYS_fcntl, descriptor, F_DUPFD_CLOEXEC, count));
@@ -125,6 +126,7 @@ void reap(int copy) {
 void reapLater(int copy) {
     auto* notifier = new QSocketNotifier(copy, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, copy] {
+        notifier->setEnabled(false);
         reap(copy);
         notifier->deleteLater();
     });
@@ -171,7 +173,7 @@ OwnProcess startOwnProcess(const OwnProcessPlan& plan) {
     const std::vector<char*> environment = pointers(variables);
 
     std::vector<int> descriptors(plan.standard.begin(), plan.standard.end());
-    // Ours only while it starts.
+    // The game's own pidfd, which the program keeps for itself: the game closes it once the program has started.
     const int game = plan.endsWithGame ? static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0)) : -1;
     if (plan.endsWithGame || !plan.others.empty()) {
         descriptors.push_back(game);
@@ -184,8 +186,8 @@ OwnProcess startOwnProcess(const OwnProcessPlan& plan) {
     prctl(PR_GET_CHILD_SUBREAPER, &isSubreaper);
     Started started{.pid = -1, .pidfd = -1, .error = 0};
     int copy = -1;
-    if ((plan.endsWithGame && game < 0) || nothing < 0 || stack == MAP_FAILED || descriptors.size() > 16 ||
-        pipe2(report, O_CLOEXEC) != 0) {
+    if ((plan.endsWithGame && game < 0) || nothing < 0 || stack == MAP_FAILED ||
+        descriptors.size() > kMostDescriptors || pipe2(report, O_CLOEXEC) != 0) {
         started.error = errno;
     } else {
         Launch launch{.program = program.c_str(),

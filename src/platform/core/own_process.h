@@ -13,9 +13,10 @@
 
 /// The programs that the game starts for us, ours and the player's, as the game would see none of them: none is ever
 /// the game's child, so its wait() and its handler of SIGCHLD see only its own, and none holds a descriptor of the
-/// game's. Each is started from a short-lived copy of the game that the kernel reports to nobody but us, and that
-/// leaves it to the system's reaper at once; in a game that is a reaper of orphans itself, that copy stays as the
-/// process's parent, and its orphans', and leaves when they all have ended.
+/// game's. Each is started, in a session of its own and with every signal as the system sets it, from a short-lived
+/// copy of the game that the kernel reports to nobody but us, and that leaves it to the system's reaper at once; in a
+/// game that is a reaper of orphans itself, that copy stays as the process's parent, and its orphans', and leaves when
+/// they all have ended.
 namespace nv::platform {
 
 /// Where a process of ours that ends with the game finds the descriptor that is readable once the game has ended.
