@@ -26,6 +26,8 @@ using Programs = std::vector<std::pair<int, std::string>>;
 
 /// For a process that a SIGKILL has ended to be gone, on a busy machine.
 constexpr auto kMostEnding = std::chrono::seconds(10);
+/// For the game to be done starting a process of ours, on a busy machine.
+constexpr auto kMostStarting = std::chrono::seconds(10);
 
 std::string procFile(const std::string& path) {
     std::ifstream file("/proc/" + path);
@@ -76,6 +78,20 @@ std::set<std::string> channelsOf(int process) {
         }
     }
     return channels;
+}
+
+/// What each of ours holds of the game's, a line each.
+std::string sharedChannels(int game, const Programs& ours) {
+    const std::set<std::string> games = channelsOf(game);
+    std::string shared;
+    for (const auto& [process, program] : ours) {
+        for (const std::string& channel : channelsOf(process)) {
+            if (games.contains(channel)) {
+                shared += fmt::format("{} holds the game's {}\n", program, channel);
+            }
+        }
+    }
+    return shared;
 }
 
 std::vector<int> childrenOf(int process) {
@@ -168,12 +184,10 @@ TEST_P(OwnProcesses, LeaveTheGamesFamilyAsAlone) {
             << named << "\n"
             << game.log();
         const Programs ours = oursOf(game.id());
-        const std::set<std::string> games = channelsOf(game.id());
-        for (const auto& [process, program] : ours) {
-            for (const std::string& channel : channelsOf(process)) {
-                EXPECT_FALSE(games.contains(channel)) << named << ": " << program << " holds the game's " << channel;
-            }
-        }
+        // The game holds the end of ours, for a moment, while it starts it.
+        EXPECT_TRUE(eventually([&] { return sharedChannels(game.id(), ours).empty(); }, kMostStarting))
+            << named << ":\n"
+            << sharedChannels(game.id(), ours);
         if (GetParam().isOursKilledFirst) {
             for (const auto& [process, program] : ours) {
                 kill(process, SIGKILL);
