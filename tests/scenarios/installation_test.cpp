@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "scenarios/scenario.h"
 #include "support/desktop.h"
 #include "support/mock_bluez.h"
+#include "support/process.h"
 #include "support/test_site.h"
 
 namespace nv::test {
@@ -54,7 +56,8 @@ TEST(Installation, AMovedTreeHasItsOwnLibrariesPicturesAndWebHelper) {
         desktop.click(origin + kLogo);
         desktop.xdotool({"sleep", "1"});
         desktop.click(origin + entry);
-        return !describe(game.process(), "children").empty();
+        return std::ranges::any_of(processesOfOurs(game.process().id()),
+                                   [](const auto& process) { return process.second == "nv-web"; });
     };
     ASSERT_TRUE(eventually(startsWebHelper)) << game.process().log();
     EXPECT_TRUE(eventually([&] { return !site.requestsFor("/drawn").empty(); })) << game.process().log();

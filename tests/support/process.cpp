@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+
+#include "platform/core/own_process.h"
 
 namespace nv::test {
 namespace {
@@ -72,6 +76,25 @@ const std::string& Process::output() {
 const std::string& Process::log() {
     process_->waitForReadyRead(0);
     return log_ += process_->readAllStandardError().toStdString();
+}
+
+std::vector<std::pair<int, std::string>> processesOfOurs(int game) {
+    std::vector<std::pair<int, std::string>> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream watch(entry.path() / "fdinfo" / std::to_string(platform::kGameEndDescriptor));
+        for (std::string line; std::getline(watch, line);) {
+            if (line == "Pid:\t" + std::to_string(game)) {
+                found.emplace_back(std::stoi(name),
+                                   std::filesystem::read_symlink(entry.path() / "exe", error).filename().string());
+            }
+        }
+    }
+    return found;
 }
 
 std::string withoutSanitizerRuntime(std::string output) {

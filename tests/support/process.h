@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -57,6 +58,10 @@ std::string withoutSanitizerRuntime(std::string output);
 /// where programs find their libraries, and fixes the time zone and the language, so that neither the program nor
 /// those that it starts differ from one machine to another. Call it first in main().
 void leaveTheDevelopersSession();
+
+/// The processes of ours that end with that game, as the descriptor by which each watches the game's end names it,
+/// with the programs that they run.
+std::vector<std::pair<int, std::string>> processesOfOurs(int game);
 
 /// For what happens in other processes, on real time: asks until the answer is yes, and gives up after a long while.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience = std::chrono::minutes(1));

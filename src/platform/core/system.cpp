@@ -2,7 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -14,6 +14,7 @@
 #include "platform/core/environment.h"
 #include "platform/core/game_signals.h"
 #include "platform/core/log.h"
+#include "platform/core/own_process.h"
 #include "platform/core/qt_text.h"
 #include "platform/core/shared_instance.h"
 
@@ -27,6 +28,7 @@ UrlOpener& overriddenOpener() {
     return opener.get();
 }
 
+/// The player's program lives on after the game, with nothing of the game's.
 bool launch(const QString& program, const QStringList& arguments) {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty()) {
@@ -34,11 +36,14 @@ bool launch(const QString& program, const QStringList& arguments) {
     }
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LD_PRELOAD"));
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    process.setProcessEnvironment(environment);
-    return process.startDetached();
+    OwnProcessPlan plan{.program = Path(path.toStdString()), .endsWithGame = false};
+    for (const QString& argument : arguments) {
+        plan.arguments.push_back(argument.toStdString());
+    }
+    for (const QString& variable : environment.toStringList()) {
+        plan.environment.push_back(variable.toStdString());
+    }
+    return static_cast<bool>(startOwnProcess(plan));
 }
 
 /// Pages and replies name addresses, so nothing on this machine's disk may be opened through one.

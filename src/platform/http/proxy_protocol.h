@@ -12,6 +12,9 @@
 /// header.
 namespace nv::platform {
 
+/// What nv-proxy says first, once it can answer.
+inline constexpr char kProxyHostIsReady[] = "\n";
+
 /// The address, and the whole environment as NAME=VALUE where it has changed since the process last heard of it: the
 /// proxy library reads the proxy's variables for each question, as in the game.
 struct ProxyQuestion {

@@ -1,15 +1,16 @@
 #include "platform/http/system_proxies.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QProcess>
+#include <QLocalSocket>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/core/environment.h"
 #include "platform/core/helper_environment.h"
@@ -23,20 +24,16 @@ namespace {
 
 /// Far longer than a proxy's script takes to come from a host that answers, or to be found missing.
 constexpr std::chrono::seconds kMostFinding{5};
-/// For a process that has been killed to be collected.
-constexpr int kMostEndingMilliseconds = 1000;
+/// Far longer than the process takes to start on a machine that is busy with other work.
+constexpr std::chrono::seconds kMostStarting{60};
 
-/// Qt warns of a process that is destroyed while it runs.
-class ProxyProcess final : public QProcess {
-public:
-    using QProcess::QProcess;
-    ~ProxyProcess() override {
-        if (state() != NotRunning) {
-            kill();
-            waitForFinished(kMostEndingMilliseconds);
-        }
+std::vector<std::string> toStrings(const QStringList& texts) {
+    std::vector<std::string> strings;
+    for (const QString& text : texts) {
+        strings.push_back(text.toStdString());
     }
-};
+    return strings;
+}
 
 }  // namespace
 
@@ -46,28 +43,26 @@ SystemProxies::SystemProxies(QObject* parent) : QObject(parent) {
     patience_.setTimerType(Qt::PreciseTimer);
     connect(&patience_, &QTimer::timeout, this, [this] {
         runTurn([this] {
-            if (!questions_.empty() && !questions_.front().deadline.hasExpired()) {
+            if (!isReady_ && channel_ && startDeadline_.hasExpired()) {
+                giveUp(fmt::format("nv-proxy has not started within {} s", kMostStarting.count()));
+            } else if (isReady_ && !questions_.empty() && questions_.front().deadline.hasExpired()) {
+                giveUp(fmt::format(
+                    "the player's proxy was not found within {} s, as when the host of its script does not answer",
+                    kMostFinding.count()));
+            } else {
                 watchFirstDeadline();
-                return;
             }
-            giveUp(fmt::format(
-                "the player's proxy was not found within {} s, as when the host of its script does not answer",
-                kMostFinding.count()));
         });
     });
 }
 
 SystemProxies::~SystemProxies() {
     end();
-    // A process that its end makes report it would report to what is no longer there.
-    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
-        process->disconnect(this);
-        delete process;
-    }
+    drop();
 }
 
 void SystemProxies::find(const QUrl& url, Found found) {
-    if (!process_ && !start()) {
+    if (!channel_ && !start()) {
         post([found = std::move(found)] { found(std::nullopt); });
         return;
     }
@@ -76,8 +71,10 @@ void SystemProxies::find(const QUrl& url, Found found) {
         environment_ = environment;
         question.environment = environment.toStringList();
     }
-    process_->write(encodeProxyQuestion(question));
-    questions_.push_back({.found = std::move(found), .deadline = QDeadlineTimer(kMostFinding)});
+    channel_->write(encodeProxyQuestion(question));
+    questions_.push_back(
+        {.found = std::move(found),
+         .deadline = isReady_ ? QDeadlineTimer(kMostFinding) : QDeadlineTimer(QDeadlineTimer::Forever)});
     if (questions_.size() == 1) {
         watchFirstDeadline();
     }
@@ -85,71 +82,71 @@ void SystemProxies::find(const QUrl& url, Found found) {
 
 void SystemProxies::end() {
     isEnded_ = true;
-    if (const qint64 process = processId_.exchange(0); process > 0) {
-        ::kill(static_cast<pid_t>(process), SIGKILL);
-    }
+    process_.kill();
 }
 
 bool SystemProxies::start() {
-    if (isEnded_ || !QCoreApplication::instance()) {
+    int sockets[2];
+    if (isEnded_ || !QCoreApplication::instance() || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
         return false;
     }
-    auto* process = new ProxyProcess(this);
     environment_ = helperEnvironment();
-    process->setProcessEnvironment(environment_);
-    // What the proxy library says is nothing to the player.
-    process->setStandardErrorFile(QProcess::nullDevice());
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+    // It reads its questions and writes its answers on the socket. What the proxy library says is nothing to the
+    // player.
+    process_ = startOwnProcess({.program = helperProgram("nv-proxy"),
+                                .arguments = {},
+                                .environment = toStrings(environment_.toStringList()),
+                                .standard = {sockets[1], sockets[1], -1},
+                                .others = {},
+                                .endsWithGame = true});
+    const int error = errno;
+    close(sockets[1]);
+    if (!process_) {
+        close(sockets[0]);
+        log("nv-proxy could not be started ({}): the request fails", std::strerror(error));
+        return false;
+    }
+    auto* channel = new QLocalSocket(this);
+    channel->setSocketDescriptor(sockets[0]);
+    connect(channel, &QLocalSocket::readyRead, this, [this, channel] {
         runTurn([&] {
-            if (process == process_) {
+            if (channel == channel_) {
                 receive();
             }
         });
     });
-    const auto lost = [this, process](const char* reason) {
+    connect(channel, &QLocalSocket::disconnected, this, [this, channel] {
         runTurn([&] {
-            if (process == process_) {
-                process_ = nullptr;
-                processId_ = 0;
-                if (!questions_.empty()) {
-                    giveUp(reason);
+            if (channel == channel_) {
+                receive();
+            }
+            if (channel == channel_) {
+                if (questions_.empty()) {
+                    drop();
+                } else {
+                    giveUp("nv-proxy has ended before it answered");
                 }
             }
         });
-        process->deleteLater();
-    };
-    connect(process, &QProcess::finished, this, [lost] { lost("nv-proxy has ended before it answered"); });
-    connect(process, &QProcess::errorOccurred, this, [lost](QProcess::ProcessError error) {
-        // Any other error comes with the process's end, or leads to it.
-        if (error == QProcess::FailedToStart) {
-            lost("nv-proxy could not be started");
-        }
     });
-    process->setChildProcessModifier([game = getpid()] {
-        // The game may end in any way, even killed, and the process has no use after it.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != game) {
-            _exit(EXIT_SUCCESS);
-        }
-        // The game's thread may have been holding its signals.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-    });
-    process->start(toQString(helperProgram("nv-proxy").native()));
-    if (process->state() == QProcess::NotRunning) {
-        delete process;
-        log("nv-proxy could not be started: the request fails");
-        return false;
-    }
-    process_ = process;
-    processId_ = process->processId();
+    channel_ = channel;
+    isReady_ = false;
+    startDeadline_.setRemainingTime(kMostStarting);
     return true;
 }
 
 void SystemProxies::receive() {
-    while (process_ && process_->canReadLine()) {
-        const std::optional<QNetworkProxy> proxy = decodeProxyAnswer(process_->readLine().chopped(1));
+    while (channel_ && channel_->canReadLine()) {
+        const QByteArray line = channel_->readLine().chopped(1);
+        if (!isReady_) {
+            isReady_ = true;
+            for (Question& question : questions_) {
+                question.deadline.setRemainingTime(kMostFinding);
+            }
+            watchFirstDeadline();
+            continue;
+        }
+        const std::optional<QNetworkProxy> proxy = decodeProxyAnswer(line);
         if (questions_.empty()) {
             continue;
         }
@@ -164,13 +161,19 @@ void SystemProxies::giveUp(const std::string& reason) {
     const std::deque<Question> waiting = std::exchange(questions_, {});
     patience_.stop();
     log("{}: {} {}", reason, waiting.size(), waiting.size() == 1 ? "request fails" : "requests fail");
-    if (QProcess* process = std::exchange(process_, nullptr)) {
-        processId_ = 0;
-        // It is collected once it has ended, and deleted then.
-        process->kill();
-    }
+    drop();
     for (const Question& question : waiting) {
         question.found(std::nullopt);
+    }
+}
+
+void SystemProxies::drop() {
+    process_.kill();
+    process_ = OwnProcess();
+    if (QLocalSocket* channel = std::exchange(channel_, nullptr)) {
+        channel->disconnect(this);
+        channel->abort();
+        channel->deleteLater();
     }
 }
 
@@ -179,7 +182,8 @@ void SystemProxies::watchFirstDeadline() {
         patience_.stop();
         return;
     }
-    patience_.start(static_cast<int>(std::max<qint64>(questions_.front().deadline.remainingTime(), 0)));
+    const QDeadlineTimer& deadline = isReady_ ? questions_.front().deadline : startDeadline_;
+    patience_.start(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)));
 }
 
 }  // namespace nv::platform

@@ -1,6 +1,6 @@
 // nv-proxy: answers each question on standard input with the proxy that the player's settings choose for its address,
-// as Qt finds it for a program of the player's (see platform/http/proxy_protocol.h). It ends with its input, and the
-// game has it end with the game.
+// as Qt finds it for a program of the player's (see platform/http/proxy_protocol.h). It ends with its input, and with
+// the game, even while the proxy library holds it.
 
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/own_process.h"
 #include "platform/http/proxy_protocol.h"
 
 namespace {
@@ -47,6 +48,8 @@ void becomeEnvironment(const QStringList& variables) {
 }  // namespace
 
 int main() {
+    nv::platform::leaveWithTheGame(STDIN_FILENO);
+    std::cout << nv::platform::kProxyHostIsReady << std::flush;
     for (std::string line; std::getline(std::cin, line);) {
         const nv::platform::ProxyQuestion question = nv::platform::decodeProxyQuestion(QByteArray::fromStdString(line));
         if (question.environment) {

@@ -1,19 +1,20 @@
 #include "platform/web/page_process.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QLocalSocket>
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/core/environment.h"
 #include "platform/core/helper_environment.h"
 #include "platform/core/log.h"
-#include "platform/core/qt_text.h"
 #include "platform/http/network_overrides.h"
 #include "platform/views/screen.h"
 
@@ -29,23 +30,20 @@ std::set<const PageProcess*>& processes() {
 }
 
 /// Drawn at the game's density.
-QProcessEnvironment pageEnvironment() {
+QProcessEnvironment pageEnvironmentVariables() {
     QProcessEnvironment environment = helperEnvironment();
     environment.insert("QT_SCALE_FACTOR", QString::number(Screen::density()));
     return environment;
 }
 
-/// Nobody waits for it: it is collected when it has ended, at the latest with the application. Its standard error is
-/// not the game's: the engine writes there what the player has no use for, TLS errors among them.
-class HelperProcess : public QProcess {
+/// Lets the lines of the process's standard error that are ours into the game's log, until the process has ended: the
+/// engine writes there what the player has no use for, TLS errors among them.
+class OwnLines : public QLocalSocket {
 public:
-    HelperProcess() : QProcess(QCoreApplication::instance()) {
-        setReadChannel(StandardError);
-        connect(this, &QProcess::readyReadStandardError, this, [this] { runTurn([this] { logOwnLines(); }); });
-    }
-    ~HelperProcess() override {
-        kill();
-        waitForFinished();
+    explicit OwnLines(int socket) : QLocalSocket(QCoreApplication::instance()) {
+        setSocketDescriptor(socket, ConnectedState, ReadOnly);
+        connect(this, &QLocalSocket::readyRead, this, [this] { runTurn([this] { logOwnLines(); }); });
+        connect(this, &QLocalSocket::disconnected, this, &QObject::deleteLater);
     }
 
 private:
@@ -61,22 +59,37 @@ private:
     }
 };
 
-QProcess* launchHelper(int socket, int pixels) {
-    QStringList arguments{QString::number(socket), QString::number(pixels)};
-    for (const auto& [host, address] : networkOverrides().hostAliases) {
-        arguments << toQString(host) << toQString(address);
+std::vector<std::string> pageEnvironment() {
+    std::vector<std::string> variables;
+    for (const QString& variable : pageEnvironmentVariables().toStringList()) {
+        variables.push_back(variable.toStdString());
     }
-    auto* process = new HelperProcess;
-    process->setProcessEnvironment(pageEnvironment());
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setChildProcessModifier([socket, pixels] {
-        fcntl(socket, F_SETFD, 0);
-        fcntl(pixels, F_SETFD, 0);
-    });
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
-    process->start(toQString(helperProgram("nv-web").native()), arguments);
+    return variables;
+}
+
+OwnProcess launchHelper(int socket, int pixels) {
+    std::vector<std::string> arguments{std::to_string(kFirstOtherDescriptor),
+                                       std::to_string(kFirstOtherDescriptor + 1)};
+    for (const auto& [host, address] : networkOverrides().hostAliases) {
+        arguments.push_back(host);
+        arguments.push_back(address);
+    }
+    int lines[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, lines) != 0) {
+        return {};
+    }
+    OwnProcess process = startOwnProcess({.program = helperProgram("nv-web"),
+                                          .arguments = std::move(arguments),
+                                          .environment = pageEnvironment(),
+                                          .standard = {-1, -1, lines[1]},
+                                          .others = {socket, pixels},
+                                          .endsWithGame = true});
+    close(lines[1]);
+    if (process) {
+        new OwnLines(lines[0]);
+    } else {
+        close(lines[0]);
+    }
     return process;
 }
 
@@ -96,9 +109,7 @@ PageProcess::~PageProcess() {
         channel_->deleteLater();
     }
     // The process keeps nothing, and a page that hangs must not keep it alive.
-    if (process_) {
-        process_->kill();
-    }
+    process_.kill();
 }
 
 bool PageProcess::isAnyBusy() {

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
-#include <QProcess>
 #include <functional>
 #include <memory>
 
 #include "platform/core/lifetime.h"
+#include "platform/core/own_process.h"
 #include "platform/core/run_loop.h"
 #include "platform/web/page_channel.h"
 
@@ -40,7 +40,7 @@ private:
 
     std::function<void(const PageMessage&)> onMessage_;
     std::function<void()> onEnd_;
-    QPointer<QProcess> process_;
+    OwnProcess process_;
     QPointer<PageChannel> channel_;
     QFile pixels_;
     QImage picture_;

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "platform/core/own_process.h"
 #include "platform/web/page_protocol.h"
 #include "platform/webhost/engine_peer.h"
 #include "platform/webhost/page_host.h"
@@ -66,10 +67,12 @@ int main(int argc, char** argv) {
     const int pixels = arguments.value(1).toInt();
     // The engine's own children must not hold these, or the view would not notice our end.
     if (socket <= 0 || pixels <= 0 || fcntl(socket, F_SETFD, FD_CLOEXEC) != 0 ||
-        fcntl(pixels, F_SETFD, FD_CLOEXEC) != 0) {
+        fcntl(pixels, F_SETFD, FD_CLOEXEC) != 0 || fcntl(nv::platform::kGameEndDescriptor, F_SETFD, FD_CLOEXEC) != 0) {
         std::fputs("usage: nv-web SOCKET PIXELS [HOST ADDRESS]...\nA web view starts this program.\n", stderr);
         return kUsageError;
     }
+    // The page's own end comes on the main thread, which the engine may hold.
+    nv::platform::leaveWithTheGame(socket);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qInstallMessageHandler(logOnlyFatal);

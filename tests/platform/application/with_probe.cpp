@@ -11,8 +11,7 @@
 
 namespace nv::test {
 
-Process::Setup withProbe() {
-    const platform::Path probe = NV_PROBE_LIBRARY;
+Process::Setup withProbe(const platform::Path& probe) {
     // The test's own values, which it gets back.
     std::map<std::string, std::optional<std::string>> own;
     for (const auto& variable : kPlayersVariables) {

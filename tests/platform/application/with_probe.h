@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/files.h"
 #include "platform/core/geometry.h"
 #include "support/process.h"
 
@@ -7,7 +8,7 @@ namespace nv::test {
 
 /// Preloads the probe after somebody else's library, which the player preloads, as the launcher preloads ours. Leaves
 /// the test's own environment as it was.
-Process::Setup withProbe();
+Process::Setup withProbe(const platform::Path& probe = NV_PROBE_LIBRARY);
 
 /// The centre of the probe's square on a window of the game's, on the desktop.
 platform::Point squareOn(platform::Rect window);

@@ -48,9 +48,14 @@ std::string procFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-/// The test starts no other process. 0 when there is none.
+/// The test starts no other page. 0 when there is none.
 int helperPid() {
-    return intValue(procFile("self/task/" + std::to_string(getpid()) + "/children"));
+    for (const auto& [process, program] : test::processesOfOurs(getpid())) {
+        if (program == "nv-web") {
+            return process;
+        }
+    }
+    return 0;
 }
 
 /// The port on 127.0.0.1 where the process listens.

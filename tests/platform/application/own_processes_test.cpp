@@ -1,0 +1,281 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/environment.h"
+#include "support/private_bus.h"
+#include "support/process.h"
+#include "support/temporary_home.h"
+#include "with_probe.h"
+
+namespace nv::test {
+namespace {
+
+using Programs = std::vector<std::pair<int, std::string>>;
+
+/// For a process that a SIGKILL has ended to be gone, on a busy machine.
+constexpr auto kMostEnding = std::chrono::seconds(10);
+/// For the game to be done starting a process of ours, on a busy machine.
+constexpr auto kMostStarting = std::chrono::seconds(10);
+
+std::string procFile(const std::string& path) {
+    std::ifstream file("/proc/" + path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// Gone, or a zombie that waits for its parent.
+bool hasEnded(int process) {
+    const std::string stat = procFile(std::to_string(process) + "/stat");
+    const std::size_t name = stat.rfind(')');
+    return name == std::string::npos || stat.compare(name, 3, ") Z") == 0;
+}
+
+/// Ours, and any child of the game's that runs a program of ours.
+Programs oursOf(int game) {
+    Programs ours = processesOfOurs(game);
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", game), error)) {
+        std::istringstream children(
+            procFile(fmt::format("{}/task/{}/children", game, task.path().filename().string())));
+        for (int child = 0; children >> child;) {
+            const std::string program =
+                std::filesystem::read_symlink(fmt::format("/proc/{}/exe", child), error).filename().string();
+            if (program.starts_with("nv-")) {
+                ours.emplace_back(child, program);
+            }
+        }
+    }
+    return ours;
+}
+
+std::set<std::string> programsOf(const Programs& ours) {
+    std::set<std::string> programs;
+    for (const auto& [process, program] : ours) {
+        programs.insert(program);
+    }
+    return programs;
+}
+
+/// The pipes and sockets that the process holds, as the system names them.
+std::set<std::string> channelsOf(int process) {
+    std::set<std::string> channels;
+    std::error_code error;
+    for (const auto& descriptor : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", process), error)) {
+        const std::string target = std::filesystem::read_symlink(descriptor.path(), error).string();
+        if (target.starts_with("pipe:") || target.starts_with("socket:")) {
+            channels.insert(target);
+        }
+    }
+    return channels;
+}
+
+/// What each of ours holds of the game's, a line each.
+std::string sharedChannels(int game, const Programs& ours) {
+    const std::set<std::string> games = channelsOf(game);
+    std::string shared;
+    for (const auto& [process, program] : ours) {
+        for (const std::string& channel : channelsOf(process)) {
+            if (games.contains(channel)) {
+                shared += fmt::format("{} holds the game's {}\n", program, channel);
+            }
+        }
+    }
+    return shared;
+}
+
+std::vector<int> childrenOf(int process) {
+    std::vector<int> children;
+    std::istringstream list(procFile(fmt::format("{}/task/{}/children", process, process)));
+    for (int child = 0; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+/// What the game says, without what differs from one run to the next.
+std::string verdict(const std::string& output) {
+    std::istringstream lines(output);
+    std::string said;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("pipe:[")) {
+            said += line + "\n";
+        }
+    }
+    return said;
+}
+
+struct Start {
+    const char* name;
+    /// Through the launcher, with the probe of our pages, or alone.
+    enum { Alone, Launched, WithAPage } how;
+    /// What must be at work while the game looks.
+    std::set<std::string> programs;
+};
+
+const Start kStarts[] = {
+    {"alone", Start::Alone, {}},
+    {"through nv-keymap", Start::Launched, {"nv-proxy"}},
+    {"with a page open", Start::WithAPage, {"nv-proxy", "nv-web"}},
+};
+
+/// As a player starts a game, at home, where our requests go to a service.
+Process::Setup setupOf(const Start& start, const TemporaryFolder& home) {
+    home.write("data/NVKeymappingHelper/family-game/deployment.json",
+               R"({"services": {"api": "https://services.invalid"}})");
+    Process::Setup setup = start.how == Start::WithAPage ? withProbe(NV_PAGE_PROBE_LIBRARY) : Process::Setup{};
+    setup.environment.merge(
+        std::map<std::string, std::string>{{"XDG_DATA_HOME", home.path() / "data"},
+                                           {"XDG_RUNTIME_DIR", home.path()},
+                                           {"HOME", home.path()},
+                                           {"QT_QPA_PLATFORM", "offscreen"},
+                                           {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
+                                           {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
+    return setup;
+}
+
+std::vector<std::string> commandOf(const Start& start, const std::string& way, const TemporaryFolder& meeting) {
+    std::vector<std::string> command{NV_FAMILY_GAME, way, meeting.path()};
+    if (start.how == Start::Launched) {
+        command.insert(command.begin(), platform::helperProgram("nv-keymap"));
+    }
+    return command;
+}
+
+struct Family {
+    const char* name;
+    /// The family game's way.
+    const char* way;
+    /// Whether the test kills our processes before the game looks, as when they end by themselves.
+    bool isOursKilledFirst;
+};
+
+void PrintTo(const Family& family, std::ostream* out) {
+    *out << family.name;
+}
+
+class OwnProcesses : public testing::TestWithParam<Family> {};
+
+// The game sees its family as alone, however many processes of ours are at work: wait() reaps its own children and
+// then fails, its handler of SIGCHLD hears only of its own, and a pipe whose write end it closes ends for its reader,
+// since no process of ours holds a descriptor of the game's.
+TEST_P(OwnProcesses, LeaveTheGamesFamilyAsAlone) {
+    std::string alone;
+    int aloneStatus = -1;
+    for (const Start& start : kStarts) {
+        const TemporaryFolder home;
+        const TemporaryFolder meeting;
+        Process game(commandOf(start, GetParam().way, meeting), setupOf(start, home));
+        const std::string named = fmt::format("{}, {}", GetParam().name, start.name);
+        ASSERT_TRUE(eventually([&] { return game.output().find("ready") != std::string::npos || game.hasEnded(); }))
+            << named << "\n"
+            << game.log();
+        ASSERT_TRUE(eventually([&] { return programsOf(oursOf(game.id())) == start.programs || game.hasEnded(); }))
+            << named << "\n"
+            << game.log();
+        const Programs ours = oursOf(game.id());
+        // The game holds the end of ours, for a moment, while it starts it.
+        EXPECT_TRUE(eventually([&] { return sharedChannels(game.id(), ours).empty(); }, kMostStarting))
+            << named << ":\n"
+            << sharedChannels(game.id(), ours);
+        if (GetParam().isOursKilledFirst) {
+            for (const auto& [process, program] : ours) {
+                kill(process, SIGKILL);
+            }
+            EXPECT_TRUE(eventually([&] {
+                return std::ranges::all_of(ours, [](const auto& process) { return hasEnded(process.first); });
+            }));
+        }
+        meeting.write("go", "");
+        const int status = game.wait();
+        if (start.how == Start::Alone) {
+            alone = verdict(game.output());
+            aloneStatus = status;
+            continue;
+        }
+        EXPECT_EQ(verdict(game.output()), alone) << named << "\n" << game.log();
+        EXPECT_EQ(status, aloneStatus) << named << "\n" << game.log();
+    }
+}
+
+const Family kFamilies[] = {
+    {"AGameThatWaitsForAllItsChildren", "wait", false},
+    {"AHandlerOfSigchld", "sigchld", true},
+    {"APipeThatTheGameCloses", "pipe", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Families, OwnProcesses, testing::ValuesIn(kFamilies),
+                         [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
+
+// However the game ends, killed too, and while a child that it has forked still holds what it held, our processes end
+// with it.
+TEST(OwnProcessesOfAKilledGame, EndWithIt) {
+    for (const Start& start : kStarts) {
+        if (start.how == Start::Alone) {
+            continue;
+        }
+        const TemporaryFolder home;
+        const TemporaryFolder meeting;
+        Process game(commandOf(start, "play", meeting), setupOf(start, home));
+        ASSERT_TRUE(eventually([&] { return programsOf(oursOf(game.id())) == start.programs || game.hasEnded(); }))
+            << start.name << "\n"
+            << game.log();
+        const Programs ours = oursOf(game.id());
+        meeting.write("go", "");
+        ASSERT_TRUE(eventually([&] { return game.output().find("playing") != std::string::npos || game.hasEnded(); }))
+            << start.name << "\n"
+            << game.log();
+        const std::vector<int> children = childrenOf(game.id());
+        kill(game.id(), SIGKILL);
+        EXPECT_EQ(game.wait(), 128 + SIGKILL);
+        EXPECT_TRUE(eventually(
+            [&] { return std::ranges::all_of(ours, [](const auto& process) { return hasEnded(process.first); }); },
+            kMostEnding))
+            << start.name;
+        for (const int child : children) {
+            kill(child, SIGKILL);
+        }
+    }
+}
+
+/// Longer than a question's bound once nv-proxy can answer.
+constexpr int kSecondsOfASlowStart = 7;
+
+// On a busy machine nv-proxy may start late: a request waits for it as a plain Qt program's would be sent late, and
+// does not fail. The platform layer finds nv-proxy beside itself, so a copy of the layer has a slow one in its place.
+TEST(OwnProcessesOnABusyMachine, ARequestWaitsForNvProxyToStart) {
+    const platform::Path built = platform::helperProgram("nv-proxy").parent_path().parent_path();
+    const TemporaryFolder tree;
+    std::filesystem::create_directories(tree.path() / "lib");
+    std::filesystem::copy_file(built / "lib" / "libnvplatform.so", tree.path() / "lib" / "libnvplatform.so");
+    std::filesystem::create_directory_symlink(built / "lib" / "NVKeymappingHelper.bundle",
+                                              tree.path() / "lib" / "NVKeymappingHelper.bundle");
+    tree.write("bin/nv-proxy", fmt::format("#!/bin/sh\nsleep {}\nexec '{}' \"$@\"\n", kSecondsOfASlowStart,
+                                           (built / "bin" / "nv-proxy").string()));
+    std::filesystem::permissions(tree.path() / "bin" / "nv-proxy", std::filesystem::perms::owner_all);
+    std::filesystem::create_symlink(built / "bin" / "nv-web", tree.path() / "bin" / "nv-web");
+
+    const TemporaryFolder home;
+    const TemporaryFolder meeting;
+    Process::Setup setup = setupOf(kStarts[2], home);
+    setup.environment["LD_LIBRARY_PATH"] = tree.path() / "lib";
+    Process game(commandOf(kStarts[2], "play", meeting), setup);
+    EXPECT_TRUE(eventually([&] { return game.log().find("page probe: the request ends") != std::string::npos; }))
+        << game.log();
+    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("nv-proxy"))) << game.log();
+    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("the player's proxy was not found"))) << game.log();
+    EXPECT_THAT(processesOfOurs(game.id()), testing::Contains(testing::Pair(testing::_, "nv-proxy")));
+}
+
+}  // namespace
+}  // namespace nv::test
