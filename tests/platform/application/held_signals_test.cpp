@@ -73,7 +73,8 @@ const Moment kMoments[] = {
      "in the use\njumped out\nthen a signal runs its handler at once: 1\nand one that comes inside a later use: 1\n"},
     {"OnAnotherThreadRunAfterOurStop", "held-by-stop", 3, nullptr,
      "our stop ends\nthen the handler ran 1 times on its thread\n"},
-    {"ASecondExitWaitsForOurStop", "second-exit", 3, nullptr, "another thread calls exit()\nour stop ends\n"},
+    {"ASecondExitWaitsForTheFirstToEndTheGame", "second-exit", 3, nullptr,
+     "another thread calls exit()\nour stop ends\nthe game's exit handler\n"},
     {"AForkedChildHasNoneOfItsParents", "fork-while-held", 0,
      "the child, in the use: 2\nthe child, after it: 2\nthe child at its exit: 2\n"
      "the parent, after it: 1, the child left with 0\nthe parent at its exit: 1\n",
