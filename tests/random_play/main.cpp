@@ -16,6 +16,7 @@ bool playAll(const platform::Path& folder, int firstSeed, int games, int actions
     long played = 0;
     std::set<std::string> classes;
     for (int seed = firstSeed; seed < firstSeed + games; ++seed) {
+        endIfAsked();
         const platform::Path own = folder / fmt::format("seed-{}", seed);
         const Match match(seed, actions, own);
         const bool passed = match.play();
@@ -30,6 +31,7 @@ bool playAll(const platform::Path& folder, int firstSeed, int games, int actions
         }
     }
     fmt::print("{} actions, {} of {} games failed\nviews seen: {}\n", played, failures, games, fmt::join(classes, " "));
+    endIfAsked();
     return failures == 0;
 }
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "usage: nv-random-play FOLDER FIRST_SEED GAMES ACTIONS_PER_GAME\n");
         return nv::random_play::kUsageError;
     }
+    nv::random_play::holdRequestsToEnd();
     return nv::random_play::playAll(std::filesystem::absolute(argv[1]), number(2), number(3), number(4)) ? EXIT_SUCCESS
                                                                                                          : EXIT_FAILURE;
 }

@@ -35,39 +35,36 @@ constexpr const char* kClasses = "classes";
 constexpr int kActionsAfterNotice = 200;
 constexpr unsigned kSecondsUntilHung = 120;
 
-/// A request to end the whole play goes on to the game under way, and ends the play too once the game's run folder
-/// has gone.
-constexpr int kRequestsToEnd[] = {SIGINT, SIGTERM, SIGHUP};
-volatile std::sig_atomic_t gameProcess = 0;
-volatile std::sig_atomic_t endRequest = 0;
+/// Each game gets the mask that the play was started with.
+sigset_t unheldMask{};
+/// Those of SIGINT, SIGTERM and SIGHUP that the play was not started to ignore or to block.
+sigset_t requestsToEnd{};
 
-void passOnRequestToEnd(int number) {
-    endRequest = number;
-    if (gameProcess > 0) {
-        kill(gameProcess, number);
-    }
-}
-
-/// Runs `play` in a process of its own, which the requests to end reach from the moment that it exists.
+/// Runs `play` in a process of its own, which the requests to end reach as they would reach the play.
 template <typename Play>
 pid_t startGame(Play play) {
-    sigset_t requests{};
-    sigset_t before{};
-    sigemptyset(&requests);
-    for (const int request : kRequestsToEnd) {
-        sigaddset(&requests, request);
-    }
-    sigprocmask(SIG_BLOCK, &requests, &before);
     const pid_t game = fork();
-    for (const int request : kRequestsToEnd) {
-        std::signal(request, game == 0 ? SIG_DFL : passOnRequestToEnd);
-    }
-    gameProcess = game;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (game == 0) {
+        sigprocmask(SIG_SETMASK, &unheldMask, nullptr);
         play();
     }
     return game;
+}
+
+/// Waits for the game to end, and hands it every request to end meanwhile. The last of them, if any came.
+int waitForGame(pid_t game, int& status) {
+    constexpr timespec kPatience{.tv_sec = 1, .tv_nsec = 0};
+    sigset_t awaited = requestsToEnd;
+    sigaddset(&awaited, SIGCHLD);
+    int request = 0;
+    while (waitpid(game, &status, WNOHANG) == 0) {
+        const int signal = sigtimedwait(&awaited, nullptr, &kPatience);
+        if (signal > 0 && signal != SIGCHLD) {
+            request = signal;
+            kill(game, signal);
+        }
+    }
+    return request;
 }
 
 std::vector<std::string> linesOf(const Path& file) {
@@ -133,6 +130,28 @@ void host(const sandbox::RunFolder& run, unsigned seed, int actions, const Path&
 
 }  // namespace
 
+void holdRequestsToEnd() {
+    sigprocmask(SIG_BLOCK, nullptr, &unheldMask);
+    sigemptyset(&requestsToEnd);
+    for (const int request : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        sigaction(request, nullptr, &action);
+        if (action.sa_handler != SIG_IGN && sigismember(&unheldMask, request) == 0) {
+            sigaddset(&requestsToEnd, request);
+        }
+    }
+    sigset_t held = requestsToEnd;
+    sigaddset(&held, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
+void endIfAsked() {
+    std::fflush(stdout);
+    // A request that has come meanwhile ends the process now, as it would have had it not been held.
+    sigprocmask(SIG_UNBLOCK, &requestsToEnd, nullptr);
+    sigprocmask(SIG_BLOCK, &requestsToEnd, nullptr);
+}
+
 Match::Match(unsigned seed, int actions, Path folder) : seed_(seed), actions_(actions), folder_(std::move(folder)) {
     Dice dice(seed);
     options_ = rollOptions(dice);
@@ -149,16 +168,16 @@ bool Match::play() const {
     const auto run = sandbox::RunFolder::create(arguments, "");
     std::fflush(stdout);
     const pid_t game = startGame([&] { playInThisProcess(run); });
-    int status = 0;
-    const bool hasEnded = game > 0 && waitpid(game, &status, 0) == game;
-    gameProcess = 0;
-    run.remove();
-    if (endRequest != 0) {
-        std::signal(endRequest, SIG_DFL);
-        raise(endRequest);
-    }
-    if (!hasEnded) {
+    if (game < 0) {
+        run.remove();
         throw std::runtime_error("cannot start a process");
+    }
+    int status = 0;
+    const int request = waitForGame(game, status);
+    run.remove();
+    if (request != 0) {
+        raise(request);
+        endIfAsked();
     }
     if (WIFSIGNALED(status)) {
         std::ofstream(folder_ / kLog, std::ios::app) << "the game has ended: " << strsignal(WTERMSIG(status)) << '\n';

@@ -9,6 +9,13 @@
 
 namespace nv::random_play {
 
+/// A request to end the whole play, SIGINT, SIGTERM or SIGHUP, ends it at once wherever it comes, as it ends any
+/// program, but leaves TMPDIR as the play found it. So from this call on it is held back: between games it ends the
+/// play at the next call of endIfAsked, and while a game is under way it goes on to the game, and ends the play once
+/// the game has ended.
+void holdRequestsToEnd();
+void endIfAsked();
+
 /// One seed's game, from a fresh home to its exit, in a process and a folder of its own.
 class Match {
 public:
