@@ -7,8 +7,11 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <deque>
 #include <fstream>
+#include <thread>
 
 #include "driver/driver.h"
 #include "hub/Quill/start_up.h"
@@ -73,13 +76,64 @@ std::vector<std::string> linesOf(const Path& file) {
     return lines;
 }
 
-/// Hands the sandbox the player's lines, each written down before it takes effect and judged afterwards.
+/// When a thread of the game's own calls exit() in a game that leaves so: after which action, and after how many
+/// milliseconds more.
+struct Leaving {
+    int action;
+    int milliseconds;
+};
+
+/// From dice of their own, so that a game that leaves plays as the same seed's game does until it leaves.
+std::optional<Leaving> rollLeaving(unsigned seed, int actions, bool exitsFromThread) {
+    constexpr int kMostMilliseconds = 20;
+    Dice dice(~seed);
+    return exitsFromThread ? std::optional(Leaving{dice.between(1, actions), dice.between(0, kMostMilliseconds)})
+                           : std::nullopt;
+}
+
+/// Hands the sandbox the player's lines, each written down before it takes effect and judged afterwards. Once a thread
+/// has called exit(), the player plays on until the process ends, and only the game's own complaint is heard.
 class Director {
 public:
-    Director(unsigned seed, int actions, const Game& game, const Path& folder)
-        : dice_(seed), lastAction_(actions), referee_(game, folder / kLog), script_(folder / kScript) {}
+    Director(unsigned seed, int actions, std::optional<Leaving> leaving, const Game& game, const Path& folder)
+        : dice_(seed),
+          lastAction_(actions),
+          leaving_(leaving),
+          referee_(game, folder / kLog),
+          script_(folder / kScript),
+          classes_(folder / kClasses) {}
 
     std::optional<sandbox::ScriptLine> nextLine() {
+        if (hasLeft_) {
+            return lineAfterLeaving();
+        }
+        judge();
+        return hasLeft_ ? lineAfterLeaving() : playersLine();
+    }
+
+    bool hasLeft() const { return hasLeft_; }
+    void writeClassesSeen() const {
+        std::ofstream(classes_) << fmt::format("{}\n", fmt::join(referee_.classesSeen(), "\n"));
+    }
+
+private:
+    std::optional<sandbox::ScriptLine> playersLine() {
+        if (!(text_ = player_.nextLine())) {
+            return std::nullopt;
+        }
+        script_ << *text_ << std::endl;
+        return sandbox::ScriptLine{++number_, *text_, sandbox::parseScript(*text_).front().command};
+    }
+
+    /// The player's, and then frames for good.
+    sandbox::ScriptLine lineAfterLeaving() {
+        if (linesAfterLeaving_.size() > 1) {
+            linesAfterLeaving_.pop_front();
+        }
+        return linesAfterLeaving_.front();
+    }
+
+    void judge() {
         alarm(kSecondsUntilHung);
         referee_.check();
         if (text_ == Player::kReleasedLine) {
@@ -88,29 +142,50 @@ public:
         if (referee_.classesSeen().contains("NVGameForbiddenDialog")) {
             lastAction_ = std::min(lastAction_, number_ + kActionsAfterNotice);
         }
-        if (number_ >= lastAction_) {
+        if (leaving_ && number_ == leaving_->action) {
+            leave();
+        } else if (number_ >= lastAction_) {
             player_.stop();
         }
-        if (!(text_ = player_.nextLine())) {
-            return std::nullopt;
-        }
-        script_ << *text_ << std::endl;
-        return sandbox::ScriptLine{++number_, *text_, sandbox::parseScript(*text_).front().command};
     }
 
-    const Referee& referee() const { return referee_; }
+    /// The lines that follow are made and read beforehand: the parts of the play that keep them, as the table of
+    /// commands, are destroyed by the exit() too. The alarm is not set again, so a game that does not end by then is
+    /// killed as hung.
+    void leave() {
+        constexpr int kLinesAfterLeaving = 40;
+        const std::string idle = "frames 1";
+        linesAfterLeaving_.push_back({});
+        for (int count = 0; count < kLinesAfterLeaving; ++count) {
+            if (std::optional<sandbox::ScriptLine> line = playersLine()) {
+                linesAfterLeaving_.push_back(std::move(*line));
+            }
+        }
+        linesAfterLeaving_.push_back({number_ + 1, idle, sandbox::parseScript(idle).front().command});
+        hasLeft_ = true;
+        writeClassesSeen();
+        std::thread([delay = std::chrono::milliseconds(leaving_->milliseconds)] {
+            std::this_thread::sleep_for(delay);
+            std::exit(EXIT_SUCCESS);
+        }).detach();
+    }
 
-private:
     Dice dice_;
     int lastAction_;
+    std::optional<Leaving> leaving_;
     Player player_{dice_};
     Referee referee_;
     std::ofstream script_;
+    Path classes_;
     int number_ = 0;
     std::optional<std::string> text_;
+    bool hasLeft_ = false;
+    /// After a placeholder, which goes first.
+    std::deque<sandbox::ScriptLine> linesAfterLeaving_;
 };
 
-void host(const sandbox::RunFolder& run, unsigned seed, int actions, const Path& folder) {
+void host(const sandbox::RunFolder& run, unsigned seed, int actions, std::optional<Leaving> leaving,
+          const Path& folder) {
     static const NRKMManager library;
     platform::Application::attach();
 
@@ -118,14 +193,19 @@ void host(const sandbox::RunFolder& run, unsigned seed, int actions, const Path&
     const QGuiApplication application(argumentCount, &program_invocation_name);
     QGuiApplication::setApplicationVersion("1.0.0");
     Game game;
-    Director director(seed, actions, game, folder);
+    Director director(seed, actions, leaving, game, folder);
     const sandbox::Driver driver(run, [&] { return director.nextLine(); });
 
     const platform::Size size = sandbox::Options::parse(run.arguments()).screen;
     game.resize(static_cast<int>(size.width), static_cast<int>(size.height));
     game.show();
     QGuiApplication::exec();
-    std::ofstream(folder / kClasses) << fmt::format("{}\n", fmt::join(director.referee().classesSeen(), "\n"));
+    if (director.hasLeft()) {
+        // A line that fails ends the script: the main thread keeps away from what the exit() under way destroys, until
+        // the process has ended or the alarm ends it.
+        std::this_thread::sleep_for(std::chrono::seconds(2 * kSecondsUntilHung));
+    }
+    director.writeClassesSeen();
 }
 
 }  // namespace
@@ -152,7 +232,8 @@ void endIfAsked() {
     sigprocmask(SIG_BLOCK, &requestsToEnd, nullptr);
 }
 
-Match::Match(unsigned seed, int actions, Path folder) : seed_(seed), actions_(actions), folder_(std::move(folder)) {
+Match::Match(unsigned seed, int actions, bool exitsFromThread, Path folder)
+    : seed_(seed), actions_(actions), exitsFromThread_(exitsFromThread), folder_(std::move(folder)) {
     Dice dice(seed);
     options_ = rollOptions(dice);
     std::filesystem::remove_all(folder_);
@@ -182,7 +263,9 @@ bool Match::play() const {
     if (WIFSIGNALED(status)) {
         std::ofstream(folder_ / kLog, std::ios::app) << "the game has ended: " << strsignal(WTERMSIG(status)) << '\n';
     }
-    return status == 0;
+    return status == 0 && std::ranges::none_of(linesOf(folder_ / kLog), [](const std::string& line) {
+               return line.starts_with(Game::kComplaint);
+           });
 }
 
 void Match::playInThisProcess(const sandbox::RunFolder& run) const {
@@ -196,7 +279,7 @@ void Match::playInThisProcess(const sandbox::RunFolder& run) const {
     // As nv-sandbox has it, so that Qt makes no folder of its own in TMPDIR.
     setenv("XDG_RUNTIME_DIR", run.temporaryHome().parent_path().c_str(), 0);
 
-    host(run, seed_, actions_, folder_);
+    host(run, seed_, actions_, rollLeaving(seed_, actions_, exitsFromThread_), folder_);
     std::exit(run.outcome() == sandbox::ExitStatus::Success ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 

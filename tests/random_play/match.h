@@ -19,7 +19,9 @@ void endIfAsked();
 /// One seed's game, from a fresh home to its exit, in a process and a folder of its own.
 class Match {
 public:
-    Match(unsigned seed, int actions, platform::Path folder);
+    /// With `exitsFromThread`, a thread of the game's own calls exit() after an action that the seed chooses, while the
+    /// player plays on: the game must then end with status 0.
+    Match(unsigned seed, int actions, bool exitsFromThread, platform::Path folder);
 
     /// False for a crash or a broken rule.
     bool play() const;
@@ -35,6 +37,7 @@ private:
 
     unsigned seed_;
     int actions_;
+    bool exitsFromThread_;
     platform::Path folder_;
     std::vector<std::string> options_;
 };

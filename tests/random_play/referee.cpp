@@ -44,6 +44,8 @@ void Game::touchEvent(QTouchEvent* event) {
         const bool begins = point.state() == QEventPoint::Pressed;
         if (down_.insert(point.id()).second != begins && complaint_.empty()) {
             complaint_ = fmt::format("touch {} {}", point.id(), begins ? "begins twice" : "goes on without being down");
+            // Also once a thread of the game's has called exit(), when nothing asks for it any more.
+            fmt::print(stderr, "{}{}\n", Game::kComplaint, complaint_);
         }
         if (point.state() == QEventPoint::Released) {
             down_.erase(point.id());

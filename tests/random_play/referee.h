@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/core/files.h"
 
@@ -13,6 +14,9 @@ namespace nv::random_play {
 /// A game that draws nothing, and keeps account of its touches.
 class Game : public QRasterWindow {
 public:
+    /// Begins the line of standard error that says what came out of order, as it comes.
+    static constexpr std::string_view kComplaint = "the game complains: ";
+
     const std::set<int>& touchesDown() const { return down_; }
     /// The first touch that came out of order; empty while none has.
     const std::string& complaint() const { return complaint_; }
