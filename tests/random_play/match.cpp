@@ -121,8 +121,12 @@ private:
         if (!(text_ = player_.nextLine())) {
             return std::nullopt;
         }
-        script_ << *text_ << std::endl;
-        return sandbox::ScriptLine{++number_, *text_, sandbox::parseScript(*text_).front().command};
+        return written(*text_);
+    }
+
+    sandbox::ScriptLine written(const std::string& text) {
+        script_ << text << std::endl;
+        return {++number_, text, sandbox::parseScript(text).front().command};
     }
 
     /// The player's, and then frames for good.
@@ -150,18 +154,21 @@ private:
     }
 
     /// The lines that follow are made and read beforehand: the parts of the play that keep them, as the table of
-    /// commands, are destroyed by the exit() too. The alarm is not set again, so a game that does not end by then is
-    /// killed as hung.
+    /// commands, are destroyed by the exit() too. They are those of fingers and of time, since the game's own main
+    /// thread crashes by itself when it makes a key's event as exit() goes on. The alarm is not set again, so a game
+    /// that does not end by then is killed as hung.
     void leave() {
         constexpr int kLinesAfterLeaving = 40;
-        const std::string idle = "frames 1";
+        constexpr std::string_view kFingersAndTime[] = {"tap ", "drag ", "down ", "move ", "up ", "frames ", "wait "};
         linesAfterLeaving_.push_back({});
         for (int count = 0; count < kLinesAfterLeaving; ++count) {
-            if (std::optional<sandbox::ScriptLine> line = playersLine()) {
-                linesAfterLeaving_.push_back(std::move(*line));
+            const std::optional<std::string> text = player_.nextLine();
+            if (text &&
+                std::ranges::any_of(kFingersAndTime, [&](std::string_view word) { return text->starts_with(word); })) {
+                linesAfterLeaving_.push_back(written(*text));
             }
         }
-        linesAfterLeaving_.push_back({number_ + 1, idle, sandbox::parseScript(idle).front().command});
+        linesAfterLeaving_.push_back(written("frames 1"));
         hasLeft_ = true;
         writeClassesSeen();
         std::thread([delay = std::chrono::milliseconds(leaving_->milliseconds)] {
