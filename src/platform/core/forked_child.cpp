@@ -58,6 +58,9 @@ void endInChild() {
     state.running = false;
     state.isInFinish = false;
     state.finished = true;
+    // Asked to quit, the thread's event loop would wake its thread in the parent, through the descriptor that they
+    // share.
+    state.data->eventLoops.clear();
 }
 
 }  // namespace
