@@ -41,18 +41,15 @@ bool isBusThreadThere() {
     return false;
 }
 
-__attribute__((no_sanitize("vptr"))) QThreadPrivate& privateOf(QThread& thread) {
-    return *static_cast<QThreadPrivate*>(QObjectPrivate::get(&thread));
-}
-
 /// In the child, before any of its own code runs, with only the thread that forked. It writes what the thread's end
-/// would have written, and nothing of the parent's: the parent's copy of the thread goes on.
-void endInChild() {
+/// would have written, and nothing of the parent's: the parent's copy of the thread goes on. Qt's private parts have no
+/// type information for the sanitizers to check.
+__attribute__((no_sanitize("vptr"))) void endInChild() {
     QThread* thread = busThread.load();
     if (!thread) {
         return;
     }
-    QThreadPrivate& state = privateOf(*thread);
+    auto& state = *static_cast<QThreadPrivate*>(QObjectPrivate::get(thread));
     // A thread of the parent's may have held the lock as the game forked, and nothing in the child lets go of it.
     new (&state.mutex) QMutex;
     state.running = false;
@@ -65,7 +62,9 @@ void endInChild() {
 
 }  // namespace
 
-QDBusConnection connectToBusForUs(const std::function<QDBusConnection()>& connect) {
+// Qt's private part of a connection has no type information for the sanitizers to check either.
+__attribute__((no_sanitize("vptr"))) QDBusConnection connectToBusForUs(
+    const std::function<QDBusConnection()>& connect) {
     static const bool isGamesOwn = isBusThreadThere();
     const QDBusConnection connection = connect();
     const QDBusConnectionPrivate* connected = QDBusConnectionPrivate::d(connection);
