@@ -54,20 +54,21 @@ pid_t startGame(Play play) {
     return game;
 }
 
-/// Waits for the game to end, and hands it every request to end meanwhile. The last of them, if any came.
-int waitForGame(pid_t game, int& status) {
+/// Waits for the game to end, and hands it every request to end meanwhile, the last of which it keeps. False when the
+/// game cannot be waited for.
+bool waitForGame(pid_t game, int& status, int& request) {
     constexpr timespec kPatience{.tv_sec = 1, .tv_nsec = 0};
     sigset_t awaited = requestsToEnd;
     sigaddset(&awaited, SIGCHLD);
-    int request = 0;
-    while (waitpid(game, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    while ((ended = waitpid(game, &status, WNOHANG)) == 0) {
         const int signal = sigtimedwait(&awaited, nullptr, &kPatience);
         if (signal > 0 && signal != SIGCHLD) {
             request = signal;
             kill(game, signal);
         }
     }
-    return request;
+    return ended == game;
 }
 
 std::vector<std::string> linesOf(const Path& file) {
@@ -104,10 +105,9 @@ public:
           classes_(folder / kClasses) {}
 
     std::optional<sandbox::ScriptLine> nextLine() {
-        if (hasLeft_) {
-            return lineAfterLeaving();
+        if (!hasLeft_) {
+            judge();
         }
-        judge();
         return hasLeft_ ? lineAfterLeaving() : playersLine();
     }
 
@@ -129,12 +129,13 @@ private:
         return {++number_, text, sandbox::parseScript(text).front().command};
     }
 
-    /// The player's, and then frames for good.
+    /// The player's, and then the last, of frames, for good.
     sandbox::ScriptLine lineAfterLeaving() {
+        sandbox::ScriptLine line = linesAfterLeaving_.front();
         if (linesAfterLeaving_.size() > 1) {
             linesAfterLeaving_.pop_front();
         }
-        return linesAfterLeaving_.front();
+        return line;
     }
 
     void judge() {
@@ -160,7 +161,6 @@ private:
     void leave() {
         constexpr int kLinesAfterLeaving = 40;
         constexpr std::string_view kFingersAndTime[] = {"tap ", "drag ", "down ", "move ", "up ", "frames ", "wait "};
-        linesAfterLeaving_.push_back({});
         for (int count = 0; count < kLinesAfterLeaving; ++count) {
             const std::optional<std::string> text = player_.nextLine();
             if (text &&
@@ -187,7 +187,6 @@ private:
     int number_ = 0;
     std::optional<std::string> text_;
     bool hasLeft_ = false;
-    /// After a placeholder, which goes first.
     std::deque<sandbox::ScriptLine> linesAfterLeaving_;
 };
 
@@ -256,16 +255,16 @@ bool Match::play() const {
     const auto run = sandbox::RunFolder::create(arguments, "");
     std::fflush(stdout);
     const pid_t game = startGame([&] { playInThisProcess(run); });
-    if (game < 0) {
-        run.remove();
-        throw std::runtime_error("cannot start a process");
-    }
     int status = 0;
-    const int request = waitForGame(game, status);
+    int request = 0;
+    const bool hasEnded = game > 0 && waitForGame(game, status, request);
     run.remove();
     if (request != 0) {
         raise(request);
         endIfAsked();
+    }
+    if (!hasEnded) {
+        throw std::runtime_error("cannot start a process");
     }
     if (WIFSIGNALED(status)) {
         std::ofstream(folder_ / kLog, std::ios::app) << "the game has ended: " << strsignal(WTERMSIG(status)) << '\n';
