@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -76,6 +77,10 @@ std::vector<std::string> linesOf(const Path& file) {
     std::erase(lines, "");
     return lines;
 }
+
+/// Once a thread of the game's own has called exit(), in a game that leaves so. What the main thread makes from then on
+/// is left to the end of the process, as in any game whose main thread goes on while another one leaves.
+std::atomic<bool> hasGameLeft = false;
 
 /// When a thread of the game's own calls exit() in a game that leaves so: after which action, and after how many
 /// milliseconds more.
@@ -170,6 +175,7 @@ private:
         }
         linesAfterLeaving_.push_back(written("frames 1"));
         hasLeft_ = true;
+        hasGameLeft = true;
         writeClassesSeen();
         std::thread([delay = std::chrono::milliseconds(leaving_->milliseconds)] {
             std::this_thread::sleep_for(delay);
@@ -310,3 +316,9 @@ std::string Match::failureReport() const {
 }
 
 }  // namespace nv::random_play
+
+/// The sanitizers' check for leaks as the process ends, which a game that has left from another thread would fail by
+/// itself.
+extern "C" int __lsan_is_turned_off() {
+    return nv::random_play::hasGameLeft ? 1 : 0;
+}
