@@ -14,7 +14,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -29,6 +28,7 @@ constexpr std::string_view kBusThreadName = std::string_view(kBusThreadClass).su
 /// Null until our work has started it.
 std::atomic<QThread*> busThread = nullptr;
 
+/// As the system shows the threads of the process.
 bool isBusThreadThere() {
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {

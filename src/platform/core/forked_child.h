@@ -6,7 +6,7 @@
 /// A child that the game forks has only the thread that forked. Qt's threads that our work starts stay with the parent,
 /// yet Qt's exit handlers in the child would wait for them: the child of a failed exec that calls exit(127), or a
 /// worker that has done, would never end, and would keep the game's output open for whoever reads it to its end. In
-/// such a child they are ended as they are in the parent, before any of its code runs. Internal to the platform layer.
+/// such a child they count as ended before any of its code runs. Internal to the platform layer.
 namespace nv::platform {
 
 /// Makes a connection to a bus by `connect`, on any thread. Unless the game had Qt's thread for its buses before our
