@@ -22,12 +22,12 @@
 // signal-on-bus, once its window is active, the signal lands on a thread that it has not started itself: the first
 // whose name is Qt's for a network manager's thread, for a pooled thread or for the D-Bus thread, as the kernel may
 // choose it, unless that thread blocks the signal. In the way fork, once its window is active, it forks a child whose
-// exec fails and which calls exit(); the child's own exit handler, the newest, ends it before Qt's, which would wait
-// for threads of the parent. The game then returns. In the way masks, an application event filter blocks SIGUSR1, and
-// starts a thread, in the first event that moves an object to another thread; once that thread and one that Qt starts
-// for what is loaded into the game are there, the game ends with status 7 unless the main thread's mask in that event
-// and after it, and that thread's, are as it set them, and each thread that Qt has started for what is loaded into it
-// blocks the signals from outside.
+// exec fails and which calls exit(127), and then a worker that does some work and calls exit(0); the game returns once
+// both have ended, with status 0 if each has ended with its own status. In the way masks, an application event filter
+// blocks SIGUSR1, and starts a thread, in the first event that moves an object to another thread; once that thread and
+// one that Qt starts for what is loaded into the game are there, the game ends with status 7 unless the main thread's
+// mask in that event and after it, and that thread's, are as it set them, and each thread that Qt has started for what
+// is loaded into it blocks the signals from outside.
 //
 // A way named forked-WAY is WAY, played by a child that the game forks before it makes its application, without exec;
 // the game waits for it and ends as it ends. A game that has not ended after a while says so and ends with status 2.
@@ -79,6 +79,8 @@ constexpr int kConnectionsEndedDuringExit = 6;
 constexpr int kMaskUndone = 7;
 /// For a child that a signal has ended.
 constexpr int kSignalled = 128;
+/// For a forked child whose exec fails, as a shell has it.
+constexpr int kNoProgram = 127;
 
 constexpr std::string_view kForked = "forked-";
 constexpr std::chrono::milliseconds kStepBetweenSignals(5);
@@ -311,17 +313,33 @@ void playedByChild() {
     std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : kSignalled + WTERMSIG(status));
 }
 
-/// A child whose exec fails calls exit(), as a program that forks for another one does; says whether it reached the
-/// child's own exit handler. That handler ends the child before Qt's, which wait for threads that only the parent has.
-bool forkedChildEnds() {
+/// A child that calls exit() with what `work` returns, as a program does that forks for another one or for a worker.
+/// Says whether it has ended with its own status.
+template <typename Work>
+bool forkedChildEndsWith(int expected, const char* name, Work work) {
     const pid_t child = fork();
     if (child == 0) {
-        execl("/nonexistent/program", "program", nullptr);
-        std::atexit([] { _exit(EXIT_SUCCESS); });
-        std::exit(EXIT_FAILURE);
+        std::exit(work());
     }
-    const int status = statusOfChild(child, kMostWaitForChild, "forked child");
-    return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+    const int status = statusOfChild(child, kMostWaitForChild, name);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == expected) {
+        return true;
+    }
+    std::fprintf(stderr, "the %s has ended with status %d rather than %d\n", name,
+                 WIFEXITED(status) ? WEXITSTATUS(status) : kSignalled + WTERMSIG(status), expected);
+    return false;
+}
+
+/// One child whose exec fails, and one that does some work of its own.
+bool forkedChildrenEnd() {
+    const bool execFails = forkedChildEndsWith(kNoProgram, "child whose exec fails", [] {
+        execl("/nonexistent/program", "program", nullptr);
+        return kNoProgram;
+    });
+    const bool workerEnds = forkedChildEndsWith(EXIT_SUCCESS, "worker", [] {
+        return QString("%1 pieces").arg(1000) == QLatin1String("1000 pieces") ? EXIT_SUCCESS : EXIT_FAILURE;
+    });
+    return execFails && workerEnds;
 }
 
 }  // namespace
@@ -440,7 +458,7 @@ int main(int argc, char** argv) {
                 const auto remaining = std::max(
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()), kWindowsAreShown);
                 QTimer::singleShot(remaining, Qt::PreciseTimer, [application] {
-                    application->exit(forkedChildEnds() ? EXIT_SUCCESS : EXIT_FAILURE);
+                    application->exit(forkedChildrenEnd() ? EXIT_SUCCESS : EXIT_FAILURE);
                 });
             }
         });

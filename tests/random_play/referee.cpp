@@ -42,11 +42,14 @@ void Game::touchEvent(QTouchEvent* event) {
     }
     for (const QEventPoint& point : event->points()) {
         const bool begins = point.state() == QEventPoint::Pressed;
-        if (down_.insert(point.id()).second != begins && complaint_.empty()) {
+        const Touch touch{event->device(), point.id()};
+        if (down_.insert(touch).second != begins && complaint_.empty()) {
             complaint_ = fmt::format("touch {} {}", point.id(), begins ? "begins twice" : "goes on without being down");
+            // Also once a thread of the game's has called exit(), when nothing asks for it any more.
+            fmt::print(stderr, "{}{}\n", Game::kComplaint, complaint_);
         }
         if (point.state() == QEventPoint::Released) {
-            down_.erase(point.id());
+            down_.erase(touch);
         }
     }
 }
@@ -62,7 +65,8 @@ void Referee::check() {
 
 void Referee::checkAtRest() const {
     if (!game_.touchesDown().empty()) {
-        throw failed(fmt::format("all input is released, but touch {} has not ended", *game_.touchesDown().begin()));
+        throw failed(
+            fmt::format("all input is released, but touch {} has not ended", game_.touchesDown().begin()->second));
     }
     if (isTakenByNothing(platform::Screen::bounds().center())) {
         throw failed("no panel is shown, but fingers do not reach the game");

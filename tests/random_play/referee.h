@@ -5,22 +5,33 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/files.h"
+
+class QInputDevice;
 
 namespace nv::random_play {
 
 /// A game that draws nothing, and keeps account of its touches.
 class Game : public QRasterWindow {
 public:
-    const std::set<int>& touchesDown() const { return down_; }
+    /// Begins the line of standard error that says what came out of order, as it comes.
+    static constexpr std::string_view kComplaint = "the game complains: ";
+
+    /// Qt numbers the touches of each device on its own: once a thread has called exit(), the player's fingers reach
+    /// the game beside the touches of ours that are down.
+    using Touch = std::pair<const QInputDevice*, int>;
+
+    const std::set<Touch>& touchesDown() const { return down_; }
     /// The first touch that came out of order; empty while none has.
     const std::string& complaint() const { return complaint_; }
 
 private:
     void touchEvent(QTouchEvent* event) override;
 
-    std::set<int> down_;
+    std::set<Touch> down_;
     std::string complaint_;
 };
 

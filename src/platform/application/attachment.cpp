@@ -98,8 +98,9 @@ Attachment::Attachment() {
 
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     bool taken = false;
-    if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type()))) {
-        unlessExiting([&] { taken = filter(*receiver, *event); });
+    if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type())) &&
+        !unlessExiting([&] { taken = filter(*receiver, *event); }) && PointerRouter::handles(event->type())) {
+        taken = receiver == mainWindow_ && pointer_.isKeptAfterExit(static_cast<QPointerEvent&>(*event));
     }
     if (taken) {
         event->accept();

@@ -6,6 +6,7 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/application/application.h"
 #include "platform/application/game_window.h"
@@ -80,6 +81,39 @@ bool PointerRouter::route(const QWindow& mainWindow, const QWindow& receiver, co
         }
     });
     return taken;
+}
+
+bool PointerRouter::isKeptAfterExit(const QPointerEvent& event) {
+    if (event.type() == QEvent::Wheel) {
+        return false;
+    }
+    if (event.isSinglePointEvent()) {
+        if (isFromTouchScreen(event) || !fingers_.contains(kMouseFinger)) {
+            return false;
+        }
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        if (mouse.button() == Qt::LeftButton && mouse.type() == QEvent::MouseButtonRelease) {
+            fingers_.erase(kMouseFinger);
+        }
+        return mouse.button() == Qt::LeftButton || mouse.type() == QEvent::MouseMove;
+    }
+    if (event.type() == QEvent::TouchCancel) {
+        std::erase_if(fingers_, [&](const auto& finger) { return finger.first.first == event.device(); });
+        return false;
+    }
+    const auto isKept = [&](const QEventPoint& point) { return fingers_.contains({event.device(), point.id()}); };
+    if (std::ranges::none_of(event.points(), isKept)) {
+        return false;
+    }
+    for (const QEventPoint& point : event.points()) {
+        const FingerId id{event.device(), point.id()};
+        if (point.state() == QEventPoint::Released) {
+            fingers_.erase(id);
+        } else {
+            fingers_.try_emplace(id);
+        }
+    }
+    return true;
 }
 
 bool PointerRouter::routeInMainWindow(const QPointerEvent& event) {

@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 
 #include "platform/core/digest.h"
+#include "platform/core/forked_child.h"
 #include "platform/core/game_signals.h"
 #include "platform/core/log.h"
 
@@ -44,8 +45,10 @@ void BluezClient::connectToBus() {
     {
         // The first connection starts Qt's thread for its buses.
         const OurThreadsBlockGameSignals blocking;
-        bus_ = QDBusConnection::connectToPeer(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", kDefaultBusAddress),
-                                              QString::fromStdString(makeUuid()));
+        bus_ = connectToBusForUs([] {
+            return QDBusConnection::connectToPeer(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", kDefaultBusAddress),
+                                                  QString::fromStdString(makeUuid()));
+        });
     }
     if (!bus_->isConnected()) {
         retryLater();

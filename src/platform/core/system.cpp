@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/environment.h"
+#include "platform/core/forked_child.h"
 #include "platform/core/game_signals.h"
 #include "platform/core/log.h"
 #include "platform/core/own_process.h"
@@ -112,7 +113,9 @@ void disableIdleTimer() {
     // Connecting to a bus waits for the daemon. The request lasts as long as the connection, so until the game ends.
     // Qt's thread for its buses, when this is the first, is started from this one and blocks what it blocks.
     startThread([inhibit] {
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "nv-idle-timer").send(inhibit);
+        connectToBusForUs([] {
+            return QDBusConnection::connectToBus(QDBusConnection::SessionBus, "nv-idle-timer");
+        }).send(inhibit);
     }).detach();
 }
 

@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <string>
 #include <tuple>
 #include <utility>
 
 #include "platform/application/application.h"
+#include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/views/screen.h"
 #include "platform/views/scroll_view.h"
@@ -481,6 +483,28 @@ TEST_F(Attached, TheMouseFingerLiftsWhereverTheButtonIsReleased) {
     mouse(QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton, &menu);
     EXPECT_EQ(game_.input(), "+10,10 >12,10 -12,10");
     EXPECT_THAT(menu.input(), testing::EndsWith("release"));
+}
+
+// Once a thread of the game's has called exit(), no turn of ours hands the player's fingers on. The game has had the
+// begin of those that were down then from us, so it gets none of their rest, by touch or by the mouse's button; the
+// fingers that go down later are the game's, as without us.
+TEST_F(Attached, TheRestOfAFingerThatWasOursAsExitBeganNeverReachesTheGame) {
+    finger(QEventPoint::Pressed, {10, 10});
+    mouse(QEvent::MouseButtonPress, {30, 30});
+    EXPECT_EQ(game_.input(), "+10,10 +30,30");
+
+    detail::exitHasBegun = true;
+    const auto exitIsOver = qScopeGuard([] { detail::exitHasBegun = false; });
+    finger(QEventPoint::Updated, {20, 10});
+    finger(QEventPoint::Released, {20, 10});
+    mouse(QEvent::MouseMove, {40, 30});
+    mouse(QEvent::MouseButtonRelease, {40, 30});
+    EXPECT_EQ(game_.input(), "");
+
+    finger(QEventPoint::Pressed, {10, 10});
+    finger(QEventPoint::Released, {10, 10});
+    click({30, 30});
+    EXPECT_EQ(game_.input(), "+10,10 -10,10 press release");
 }
 
 TEST_F(Attached, ACancelledFingerDoesNotHarmTheControllersTouch) {

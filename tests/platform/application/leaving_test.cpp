@@ -157,6 +157,21 @@ std::string threadOfFirstHandler(const std::string& log) {
     return log.substr(start, log.find(" at ", start) - start);
 }
 
+/// Longer than the leaving game lives.
+constexpr int kMostSecondsOfOutput = 40;
+
+/// Plays the command with a reader that reads its output to the end, and ends with the command's status, or with the
+/// reader's once the output has not ended within that bound: a child that the game forks keeps it open until it ends.
+std::vector<std::string> readToItsEnd(const std::vector<std::string>& command) {
+    std::vector<std::string> read{
+        "bash", "-c",
+        fmt::format(R"("$@" | timeout {} cat; exit $((PIPESTATUS[0] ? PIPESTATUS[0] : PIPESTATUS[1])))",
+                    kMostSecondsOfOutput),
+        "bash"};
+    read.insert(read.end(), command.begin(), command.end());
+    return read;
+}
+
 struct Services {
     const char* name;
     /// With the port's number, or empty for none.
@@ -202,8 +217,9 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
         int microseconds;
     };
     // A SIGTERM whose handler calls exit(), from outside while our start-up is at work, once or twice, or landing on
-    // each thread that the game has not started itself; a forked child's exit(); a child that plays, leaving from
-    // another thread while our requests wait.
+    // each thread that the game has not started itself; the exit() of children that it forks, each with its own status,
+    // and the end of the output that they share with it; a child that plays, leaving from another thread while our
+    // requests wait.
     const Way ways[] = {
         {"exit", kRunsOfEachWay},
         {"exit-from-thread", kRunsOfEachWay},
@@ -235,8 +251,11 @@ TEST_P(LeavingGame, EndsCleanlyInEveryWayWhileOurWorkIsUnderWay) {
     for (std::size_t first = 0; first < runs.size(); first += kGamesAtOnce) {
         std::vector<std::pair<const Run*, std::unique_ptr<Process>>> games;
         for (std::size_t index = first; index < std::min(runs.size(), first + kGamesAtOnce); ++index) {
-            const std::vector<std::string> command{platform::helperProgram("nv-keymap"), NV_LEAVING_GAME,
-                                                   runs[index].way->name, std::to_string(runs[index].microseconds)};
+            std::vector<std::string> command{platform::helperProgram("nv-keymap"), NV_LEAVING_GAME,
+                                             runs[index].way->name, std::to_string(runs[index].microseconds)};
+            if (std::string_view(runs[index].way->name) == "fork") {
+                command = readToItsEnd(command);
+            }
             games.emplace_back(&runs[index], std::make_unique<Process>(command, setup));
         }
         for (auto& [run, game] : games) {
