@@ -27,11 +27,11 @@ TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     // jumps over, so that our work stops before anything that exit() destroys, and offers the platform layer one name
     // for that; and it takes the start of a thread, so that each of ours is made blocking the game's signals, with one
     // name for marking where ours start.
-    EXPECT_THAT(exportsOf(kLoaderLibrary),
-                testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal",
-                                              "sysv_signal", "__sysv_signal", "sigset", "longjmp", "_longjmp",
-                                              "siglongjmp", "__longjmp_chk", kLeavingHooksSymbol, "pthread_create",
-                                              kOurThreadStartsSymbol));
+    EXPECT_THAT(
+        exportsOf(kLoaderLibrary),
+        testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal", "sysv_signal",
+                                      "__sysv_signal", "sigset", "longjmp", "_longjmp", "siglongjmp", "__longjmp_chk",
+                                      kLeavingHooksSymbol, "pthread_create", kOurThreadStartsSymbol));
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");
