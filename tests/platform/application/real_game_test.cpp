@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,17 @@ std::string inHex(const std::string& window) {
 /// The game's light background, beside the square.
 int brightnessIn(const Desktop& desktop, Rect window) {
     return static_cast<int>(desktop.pixel(squareOn(window) - Point{60, 0}) & 0xFFU);
+}
+
+/// A window manager may pass through other frames on its way, so what the screen shows must still hold a moment later.
+bool eventuallyHolds(const std::function<bool()>& isShownRight) {
+    return eventually([&] {
+        if (!isShownRight()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return isShownRight();
+    });
 }
 
 /// What the game's background shows through the probe's veil, composited, and bare, where the shape leaves the veil
@@ -277,16 +289,8 @@ TEST_P(RealWindowManager, TheOverlayStaysJustAboveTheGameThroughEachOfItsStates)
                     {"wmctrl", "-i", "-r", game_->window(), "-b", std::string(step.change) + ',' + step.request});
             }
             EXPECT_TRUE(eventually([&] { return hasState(step.shown) == added; }));
-            // A window manager may pass through other frames on its way, so what the screen shows must still hold a
-            // moment later.
-            const auto isShownRight = [&] { return isRolledUp() ? showsNoOverlay() : holds(); };
-            EXPECT_TRUE(eventually([&] {
-                if (!isShownRight()) {
-                    return false;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                return isShownRight();
-            })) << game_->process().log();
+            EXPECT_TRUE(eventuallyHolds([&] { return isRolledUp() ? showsNoOverlay() : holds(); }))
+                << game_->process().log();
         }
     }
     // Withdrawn and shown again, the game gets a new frame.
@@ -341,14 +345,8 @@ TEST_P(RealWindowManager, TheOverlayShowsOnlyWhereTheFramesWindowsLeaveASquareOf
                           screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_map_window(connection.get(), window);
         xcb_flush(connection.get());
-        const auto isShownRight = [&] { return cover.isShown ? showsSquare() : game_->overlay().empty(); };
-        EXPECT_TRUE(eventually([&] {
-            if (!isShownRight()) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return isShownRight();
-        })) << game_->process().log();
+        EXPECT_TRUE(eventuallyHolds([&] { return cover.isShown ? showsSquare() : game_->overlay().empty(); }))
+            << game_->process().log();
         xcb_destroy_window(connection.get(), window);
         xcb_flush(connection.get());
         EXPECT_TRUE(eventually([&] { return showsSquare(); })) << game_->process().log();
