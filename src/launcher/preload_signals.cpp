@@ -17,8 +17,8 @@
 //
 // Its states, each in one word:
 //   a slot:          free, claimed, ready; a ready slot never changes, for the life of the process.
-//   a held signal:   free, filling, ready, sending, free again. A standard signal merges with one that the same thread
-//                    holds, as the kernel merges pending ones; realtime ones queue, as many as there are places.
+//   a held signal:   free, filling, ready, sending, free again. Each that comes is held on its own, a standard one
+//                    too, since alone its handler would have run each time; as many as there are places.
 //   the process:     playing, stopping (W2), left.
 // exit() has these cases:
 //   - not a game, or a vfork child: the C library's exit().
@@ -111,10 +111,9 @@ struct Held {
     siginfo_t information;
 };
 
-/// More than the standard signals of a few threads; a realtime signal beyond them is lost, as one beyond the kernel's
-/// limit of queued signals is.
+/// More than come in a frame, which is as long as our work holds them; one beyond them is lost, as one beyond the
+/// kernel's limit of queued signals is.
 constexpr int kMostHeld = 64;
-constexpr int kLastStandardSignal = 31;
 Held held[kMostHeld];
 
 bool isHeldHere() {
@@ -241,33 +240,21 @@ void putBackOnceReset(int slot, int number) {
     }
 }
 
-bool isHeldAlready(pid_t thread, int number) {
-    for (const Held& entry : held) {
-        if (__atomic_load_n(&entry.state, __ATOMIC_ACQUIRE) == kReady && entry.thread == thread &&
-            entry.number == number) {
-            return true;
-        }
-    }
-    return false;
-}
-
 [[gnu::noinline]] void hold(int slot, int number, const siginfo_t* information) {
     const int error = errno;
     const pid_t thread = threadId();
     putBackOnceReset(slot, number);
-    if (number > kLastStandardSignal || !isHeldAlready(thread, number)) {
-        for (Held& entry : held) {
-            int free = kFree;
-            if (__atomic_compare_exchange_n(&entry.state, &free, kFilling, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
-                entry.thread = thread;
-                entry.number = number;
-                entry.isInformed = slots[slot].takesInformation;
-                if (entry.isInformed) {
-                    std::memcpy(&entry.information, information, sizeof entry.information);
-                }
-                __atomic_store_n(&entry.state, kReady, __ATOMIC_RELEASE);
-                break;
+    for (Held& entry : held) {
+        int free = kFree;
+        if (__atomic_compare_exchange_n(&entry.state, &free, kFilling, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
+            entry.thread = thread;
+            entry.number = number;
+            entry.isInformed = slots[slot].takesInformation;
+            if (entry.isInformed) {
+                std::memcpy(&entry.information, information, sizeof entry.information);
             }
+            __atomic_store_n(&entry.state, kReady, __ATOMIC_RELEASE);
+            break;
         }
     }
     errno = error;

@@ -4,7 +4,7 @@
 //
 //     held-signals WAY
 //
-// held                 two signals, one to a handler that takes information, come inside a use
+// held                 two signals, one to a handler that takes information, come inside a use, the other twice
 // reset-while-held     one to a handler with SA_RESETHAND comes inside a use
 // at-qts-call          one comes inside a use, then Qt calls us again, and the handler raises a second signal
 // exit-from-handler    SIGTERM comes inside a use, and its handler calls exit(3)
@@ -106,6 +106,8 @@ int held() {
     {
         const UseOfQt use;
         sendToMainThread(SIGUSR1, 42);
+        // Twice: alone its handler runs each time, though the signal is not queued.
+        pthread_kill(pthread_self(), SIGHUP);
         pthread_kill(pthread_self(), SIGHUP);
         sayWhatRan("in the use");
     }

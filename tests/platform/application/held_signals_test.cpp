@@ -46,10 +46,10 @@ TEST_P(HeldSignals, RunAsTheKernelWouldDeliverThemOnceOurWorkIsDone) {
 
 const Moment kMoments[] = {
     {"InsideAUseRunAsItEnds", "held", 0,
-     "in the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 1\n"
-     "after the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 1\n",
+     "in the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 2\n"
+     "after the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 2\n",
      "in the use: informed 0 with 0 by another, on the main thread 0, SIGUSR2 blocked 0; plain 0\n"
-     "after the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 1\n"},
+     "after the use: informed 1 with 42 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 2\n"},
     {"ResetOnceHandledRunsOnce", "reset-while-held", 0,
      "in the use: informed 1 with 7 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 0\n"
      "after the use: informed 1 with 7 by sigqueue, on the main thread 1, SIGUSR2 blocked 1; plain 0\n"
