@@ -268,7 +268,9 @@ TEST(OwnProcessesOnABusyMachine, ARequestWaitsForNvProxyToStart) {
     const TemporaryFolder home;
     const TemporaryFolder meeting;
     Process::Setup setup = setupOf(kStarts[2], home);
-    setup.environment["LD_LIBRARY_PATH"] = tree.path() / "lib";
+    // Before the probe's folder, which the search path names where the folder has a space.
+    std::string& libraries = setup.environment["LD_LIBRARY_PATH"];
+    libraries = (tree.path() / "lib").string() + (libraries.empty() ? "" : ":" + libraries);
     Process game(commandOf(kStarts[2], "play", meeting), setup);
     EXPECT_TRUE(eventually([&] { return game.log().find("page probe: the request ends") != std::string::npos; }))
         << game.log();
