@@ -321,11 +321,14 @@ const void* jumpTarget(const __jmp_buf_tag* buffer) {
 #endif
 }
 
-void noteJump(const __jmp_buf_tag* buffer) {
+/// Says where the jump goes, then makes it with the C library's own.
+[[noreturn]] void jumpThroughOurs(Jump& found, const char* name, __jmp_buf_tag* buffer, int value) {
     const LeavingHooks* hooks = leavingHooks();
     if (hooks && isOurProcess()) {
         hooks->jumpsTo(jumpTarget(buffer));
     }
+    real(found, name)(buffer, value);
+    __builtin_unreachable();
 }
 
 // ---- Leaving ----
@@ -487,31 +490,19 @@ extern "C" {
 // A jump of the game's on its main thread, out of a handler that has run at a use of ours, ends the uses that it
 // leaves behind.
 [[gnu::visibility("default")]] void longjmp(jmp_buf buffer, int value) noexcept {
-    using namespace nv::preload;
-    noteJump(buffer);
-    real(realLongjmp, "longjmp")(buffer, value);
-    __builtin_unreachable();
+    nv::preload::jumpThroughOurs(nv::preload::realLongjmp, "longjmp", buffer, value);
 }
 
 [[gnu::visibility("default")]] void _longjmp(jmp_buf buffer, int value) noexcept {
-    using namespace nv::preload;
-    noteJump(buffer);
-    real(realUnderscoreLongjmp, "_longjmp")(buffer, value);
-    __builtin_unreachable();
+    nv::preload::jumpThroughOurs(nv::preload::realUnderscoreLongjmp, "_longjmp", buffer, value);
 }
 
 [[gnu::visibility("default")]] void siglongjmp(sigjmp_buf buffer, int value) noexcept {
-    using namespace nv::preload;
-    noteJump(buffer);
-    real(realSiglongjmp, "siglongjmp")(buffer, value);
-    __builtin_unreachable();
+    nv::preload::jumpThroughOurs(nv::preload::realSiglongjmp, "siglongjmp", buffer, value);
 }
 
 [[gnu::visibility("default")]] void __longjmp_chk(__jmp_buf_tag* buffer, int value) {
-    using namespace nv::preload;
-    noteJump(buffer);
-    real(realLongjmpChecked, "__longjmp_chk")(buffer, value);
-    __builtin_unreachable();
+    nv::preload::jumpThroughOurs(nv::preload::realLongjmpChecked, "__longjmp_chk", buffer, value);
 }
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name, which the program's start calls.
