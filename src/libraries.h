@@ -80,6 +80,20 @@ struct LeavingHooks {
 /// What the loader exports for the platform layer: it registers the hooks.
 inline constexpr const char* kLeavingHooksSymbol = "nv_register_leaving";
 
+/// The signals that the thread's own instruction raises: the interrupted work cannot go on, so they stay the game's
+/// alone, and open on every thread.
+inline constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+/// What a thread of ours blocks: every signal but the faults, those that come from outside the thread among them.
+inline sigset_t gameSignals() {
+    sigset_t all;
+    sigfillset(&all);
+    for (const int fault : kFaultSignals) {
+        sigdelset(&all, fault);
+    }
+    return all;
+}
+
 /// Where a thread of ours, or the main thread, starts threads of ours, or Qt starts them for us: the loader makes
 /// each with the game's signals blocked, and leaves every other thread, and the caller's own mask, as they are.
 struct OurThreadStarts {

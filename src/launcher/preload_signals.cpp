@@ -190,20 +190,14 @@ int slotFor(void* function, bool takesInformation) {
     return -1;
 }
 
-/// The faults that the thread's own instruction raises stay the game's alone: the interrupted work cannot go on.
+/// The faults stay the game's alone, and so does SIGABRT, which the thread raises on itself as it gives up.
 bool isTaken(int number) {
-    switch (number) {
-        case SIGSEGV:
-        case SIGBUS:
-        case SIGFPE:
-        case SIGILL:
-        case SIGTRAP:
-        case SIGSYS:
-        case SIGABRT:
+    for (const int fault : kFaultSignals) {
+        if (number == fault) {
             return false;
-        default:
-            return number > 0 && number < NSIG && isGame();
+        }
     }
+    return number != SIGABRT && number > 0 && number < NSIG && isGame();
 }
 
 /// Neither the default nor ignoring nor holding.
@@ -467,20 +461,15 @@ extern "C" {
     return setThroughOurs(real(realSignal, "signal"), number, handler);
 }
 
-[[gnu::visibility("default")]] sighandler_t bsd_signal(int number, sighandler_t handler) noexcept {
-    using namespace nv::preload;
-    return setThroughOurs(real(realSignal, "signal"), number, handler);
-}
-
 [[gnu::visibility("default")]] sighandler_t __sysv_signal(int number, sighandler_t handler) noexcept {
     using namespace nv::preload;
     return setThroughOurs(real(realSysvSignal, "__sysv_signal"), number, handler);
 }
 
-[[gnu::visibility("default")]] sighandler_t sysv_signal(int number, sighandler_t handler) noexcept {
-    using namespace nv::preload;
-    return setThroughOurs(real(realSysvSignal, "__sysv_signal"), number, handler);
-}
+// The C library's other names of the same functions.
+[[gnu::visibility("default"), gnu::alias("signal")]] sighandler_t bsd_signal(int number, sighandler_t handler) noexcept;
+[[gnu::visibility("default"), gnu::alias("__sysv_signal")]] sighandler_t sysv_signal(int number,
+                                                                                     sighandler_t handler) noexcept;
 
 [[gnu::visibility("default")]] sighandler_t sigset(int number, sighandler_t handler) noexcept {
     using namespace nv::preload;

@@ -39,13 +39,8 @@ bool isOurs() {
 
 /// Everything but the faults that the thread's own instruction raises, added to what the mask blocks.
 void blockGameSignals(sigset_t& mask) {
-    sigset_t all;
-    sigfillset(&all);
-    constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-    for (const int fault : kFaults) {
-        sigdelset(&all, fault);
-    }
-    sigorset(&mask, &mask, &all);
+    const sigset_t blocked = nv::gameSignals();
+    sigorset(&mask, &mask, &blocked);
 }
 
 /// With the caller's own attributes, whose stack, detach state and the rest stay as they are: the mask is set on them

@@ -41,11 +41,7 @@ OurThreadsBlockGameSignals::OurThreadsBlockGameSignals(Start start) {
         outer_ = mark(&starts_);
         return;
     }
-    sigset_t all;
-    sigfillset(&all);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
-        sigdelset(&all, fault);
-    }
+    const sigset_t all = gameSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &all, &previous);
     sigemptyset(&blocked_);
