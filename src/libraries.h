@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "held_work.h"
+
 // The file names of our libraries, as the build gives them, and what a launcher leaves for them. The launcher, the
 // loader and the platform layer find one another by these names, and an installation keeps all of them in one folder.
 namespace nv {
@@ -61,24 +63,27 @@ inline constexpr struct {
                          {"LD_LIBRARY_PATH", "NV_PLAYERS_LD_LIBRARY_PATH", "NV_LAUNCHED_LD_LIBRARY_PATH"}};
 inline constexpr char kSetValueMark = '=';
 
-/// What the platform layer and the loader, which takes exit(), the return from main(), the game's signal handlers and
-/// its jumps, tell each other.
+/// What the loader, which takes exit(), the return from main(), the game's signal handlers and its jumps, calls in the
+/// platform layer, once the platform layer has registered it.
 struct LeavingHooks {
-    /// Runs first, before any exit handler, so that our threads and our uses of Qt stop before anything of Qt's goes.
-    void (*beforeLeaving)();
-    /// Whether the signal that the calling thread handles now has interrupted a use of Qt of ours on the main thread,
-    /// one that holds the game's handlers, and if so notes that one is held. Async-signal-safe.
-    bool (*holdsSignal)();
-    /// The main thread jumps to this place on its stack, or to one that the loader cannot read if null: the uses of Qt
-    /// that lie below it end there. Async-signal-safe.
+    /// How a call of exit(), or the return from main(), stands to our stop.
+    enum class Leaving { NotOurs, First, OnLeaver, Elsewhere };
+    /// Says how the calling thread leaves, and runs our stop if it leaves first: before any exit handler, so that our
+    /// threads and our uses of Qt stop before anything of Qt's goes.
+    Leaving (*leave)();
+    /// The calling thread jumps to this place on its stack, or to one that the loader cannot read if null: what of ours
+    /// lies below it ends there. Async-signal-safe.
     void (*jumpsTo)(const void* stack);
-    /// Given by the loader as it takes the others: sends again to the main thread the signals held there. Called on
-    /// the main thread, as the outermost use ends or Qt calls us again.
-    void (*sendHeldAgain)();
 };
 
 /// What the loader exports for the platform layer: it registers the hooks.
 inline constexpr const char* kLeavingHooksSymbol = "nv_register_leaving";
+
+/// What the loader exports for the platform layer: the calling thread's `HeldWork`, for the life of the thread.
+inline constexpr const char* kHeldWorkSymbol = "nv_held_work";
+/// And: lets the calling thread's held signals come, once it no longer holds. The kernel delivers them as they came.
+/// `mayWait` off in a signal handler, where a signal whose handler the kernel has reset waits for the next time.
+inline constexpr const char* kReleaseHeldSymbol = "nv_release_held";
 
 /// The signals that the thread's own instruction raises: the interrupted work cannot go on, so they stay the game's
 /// alone, and open on every thread.
@@ -97,6 +102,8 @@ inline sigset_t gameSignals() {
 /// Where a thread of ours, or the main thread, starts threads of ours, or Qt starts them for us: the loader makes
 /// each with the game's signals blocked, and leaves every other thread, and the caller's own mask, as they are.
 struct OurThreadStarts {
+    /// What was marked before, which is marked again as this ends, or as a jump leaves it behind: the loader's.
+    const OurThreadStarts* outer;
     /// Qt's count of the events that it hands on in the calling thread, which code of the game's may see; null where
     /// the game's code runs in none.
     const int* eventsUnderWay;
@@ -105,8 +112,10 @@ struct OurThreadStarts {
     int ourEvents;
 };
 
-/// What the loader exports for the platform layer: it marks, for the calling thread, where threads of ours start
-/// (null for nowhere), and returns what was marked before.
+/// What the loader exports for the platform layer: it marks, for the calling thread, where threads of ours start, from
+/// now on until the mark ends, keeping what was marked before in `outer`.
 inline constexpr const char* kOurThreadStartsSymbol = "nv_start_our_threads";
+/// And: the mark ends, and what was marked before it is marked again.
+inline constexpr const char* kOurThreadStartsEndSymbol = "nv_end_our_threads";
 
 }  // namespace nv

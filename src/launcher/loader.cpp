@@ -98,7 +98,6 @@ const LeavingHooks* leavingHooks() {
 extern "C" {
 
 [[gnu::visibility("default")]] void nv_register_leaving(nv::LeavingHooks* registered) {
-    nv::preload::giveHooks(*registered);
     __atomic_store_n(&hooks, registered, __ATOMIC_RELEASE);
 }
 

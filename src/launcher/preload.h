@@ -28,7 +28,7 @@ Function real(Function& found, const char* name) {
 /// In a game, before the product is loaded.
 void takeSignalsAndLeaving();
 
-/// Has the hooks' `sendHeldAgain` give the main thread its held signals.
-void giveHooks(LeavingHooks& hooks);
+/// A jump of the calling thread's to this place on its stack leaves behind the marks of thread starts below it.
+void forgetMarksBelow(const void* stack);
 
 }  // namespace nv::preload

@@ -1,46 +1,55 @@
 // The game's signal handlers, its jumps and its leaving, as libnvpreload.so takes them in a game.
 //
 // The kernel's action for a signal says all. A handler of the game's is set as one of our trampolines, one for each
-// slot of an append-only table of (function, takes information) pairs, with the game's own flags and mask; a query
-// translates the trampoline back. Nothing else is kept for a signal, so neither two threads that set one at once nor a
-// vfork child, which shares our memory, can have us and the kernel disagree. A trampoline decides, then jumps to the
-// game's function with the kernel's own arguments and leaves no frame of its own: the handler returns to the kernel's
-// restorer, and has the whole alternate stack.
+// slot of an append-only table of (function, takes information) pairs, with the game's own flags and mask and with
+// SA_SIGINFO, so that the kernel gives us the signal's information; a query translates the trampoline and the flags
+// back to the game's. A one-shot handler that takes no information is set without it, since the kernel keeps the flags
+// as it resets the handler. Nothing else is kept for a signal, so neither two threads that set one at once nor a vfork
+// child, which shares our memory, can have us and the kernel disagree. `signal`, `sigset` and the C library's other
+// ways of setting a handler are made of `sigaction` here as the C library makes them. The faults and SIGABRT, which
+// the thread raises on itself as it gives up, are set as they are, and so are handlers beyond the table's 128: their
+// handlers run at once, always.
 //
-// While our work runs, a handler that would interrupt it is held: the trampoline notes the signal, with its information
-// when the handler takes it, and returns at once. Once the work is done the signal is sent again to the same thread,
-// and the kernel delivers it as if it had just come, with the action then in force. Our work is
-//   W1, a use of Qt of ours on the main thread, as the platform layer says: held until the outermost use ends, or
-//       until Qt calls us again while an outer one waits in Qt, where the held handlers run unheld until they return
-//       or jump out;
-//   W2, our stop, from the first exit() or the return from main() until it is done, on every thread.
+// A trampoline decides in one load of a word of its thread's, and unless it holds it writes nothing to the stack: it
+// jumps to the game's function with the kernel's own arguments, so that the handler returns to the kernel's restorer
+// and has its stack as alone.
 //
-// Its states, each in one word:
-//   a slot:          free, claimed, ready; a ready slot never changes, for the life of the process.
-//   a held signal:   free, filling, ready, sending, free again. Each that comes is held on its own, a standard one
-//                    too, since alone its handler would have run each time; as many as there are places.
-//   the process:     playing, stopping (W2), left.
-// exit() has these cases:
-//   - not a game, or a vfork child: the C library's exit().
-//   - the first exit(), or the return from main(): stopping, our stop, left, the held signals sent again, then the C
-//     library's exit(status).
+// The states, each in one word:
+//   a slot:     free, claimed, ready. A ready slot never changes, for the life of the process.
+//   a thread:   plays, or works (its `HeldWork`): code of ours runs on it directly, not in an event that Qt hands on
+//               inside that code, to the game's perhaps. Our work is a use of Qt of ours on the main thread, and our
+//               stop on the thread that leaves; the platform layer says where each begins and ends.
+//   a signal that comes to a thread that works: held. It is queued to the same thread again, with its own information,
+//               and blocked there, in the mask that the handler's return puts back; it comes when the work ends or Qt
+//               hands an event on inside it, as the thread unblocks it. The kernel delivers it then with the action,
+//               mask and flags then in force: standard signals merged as pending ones merge, real-time ones with their
+//               values, in their order, as far as the kernel's queue goes. One that the kernel cannot queue again runs
+//               at once.
+//   a one-shot handler (SA_RESETHAND) whose signal is held: reset by the kernel as it delivered the signal, and set
+//               again just before the signal comes, unless the game has set the signal's action since. The game's
+//               settings of an action and that one take the signal's lock in turn, each across one system call with
+//               every signal blocked.
+// exit() and the return from main() are the platform layer's to tell apart (`LeavingHooks::Leaving`):
+//   - not ours: a vfork child, or a game whose platform layer has not come: the C library's exit().
+//   - the first: our stop, then the C library's exit(status).
 //   - on the thread that leaves, after that: the C library's exit() at once, as a handler's exit() inside exit() alone.
-//   - on another thread, while stopping or once left: it waits for the first to end the process, ten seconds at most,
-//     then the C library's exit(). Its handler, if it runs in one, has interrupted only the game's own code, and the
-//     two exits never run the C library's exit handlers side by side, where they would destroy the same objects.
-// A fork() child begins playing again, with nothing held.
+//   - on another thread, while our stop runs or after it: it waits for the first to end the process, ten seconds at
+//     most, then goes on to the C library's exit(); the two never run the game's exit handlers side by side unless the
+//     first has hung in them that long.
+// A fork() child plays, with no one-shot handler to set again.
 
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "launcher/preload.h"
@@ -52,6 +61,7 @@ using Informed = void (*)(int, siginfo_t*, void*);
 using Plain = void (*)(int);
 using Sigaction = int (*)(int, const struct sigaction*, struct sigaction*);
 using SetHandler = sighandler_t (*)(int, sighandler_t);
+using Interrupt = int (*)(int, int);
 using Jump = void (*)(__jmp_buf_tag*, int);
 using Exit = void (*)(int);
 using GameMain = int (*)(int, char**, char**);
@@ -61,6 +71,7 @@ Sigaction realSigaction = nullptr;
 SetHandler realSignal = nullptr;
 SetHandler realSysvSignal = nullptr;
 SetHandler realSigset = nullptr;
+Interrupt realSiginterrupt = nullptr;
 Jump realLongjmp = nullptr;
 Jump realUnderscoreLongjmp = nullptr;
 Jump realSiglongjmp = nullptr;
@@ -77,72 +88,45 @@ bool isOurProcess() {
     return __atomic_load_n(&ourProcess, __ATOMIC_RELAXED) == getpid();
 }
 
+/// The signals of the kernel's mask, one bit each, from 1 on.
+constexpr int kSignals = 64;
+
+unsigned long long bitOf(int number) {
+    return 1ULL << (number - 1);
+}
+
 // ---- Slots and trampolines ----
 
 struct Slot {
     void* function;
     bool takesInformation;
+    /// Set with SA_SIGINFO: all but a one-shot handler that takes none, whose flags the kernel keeps as it resets it,
+    /// where a query must find them as the game set them.
+    bool isInformed;
     bool isReady;
 };
 
-/// Far more distinct handlers than a game sets, each a trampoline and its relocation. Beyond them, the game's function
-/// is set as it is, and runs unheld.
+/// Far more distinct handlers than a game sets, each a trampoline and its relocation.
 constexpr int kMostSlots = 128;
 Slot slots[kMostSlots];
 int slotsClaimed = 0;
 
-// ---- The process ----
+/// The calling thread's, which the platform layer sets as our work begins and ends on it.
+[[gnu::tls_model("initial-exec")]] thread_local HeldWork work{};
 
-enum Stage : int { kPlaying, kStopping, kLeft };
+void holdOrRun(int number, siginfo_t* information, void* context, int index);
 
-int stage = kPlaying;
-/// The thread whose exit() or return from main() began our stop.
-pid_t leaver = 0;
-
-// ---- Held signals ----
-
-enum HeldState : int { kFree, kFilling, kReady, kSending };
-
-struct Held {
-    int state;
-    pid_t thread;
-    int number;
-    bool isInformed;
-    siginfo_t information;
-};
-
-/// More than come in a frame, which is as long as our work holds them; one beyond them is lost, as one beyond the
-/// kernel's limit of queued signals is.
-constexpr int kMostHeld = 64;
-Held held[kMostHeld];
-
-bool isHeldHere() {
-    if (__atomic_load_n(&stage, __ATOMIC_ACQUIRE) == kStopping) {
-        return isOurProcess();
+template <int Index>
+void trampoline(int number, siginfo_t* information, void* context) {
+    const int* scope = __atomic_load_n(&work.scope, __ATOMIC_RELAXED);
+    if (scope && *scope == __atomic_load_n(&work.level, __ATOMIC_RELAXED)) [[unlikely]] {
+        return holdOrRun(number, information, context, Index);
     }
-    const LeavingHooks* hooks = leavingHooks();
-    return hooks && isOurProcess() && hooks->holdsSignal();
-}
-
-void hold(int slot, int number, const siginfo_t* information);
-
-/// Decides, then jumps to the game's function: the tail calls leave no frame of ours under the handler's (the
-/// library is built so that they are always made).
-[[gnu::noinline]] void runOrHold(int number, siginfo_t* information, void* context, int index) {
-    if (isHeldHere()) [[unlikely]] {
-        hold(index, number, information);
-        return;
-    }
-    const Slot& slot = slots[index];
+    const Slot& slot = slots[Index];
     if (slot.takesInformation) {
         return reinterpret_cast<Informed>(slot.function)(number, information, context);
     }
     return reinterpret_cast<Plain>(slot.function)(number);
-}
-
-template <int Index>
-void trampoline(int number, siginfo_t* information, void* context) {
-    return runOrHold(number, information, context, Index);
 }
 
 struct Trampolines {
@@ -167,13 +151,13 @@ int slotOf(const void* handler) {
     return -1;
 }
 
-/// Lock-free, since a handler may set a handler. Two threads that claim equal pairs at once may claim two slots.
-int slotFor(void* function, bool takesInformation) {
+/// Lock-free, since a handler may set a handler. Two threads that claim equal ones at once may claim two slots.
+int slotFor(void* function, bool takesInformation, bool isInformed) {
     int claimed = __atomic_load_n(&slotsClaimed, __ATOMIC_ACQUIRE);
     for (int index = 0; index < claimed && index < kMostSlots; ++index) {
         const Slot& known = slots[index];
         if (__atomic_load_n(&known.isReady, __ATOMIC_ACQUIRE) && known.function == function &&
-            known.takesInformation == takesInformation) {
+            known.takesInformation == takesInformation && known.isInformed == isInformed) {
             return index;
         }
     }
@@ -183,6 +167,7 @@ int slotFor(void* function, bool takesInformation) {
             Slot& slot = slots[claimed];
             slot.function = function;
             slot.takesInformation = takesInformation;
+            slot.isInformed = isInformed;
             __atomic_store_n(&slot.isReady, true, __ATOMIC_RELEASE);
             return claimed;
         }
@@ -190,14 +175,14 @@ int slotFor(void* function, bool takesInformation) {
     return -1;
 }
 
-/// The faults stay the game's alone, and so does SIGABRT, which the thread raises on itself as it gives up.
+/// The faults stay the game's alone, and so does SIGABRT.
 bool isTaken(int number) {
     for (const int fault : kFaultSignals) {
         if (number == fault) {
             return false;
         }
     }
-    return number != SIGABRT && number > 0 && number < NSIG && isGame();
+    return number != SIGABRT && number > 0 && number <= kSignals && isGame();
 }
 
 /// Neither the default nor ignoring nor holding.
@@ -205,95 +190,203 @@ bool isFunction(sighandler_t handler) {
     return handler != SIG_DFL && handler != SIG_IGN && handler != SIG_ERR && handler != SIG_HOLD;
 }
 
-/// The game's function in place of its trampoline.
-sighandler_t asGame(sighandler_t handler) {
-    const int slot = slotOf(reinterpret_cast<const void*>(handler));
-    return slot < 0 ? handler : reinterpret_cast<sighandler_t>(slots[slot].function);
+/// The game's function and flags in place of its trampoline and ours.
+void asTheGameSetIt(struct sigaction& action) {
+    const int slot = slotOf(reinterpret_cast<const void*>(action.sa_handler));
+    if (slot >= 0) {
+        action.sa_handler = reinterpret_cast<sighandler_t>(slots[slot].function);
+        if (!slots[slot].takesInformation) {
+            action.sa_flags &= ~SA_SIGINFO;
+        }
+    }
 }
 
-/// For the functions that set a plain handler in the C library's own way, in one call.
-sighandler_t setThroughOurs(SetHandler set, int number, sighandler_t handler) {
-    if (!isTaken(number)) {
-        return set(number, handler);
+// ---- The actions ----
+
+struct ActionState {
+    /// The thread that sets the action now, or 0.
+    pid_t setter;
+    /// Counts the settings.
+    unsigned generation;
+    /// The slot, plus one, of a one-shot handler that the kernel has reset as it delivered a signal that is held.
+    int resetSlot;
+    unsigned generationAtReset;
+};
+
+ActionState actions[kSignals + 1];
+
+/// The setter never waits for more than one system call, but a busy machine may leave it without a processor a while.
+constexpr long kMostNanosecondsForGame = 1'000'000'000;
+/// Ours waits no more than this, and tries again at its next chance.
+constexpr long kMostNanosecondsForOurs = 1'000'000;
+
+long nanosecondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    constexpr long kPerSecond = 1'000'000'000;
+    return (now.tv_sec - start.tv_sec) * kPerSecond + (now.tv_nsec - start.tv_nsec);
+}
+
+/// Every signal blocked meanwhile, so that no handler comes between; false, and nothing blocked, if another thread
+/// keeps the lock for longer than the patience.
+class ActionLock {
+public:
+    ActionLock(int number, long patience) : state_(actions[number]) {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &before_);
+        const pid_t self = threadId();
+        timespec start{};
+        for (bool hasStarted = false;; sched_yield()) {
+            pid_t none = 0;
+            if (__atomic_compare_exchange_n(&state_.setter, &none, self, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
+                isLocked_ = true;
+                return;
+            }
+            if (!hasStarted) {
+                clock_gettime(CLOCK_MONOTONIC, &start);
+                hasStarted = true;
+            } else if (nanosecondsSince(start) >= patience) {
+                return;
+            }
+        }
     }
-    const int slot = isFunction(handler) ? slotFor(reinterpret_cast<void*>(handler), false) : -1;
-    return asGame(set(
-        number, slot >= 0 ? reinterpret_cast<sighandler_t>(reinterpret_cast<void*>(kTrampolines.at[slot])) : handler));
+    ActionLock(const ActionLock&) = delete;
+    ActionLock& operator=(const ActionLock&) = delete;
+    ~ActionLock() {
+        if (isLocked_) {
+            __atomic_store_n(&state_.setter, 0, __ATOMIC_RELEASE);
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+
+    bool isLocked() const { return isLocked_; }
+
+private:
+    ActionState& state_;
+    sigset_t before_{};
+    bool isLocked_ = false;
+};
+
+/// A setting of the game's. Past the patience it goes on alone, as it would without us.
+int setAction(int number, const struct sigaction* action, struct sigaction* previous) {
+    const ActionLock lock(number, kMostNanosecondsForGame);
+    __atomic_add_fetch(&actions[number].generation, 1, __ATOMIC_ACQ_REL);
+    return real(realSigaction, "sigaction")(number, action, previous);
+}
+
+/// The kernel's own layouts, which take little of a handler's stack.
+struct KernelAction {
+    void* handler;
+    unsigned long flags;
+    void* restorer;
+    unsigned long mask;
+};
+constexpr long kMaskBytes = sizeof(unsigned long);
+
+/// In the handler of a signal that is held: notes it if the kernel has just reset its one-shot handler.
+void noteIfReset(int number, int slot) {
+    ActionState& state = actions[number];
+    const unsigned generation = __atomic_load_n(&state.generation, __ATOMIC_ACQUIRE);
+    KernelAction now{};
+    if (syscall(SYS_rt_sigaction, number, nullptr, &now, kMaskBytes) == 0 && now.handler == nullptr &&
+        (now.flags & SA_RESETHAND) != 0) {
+        state.generationAtReset = generation;
+        __atomic_store_n(&state.resetSlot, slot + 1, __ATOMIC_RELEASE);
+    }
+}
+
+/// Just before a held signal comes: the one-shot handler that the kernel reset is set again, so that the signal runs
+/// it once, as alone, unless the game has set the action since. False where the lock was not to be had.
+bool setResetHandlerAgain(int number, bool mayWait) {
+    ActionState& state = actions[number];
+    const int slot = __atomic_load_n(&state.resetSlot, __ATOMIC_ACQUIRE) - 1;
+    if (slot < 0) {
+        return true;
+    }
+    const ActionLock lock(number, mayWait ? kMostNanosecondsForOurs : 0);
+    if (!lock.isLocked()) {
+        return false;
+    }
+    const Sigaction change = real(realSigaction, "sigaction");
+    struct sigaction now {};
+    if (__atomic_load_n(&state.generation, __ATOMIC_ACQUIRE) == state.generationAtReset &&
+        change(number, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+        now.sa_sigaction = kTrampolines.at[slot];
+        change(number, &now, nullptr);
+        __atomic_add_fetch(&state.generation, 1, __ATOMIC_ACQ_REL);
+    }
+    __atomic_store_n(&state.resetSlot, 0, __ATOMIC_RELEASE);
+    return true;
 }
 
 // ---- Holding ----
 
-/// The kernel has reset a handler with SA_RESETHAND as it delivered the signal that we hold: the signal sent again must
-/// run the handler once, as alone, not the default.
-void putBackOnceReset(int slot, int number) {
-    const Sigaction change = real(realSigaction, "sigaction");
-    struct sigaction now {};
-    if (change(number, nullptr, &now) == 0 && now.sa_handler == SIG_DFL && (now.sa_flags & SA_RESETHAND) != 0) {
-        now.sa_sigaction = kTrampolines.at[slot];
-        change(number, &now, nullptr);
+/// Leaves the signal pending for this thread, blocked until its work ends. False where the kernel cannot queue it
+/// again, with its queue of real-time signals full, or where this is not our process.
+bool hold(int number, const siginfo_t* information, ucontext_t* context, int slot) {
+    if (!isOurProcess()) {
+        return false;
     }
-}
-
-[[gnu::noinline]] void hold(int slot, int number, const siginfo_t* information) {
     const int error = errno;
-    const pid_t thread = threadId();
-    putBackOnceReset(slot, number);
-    for (Held& entry : held) {
-        int free = kFree;
-        if (__atomic_compare_exchange_n(&entry.state, &free, kFilling, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
-            entry.thread = thread;
-            entry.number = number;
-            entry.isInformed = slots[slot].takesInformation;
-            if (entry.isInformed) {
-                std::memcpy(&entry.information, information, sizeof entry.information);
-            }
-            __atomic_store_n(&entry.state, kReady, __ATOMIC_RELEASE);
-            break;
-        }
+    // First, so that a handler with SA_NODEFER does not take it again at once.
+    const unsigned long only = bitOf(number);
+    unsigned long before = 0;
+    syscall(SYS_rt_sigprocmask, SIG_BLOCK, &only, &before, kMaskBytes);
+    noteIfReset(number, slot);
+    const bool isQueued = (information ? syscall(SYS_rt_tgsigqueueinfo, getpid(), threadId(), number, information)
+                                       : syscall(SYS_tgkill, getpid(), threadId(), number)) == 0;
+    if (isQueued) {
+        sigaddset(&context->uc_sigmask, number);
+        __atomic_fetch_or(&work.pending, bitOf(number), __ATOMIC_RELAXED);
+    } else {
+        // It runs now, once, as the kernel has delivered it.
+        __atomic_store_n(&actions[number].resetSlot, 0, __ATOMIC_RELEASE);
+        syscall(SYS_rt_sigprocmask, SIG_SETMASK, &before, nullptr, kMaskBytes);
     }
     errno = error;
+    return isQueued;
 }
 
-/// With its own information, or with the one that the kernel makes for tgkill() for a plain handler. Only the thread
-/// itself may send again what the kernel or kill() sent, so another thread has the kernel make it anew; a thread that
-/// has ended has the process's.
-void sendAgain(const Held& entry) {
-    const pid_t process = getpid();
-    long sent = entry.isInformed
-                    ? syscall(SYS_rt_tgsigqueueinfo, process, entry.thread, entry.number, &entry.information)
-                    : syscall(SYS_tgkill, process, entry.thread, entry.number);
-    if (sent != 0 && errno == EPERM) {
-        sent = syscall(SYS_tgkill, process, entry.thread, entry.number);
+/// The tail calls leave no frame of ours under the handler's (the library is built so that they are always made).
+[[gnu::noinline]] void holdOrRun(int number, siginfo_t* information, void* context, int index) {
+    const Slot& slot = slots[index];
+    // A handler set without SA_SIGINFO has the interrupted context all the same only here.
+#if defined(__x86_64__)
+    constexpr bool kHasContextAlways = true;
+#else
+    constexpr bool kHasContextAlways = false;
+#endif
+    if ((slot.isInformed || kHasContextAlways) &&
+        hold(number, slot.isInformed ? information : nullptr, static_cast<ucontext_t*>(context), index)) {
+        return;
     }
-    if (sent != 0 && errno == ESRCH) {
-        sent = entry.isInformed ? syscall(SYS_rt_sigqueueinfo, process, entry.number, &entry.information) : -1;
-        if (sent != 0) {
-            kill(process, entry.number);
-        }
+    if (slot.takesInformation) {
+        return reinterpret_cast<Informed>(slot.function)(number, information, context);
     }
+    return reinterpret_cast<Plain>(slot.function)(number);
 }
 
-/// Of the thread, or of every thread for 0. Each is taken out before it is sent: its handler may jump out.
-void sendHeldAgain(pid_t thread) {
-    const int error = errno;
-    for (Held& entry : held) {
-        int ready = kReady;
-        if ((thread != 0 && __atomic_load_n(&entry.thread, __ATOMIC_RELAXED) != thread) ||
-            !__atomic_compare_exchange_n(&entry.state, &ready, kSending, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
-            continue;
-        }
-        const Held taken = entry;
-        __atomic_store_n(&entry.state, kFree, __ATOMIC_RELEASE);
-        sendAgain(taken);
-    }
-    errno = error;
-}
+// ---- The C library's other ways of setting a handler ----
 
-/// Those of the main thread, as its use ends: while our stop runs they wait for its end.
-void sendMainThreadsHeldAgain() {
-    if (isOurProcess() && __atomic_load_n(&stage, __ATOMIC_ACQUIRE) == kPlaying) {
-        sendHeldAgain(threadId());
+/// The signals that siginterrupt() has said should interrupt system calls, which signal() then sets without
+/// SA_RESTART.
+unsigned long long interrupting = 0;
+
+sighandler_t setAs(int number, sighandler_t handler, int flags, bool masksItself) {
+    if (handler == SIG_ERR) {
+        errno = EINVAL;
+        return SIG_ERR;
     }
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    if (masksItself) {
+        sigaddset(&action.sa_mask, number);
+    }
+    return sigaction(number, &action, &previous) == 0 ? previous.sa_handler : SIG_ERR;
 }
 
 // ---- Jumps ----
@@ -317,9 +410,13 @@ const void* jumpTarget(const __jmp_buf_tag* buffer) {
 
 /// Says where the jump goes, then makes it with the C library's own.
 [[noreturn]] void jumpThroughOurs(Jump& found, const char* name, __jmp_buf_tag* buffer, int value) {
+    const void* target = jumpTarget(buffer);
+    if (target) {
+        forgetMarksBelow(target);
+    }
     const LeavingHooks* hooks = leavingHooks();
     if (hooks && isOurProcess()) {
-        hooks->jumpsTo(jumpTarget(buffer));
+        hooks->jumpsTo(target);
     }
     real(found, name)(buffer, value);
     __builtin_unreachable();
@@ -329,26 +426,6 @@ const void* jumpTarget(const __jmp_buf_tag* buffer) {
 
 /// Long enough for our stop, whose every wait is bounded, and for the game's own exit handlers.
 constexpr int kMostSecondsForLeaver = 10;
-
-enum class Leaving { First, OnLeaver, Elsewhere };
-
-Leaving claimLeaving() {
-    const pid_t self = threadId();
-    int playing = kPlaying;
-    if (__atomic_compare_exchange_n(&stage, &playing, kStopping, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-        __atomic_store_n(&leaver, self, __ATOMIC_RELEASE);
-        return Leaving::First;
-    }
-    return __atomic_load_n(&leaver, __ATOMIC_ACQUIRE) == self ? Leaving::OnLeaver : Leaving::Elsewhere;
-}
-
-void stopThenSendHeldAgain() {
-    if (const LeavingHooks* hooks = leavingHooks()) {
-        hooks->beforeLeaving();
-    }
-    __atomic_store_n(&stage, kLeft, __ATOMIC_RELEASE);
-    sendHeldAgain(0);
-}
 
 /// The first exit() ends the process meanwhile.
 void waitForLeaver() {
@@ -362,17 +439,10 @@ void waitForLeaver() {
     }
 }
 
-/// Whatever thread leaves first runs our stop; others wait for it.
 void leave() {
-    switch (claimLeaving()) {
-        case Leaving::First:
-            stopThenSendHeldAgain();
-            break;
-        case Leaving::OnLeaver:
-            break;
-        case Leaving::Elsewhere:
-            waitForLeaver();
-            break;
+    const LeavingHooks* hooks = leavingHooks();
+    if (hooks && isOurProcess() && hooks->leave() == LeavingHooks::Leaving::Elsewhere) {
+        waitForLeaver();
     }
 }
 
@@ -385,13 +455,12 @@ int mainThenLeave(int argc, char** argv, char** environment) {
     return status;
 }
 
-/// A child of fork() has only the thread that forked, and none of what the parent held or stopped.
+/// A child of fork() has only the thread that forked, none of the parent's pending signals, and no setter.
 void beginAnew() {
     __atomic_store_n(&ourProcess, getpid(), __ATOMIC_RELAXED);
-    __atomic_store_n(&stage, kPlaying, __ATOMIC_RELAXED);
-    __atomic_store_n(&leaver, 0, __ATOMIC_RELAXED);
-    for (Held& entry : held) {
-        __atomic_store_n(&entry.state, kFree, __ATOMIC_RELAXED);
+    for (ActionState& state : actions) {
+        __atomic_store_n(&state.setter, 0, __ATOMIC_RELAXED);
+        __atomic_store_n(&state.resetSlot, 0, __ATOMIC_RELAXED);
     }
 }
 
@@ -405,14 +474,11 @@ void takeSignalsAndLeaving() {
     real(realSignal, "signal");
     real(realSysvSignal, "__sysv_signal");
     real(realSigset, "sigset");
+    real(realSiginterrupt, "siginterrupt");
     real(realLongjmp, "longjmp");
     real(realUnderscoreLongjmp, "_longjmp");
     real(realSiglongjmp, "siglongjmp");
     real(realLongjmpChecked, "__longjmp_chk");
-}
-
-void giveHooks(LeavingHooks& hooks) {
-    hooks.sendHeldAgain = &sendMainThreadsHeldAgain;
 }
 
 }  // namespace nv::preload
@@ -424,10 +490,42 @@ extern "C" {
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name, which a fortified program calls.
 [[noreturn]] void __longjmp_chk(__jmp_buf_tag* buffer, int value);
 
+[[gnu::visibility("default")]] nv::HeldWork* nv_held_work() {
+    return &nv::preload::work;
+}
+
+/// The thread no longer holds: the signals that it has held come now, as the kernel delivers them. Each one-shot
+/// handler that the kernel has reset is set again first; one whose lock is not to be had stays held, for the next
+/// release.
+[[gnu::visibility("default")]] void nv_release_held(bool mayWait) {
+    using namespace nv::preload;
+    const unsigned long long pending = __atomic_exchange_n(&work.pending, 0ULL, __ATOMIC_RELAXED);
+    if (pending == 0) {
+        return;
+    }
+    const int error = errno;
+    sigset_t coming;
+    sigemptyset(&coming);
+    unsigned long long kept = 0;
+    for (int number = 1; number <= kSignals; ++number) {
+        if ((pending & bitOf(number)) == 0) {
+            continue;
+        }
+        if (setResetHandlerAgain(number, mayWait)) {
+            sigaddset(&coming, number);
+        } else {
+            kept |= bitOf(number);
+        }
+    }
+    __atomic_fetch_or(&work.pending, kept, __ATOMIC_RELAXED);
+    pthread_sigmask(SIG_UNBLOCK, &coming, nullptr);
+    errno = error;
+}
+
 [[gnu::visibility("default")]] void exit(int status) noexcept {
     using namespace nv::preload;
     const Exit leaveNow = real(realExit, "exit");
-    if (isGame() && isOurProcess()) {
+    if (isGame()) {
         leave();
     }
     leaveNow(status);
@@ -441,29 +539,46 @@ extern "C" {
     if (!isTaken(number)) {
         return set(number, action, previous);
     }
-    struct sigaction ours {};
-    const int slot = action && isFunction(action->sa_handler)
-                         ? slotFor(reinterpret_cast<void*>(action->sa_handler), (action->sa_flags & SA_SIGINFO) != 0)
+    if (!action) {
+        const int result = set(number, nullptr, previous);
+        if (result == 0 && previous) {
+            asTheGameSetIt(*previous);
+        }
+        return result;
+    }
+    struct sigaction ours = *action;
+    const bool takesInformation = (action->sa_flags & SA_SIGINFO) != 0;
+    const bool isInformed = takesInformation || (action->sa_flags & SA_RESETHAND) == 0;
+    const int slot = isFunction(action->sa_handler)
+                         ? slotFor(reinterpret_cast<void*>(action->sa_handler), takesInformation, isInformed)
                          : -1;
     if (slot >= 0) {
-        ours = *action;
         ours.sa_sigaction = kTrampolines.at[slot];
+        ours.sa_flags |= isInformed ? SA_SIGINFO : 0;
     }
-    const int result = set(number, slot >= 0 ? &ours : action, previous);
+    const int result = setAction(number, &ours, previous);
     if (result == 0 && previous) {
-        previous->sa_handler = asGame(previous->sa_handler);
+        asTheGameSetIt(*previous);
     }
     return result;
 }
 
+// As the C library makes them of sigaction(), so that each trampoline has the signal's information.
 [[gnu::visibility("default")]] sighandler_t signal(int number, sighandler_t handler) noexcept {
     using namespace nv::preload;
-    return setThroughOurs(real(realSignal, "signal"), number, handler);
+    if (!isTaken(number)) {
+        return real(realSignal, "signal")(number, handler);
+    }
+    const bool interrupts = (__atomic_load_n(&interrupting, __ATOMIC_RELAXED) & bitOf(number)) != 0;
+    return setAs(number, handler, interrupts ? 0 : SA_RESTART, true);
 }
 
 [[gnu::visibility("default")]] sighandler_t __sysv_signal(int number, sighandler_t handler) noexcept {
     using namespace nv::preload;
-    return setThroughOurs(real(realSysvSignal, "__sysv_signal"), number, handler);
+    if (!isTaken(number)) {
+        return real(realSysvSignal, "__sysv_signal")(number, handler);
+    }
+    return setAs(number, handler, SA_RESETHAND | SA_NODEFER | SA_INTERRUPT, false);
 }
 
 // The C library's other names of the same functions.
@@ -471,13 +586,54 @@ extern "C" {
 [[gnu::visibility("default"), gnu::alias("__sysv_signal")]] sighandler_t sysv_signal(int number,
                                                                                      sighandler_t handler) noexcept;
 
-[[gnu::visibility("default")]] sighandler_t sigset(int number, sighandler_t handler) noexcept {
+[[gnu::visibility("default")]] int siginterrupt(int number, int interrupts) noexcept {
     using namespace nv::preload;
-    return setThroughOurs(real(realSigset, "sigset"), number, handler);
+    if (!isTaken(number)) {
+        return real(realSiginterrupt, "siginterrupt")(number, interrupts);
+    }
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) != 0) {
+        return -1;
+    }
+    if (interrupts != 0) {
+        __atomic_fetch_or(&interrupting, bitOf(number), __ATOMIC_RELAXED);
+        action.sa_flags &= ~SA_RESTART;
+    } else {
+        __atomic_fetch_and(&interrupting, ~bitOf(number), __ATOMIC_RELAXED);
+        action.sa_flags |= SA_RESTART;
+    }
+    return sigaction(number, &action, nullptr);
 }
 
-// A jump of the game's on its main thread, out of a handler that has run at a use of ours, ends the uses that it
-// leaves behind.
+[[gnu::visibility("default")]] sighandler_t sigset(int number, sighandler_t handler) noexcept {
+    using namespace nv::preload;
+    if (!isTaken(number)) {
+        return real(realSigset, "sigset")(number, handler);
+    }
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    sigset_t before;
+    struct sigaction previous {};
+    if (handler == SIG_HOLD) {
+        if (sigprocmask(SIG_BLOCK, &only, &before) != 0) {
+            return SIG_ERR;
+        }
+        if (sigismember(&before, number) == 1) {
+            return SIG_HOLD;
+        }
+        return sigaction(number, nullptr, &previous) == 0 ? previous.sa_handler : SIG_ERR;
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    if (sigaction(number, &action, &previous) != 0 || sigprocmask(SIG_UNBLOCK, &only, &before) != 0) {
+        return SIG_ERR;
+    }
+    return sigismember(&before, number) == 1 ? SIG_HOLD : previous.sa_handler;
+}
+
+// A jump of the game's out of a handler, or out of code that Qt runs inside ours, ends what of ours it leaves behind.
 [[gnu::visibility("default")]] void longjmp(jmp_buf buffer, int value) noexcept {
     nv::preload::jumpThroughOurs(nv::preload::realLongjmp, "longjmp", buffer, value);
 }

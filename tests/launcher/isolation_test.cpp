@@ -24,14 +24,15 @@ std::vector<std::string> exportsOf(const char* library) {
 TEST(Isolation, TheLibrariesExportNothingThatAGameCouldDefineToo) {
     EXPECT_THAT(exportsOf(kProductLibrary), IsEmpty());
     // The loader takes the C library's exit(), its start of main(), its ways of setting a signal handler and its
-    // jumps over, so that our work stops before anything that exit() destroys, and offers the platform layer one name
-    // for that; and it takes the start of a thread, so that each of ours is made blocking the game's signals, with one
-    // name for marking where ours start.
+    // jumps over, so that our work stops before anything that exit() destroys, and offers the platform layer names
+    // for that and for holding the handlers while our work runs; and it takes the start of a thread, so that each of
+    // ours is made blocking the game's signals, with names for marking where ours start.
     EXPECT_THAT(
         exportsOf(kLoaderLibrary),
         testing::UnorderedElementsAre("exit", "__libc_start_main", "sigaction", "signal", "bsd_signal", "sysv_signal",
-                                      "__sysv_signal", "sigset", "longjmp", "_longjmp", "siglongjmp", "__longjmp_chk",
-                                      kLeavingHooksSymbol, "pthread_create", kOurThreadStartsSymbol));
+                                      "__sysv_signal", "sigset", "siginterrupt", "longjmp", "_longjmp", "siglongjmp",
+                                      "__longjmp_chk", kLeavingHooksSymbol, kHeldWorkSymbol, kReleaseHeldSymbol,
+                                      "pthread_create", kOurThreadStartsSymbol, kOurThreadStartsEndSymbol));
 
     // Members of nv::platform, with their tables and thunks.
     const auto isOurs = testing::MatchesRegex("_Z(T[A-Z]|T[hv][n0-9_]+)?NK?2nv8platform.*");

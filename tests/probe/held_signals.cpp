@@ -1,23 +1,31 @@
-// A Qt GUI program that makes no application object and sets its own signal handlers while it holds a use of Qt of ours
-// open on its main thread, or while our stop runs, and sends each signal itself at that moment, so that every state
-// of the game's handlers beside our work is reached for certain. It says what it sees on standard output:
+// A Qt GUI program with a core application object and no window, which sets its own signal handlers while it holds a
+// use of Qt of ours open on its main thread, or while our stop runs, and sends each signal itself at that moment, so
+// that every state of the game's handlers beside our work is reached for certain. It says what it sees on standard
+// output:
 //
 //     held-signals WAY
 //
-// held                 two signals, one to a handler that takes information, come inside a use, the other twice
+// held                 two signals, one to a handler that takes information and was set 300 times, come inside a use,
+//                      the other twice
 // reset-while-held     one to a handler with SA_RESETHAND comes inside a use
-// at-qts-call          one comes inside a use, then Qt calls us again, and the handler raises a second signal
+// many-held            100 real-time signals with values, and 70 of a standard one, come inside a use, while another
+//                      thread sets the real-time one's handler from a plain one to one that takes information
+// game-code-in-use     one comes inside a use, then Qt hands the game's code an event inside it; that code raises
+//                      signals, one of them to a one-shot handler, waits in sigsuspend() for one that another thread
+//                      sends, and has Qt call us again, where it raises one more
 // exit-from-handler    SIGTERM comes inside a use, and its handler calls exit(3)
 // raise-from-handler   the handler of the signal that comes inside a use raises one whose handler calls exit(4)
-// jump-then-signal     the handler of the signal that comes inside a use jumps out as Qt calls us again; then SIGTERM,
-//                      whose handler calls exit(5)
+// jump-then-signal     the handler of the signal that comes inside a use jumps out as Qt hands an event on inside it,
+//                      from inside a start of threads of ours; then SIGTERM, whose handler calls exit(5)
 // jump-then-exit       the same jump; then another thread calls exit(6), while the main thread sleeps a second
 // second-exit          another thread calls exit(5) while our stop, begun by exit(3), runs
 // held-by-stop         a signal for another thread of the game's comes while our stop runs
+// held-on-leaver       a signal from kill() that only the thread that leaves takes comes while our stop runs there
 // fork-while-held      a signal comes inside a use, then the game forks, and the child plays
 // racing-handlers      two threads set one signal at once, again and again, to two handlers or to SIG_IGN and SIG_DFL
 // vfork-child          a vfork child sets SIGPIPE back to the default before it leaves
 // alternate-stack      a handler uses 512 bytes of an alternate stack of 768 bytes beyond the kernel's frame
+// stack-untouched      an empty handler on an alternate stack: how deep the stack was written, which must be as alone
 
 #include <pthread.h>
 #include <setjmp.h>
@@ -28,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <atomic>
 #include <chrono>
@@ -37,6 +46,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/game_signals.h"
 #include "platform/core/leaving.h"
 
 namespace {
@@ -100,13 +110,18 @@ void sayWhatRan(const char* step) {
                 static_cast<int>(wasOnMainThread), static_cast<int>(wasUsr2Blocked), plainRuns.load());
 }
 
+/// Far more than the trampolines, as a game that sets its handler anew each time.
+constexpr int kSettings = 300;
+
 int held() {
-    setInformed(SIGUSR1, 0);
+    for (int setting = 0; setting < kSettings; ++setting) {
+        setInformed(SIGUSR1, 0);
+    }
     signal(SIGHUP, plain);
     {
         const UseOfQt use;
         sendToMainThread(SIGUSR1, 42);
-        // Twice: alone its handler runs each time, though the signal is not queued.
+        // Twice: alone its handler runs each time; held, the second merges with the first, as a pending one would.
         pthread_kill(pthread_self(), SIGHUP);
         pthread_kill(pthread_self(), SIGHUP);
         sayWhatRan("in the use");
@@ -130,24 +145,124 @@ int resetWhileHeld() {
     return 0;
 }
 
-void raisePlain(int /*number*/, siginfo_t* information, void* context) {
-    informed(SIGUSR1, information, context);
-    raise(SIGHUP);
+std::atomic<int> realTimeRuns = 0;
+std::atomic<int> realTimeInOrder = 0;
+std::atomic<int> realTimeQueued = 0;
+std::atomic<int> terminations = 0;
+
+void countRealTime(int number, siginfo_t* information, void* context) {
+    informed(number, information, context);
+    realTimeQueued += information->si_code == SI_QUEUE ? 1 : 0;
+    realTimeInOrder += information->si_value.sival_int == realTimeRuns.load() ? 1 : 0;
+    ++realTimeRuns;
 }
 
-int atQtsCall() {
+void countRealTimePlain(int /*number*/) {
+    ++realTimeRuns;
+}
+
+void countTermination(int /*number*/) {
+    ++terminations;
+}
+
+constexpr int kRealTimeSignals = 100;
+constexpr int kStandardSignals = 70;
+
+/// More than any place of ours would hold: none is lost, the real-time ones keep their values and their order, and
+/// each runs the handler set when it comes.
+int manyHeld() {
     struct sigaction action {};
-    action.sa_sigaction = raisePlain;
-    action.sa_flags = SA_SIGINFO;
-    sigaction(SIGUSR1, &action, nullptr);
+    action.sa_handler = countRealTimePlain;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGRTMIN, &action, nullptr);
     signal(SIGHUP, plain);
-    const UseOfQt outer;
-    sendToMainThread(SIGUSR1, 1);
+    signal(SIGTERM, countTermination);
+    const pthread_t main = pthread_self();
     {
-        const UseOfQt ours;
-        sayWhatRan("in a use of ours inside it");
+        const UseOfQt use;
+        // The first comes at once, and the rest only once it is held, so that their order is the senders' for certain.
+        pthread_sigqueue(main, SIGRTMIN, sigval{.sival_int = 0});
+        std::thread([main] {
+            for (int value = 1; value < kRealTimeSignals; ++value) {
+                pthread_sigqueue(main, SIGRTMIN, sigval{.sival_int = value});
+            }
+            for (int count = 0; count < kStandardSignals; ++count) {
+                pthread_kill(main, SIGHUP);
+            }
+            pthread_kill(main, SIGTERM);
+            struct sigaction informing {};
+            informing.sa_sigaction = countRealTime;
+            informing.sa_flags = SA_SIGINFO;
+            sigemptyset(&informing.sa_mask);
+            sigaction(SIGRTMIN, &informing, nullptr);
+        }).join();
+        std::printf("in the use: %d real-time, %d standard, %d terminations\n", realTimeRuns.load(), plainRuns.load(),
+                    terminations.load());
     }
-    nv::platform::unlessExiting([] { sayWhatRan("as Qt calls us again"); });
+    std::printf("after it: %d real-time, %d of them in order and queued %d, standard %s, %d terminations\n",
+                realTimeRuns.load(), realTimeInOrder.load(), realTimeQueued.load(),
+                plainRuns.load() >= 1 ? "at least once" : "never", terminations.load());
+    return 0;
+}
+
+volatile sig_atomic_t alarms = 0;
+
+void countAlarm(int /*number*/) {
+    alarms = alarms + 1;
+}
+
+/// The game's own object, whose code Qt runs in an event that we hand it.
+class GameObject : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) {
+            return QObject::event(event);
+        }
+        sayWhatRan("the game's code, as Qt hands it an event inside our use");
+        raise(SIGHUP);
+        std::printf("its raise() returns after the handler: %d\n", plainRuns.load());
+        struct sigaction action {};
+        action.sa_handler = plain;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGWINCH, &action, nullptr);
+        raise(SIGWINCH);
+        struct sigaction now {};
+        sigaction(SIGWINCH, nullptr, &now);
+        std::printf("a one-shot handler that it raises is reset: %d\n", now.sa_handler == SIG_DFL);
+        signal(SIGALRM, countAlarm);
+        sigset_t waiting;
+        sigemptyset(&waiting);
+        sigaddset(&waiting, SIGALRM);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &waiting, &before);
+        const pthread_t main = pthread_self();
+        std::thread sender([main] { pthread_kill(main, SIGALRM); });
+        while (alarms == 0) {
+            sigsuspend(&before);
+        }
+        sender.join();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        std::printf("its sigsuspend() wakes for another thread's signal: %d\n", static_cast<int>(alarms));
+        nv::platform::unlessExiting([] {
+            raise(SIGHUP);
+            std::printf("in ours, which it has Qt call: %d\n", plainRuns.load());
+        });
+        std::printf("back in the game's code: %d\n", plainRuns.load());
+        return true;
+    }
+};
+
+int gameCodeInUse() {
+    setInformed(SIGUSR1, 0);
+    signal(SIGHUP, plain);
+    GameObject game;
+    {
+        const UseOfQt use;
+        sendToMainThread(SIGUSR1, 1);
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&game, &event);
+    }
     return 0;
 }
 
@@ -203,13 +318,29 @@ void leaveWithFive(int /*number*/) {
     std::exit(5);
 }
 
+/// Its event() is never reached: the handler of the signal that comes first jumps out.
+class Unreached : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            std::printf("not jumped\n");
+        }
+        return QObject::event(event);
+    }
+};
+
+volatile sig_atomic_t wasTermBlockedAtBirth = -1;
+
 /// Ours lie deeper than the game's code that calls Qt.
-[[gnu::noinline]] void useThatQtCallsAgain() {
+[[gnu::noinline]] void useThatHandsAnEventOn() {
+    Unreached receiver;
     const UseOfQt outer;
     raise(SIGUSR1);
     std::printf("in the use\n");
-    nv::platform::unlessExiting([] { std::printf("not jumped\n"); });
-    std::printf("past Qt's call\n");
+    const nv::platform::OurThreadsBlockGameSignals blocking;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
+    std::printf("past the event\n");
 }
 
 /// Jumps out of a use from the handler of a signal that came inside it.
@@ -217,7 +348,7 @@ void jumpOutOfAUse() {
     signal(SIGUSR1, jumpOut);
     signal(SIGHUP, plain);
     if (sigsetjmp(back, 1) == 0) {
-        useThatQtCallsAgain();
+        useThatHandsAnEventOn();
     }
     std::printf("jumped out\n");
     raise(SIGHUP);
@@ -227,6 +358,12 @@ void jumpOutOfAUse() {
         raise(SIGHUP);
         std::printf("and one that comes inside a later use: %d\n", plainRuns.load());
     }
+    std::thread([] {
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        wasTermBlockedAtBirth = sigismember(&mask, SIGTERM);
+    }).join();
+    std::printf("a thread that the game starts later blocks SIGTERM: %d\n", static_cast<int>(wasTermBlockedAtBirth));
 }
 
 int jumpThenSignal() {
@@ -311,6 +448,43 @@ int heldByStop() {
     startGameThread();
     std::atexit(sayGameThreadsRuns);
     nv::platform::stopWhenLeaving(signalGameThreadInStop);
+    std::exit(3);
+}
+
+std::atomic<int> leaversCode = 0;
+std::atomic<pid_t> leaversThread = 0;
+
+void noteLeaversSignal(int /*number*/, siginfo_t* information, void* /*context*/) {
+    leaversCode = information->si_code;
+    leaversThread = threadId();
+}
+
+/// From a thread of the game's that blocks the signal itself, so that only the leaving thread takes it.
+void killInStop() {
+    std::thread([] {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &only, nullptr);
+        kill(getpid(), SIGUSR1);
+    }).join();
+    std::printf(waitFor([] { return leaversThread.load() != 0; }) ? "the handler ran in our stop\n"
+                                                                  : "our stop ends\n");
+}
+
+void sayLeaversSignal() {
+    std::printf("then the handler ran on the leaving thread %d, from kill() %d\n",
+                static_cast<int>(leaversThread.load() == mainThread), static_cast<int>(leaversCode.load() == SI_USER));
+}
+
+int heldOnLeaver() {
+    struct sigaction action {};
+    action.sa_sigaction = noteLeaversSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, nullptr);
+    std::atexit(sayLeaversSignal);
+    nv::platform::stopWhenLeaving(killInStop);
     std::exit(3);
 }
 
@@ -491,6 +665,33 @@ int alternateStack() {
     return 0;
 }
 
+void empty(int /*number*/) {}
+
+/// The alternate stack, filled before the signal: the kernel writes its frame at the top, and the handler its own
+/// below; anything of ours between them would show as a deeper write.
+int stackUntouched() {
+    constexpr std::size_t kBeyondTheKernelsFrame = 4096;
+    constexpr unsigned char kUnwritten = 0xa5;
+    const std::size_t size = getauxval(AT_MINSIGSTKSZ) + kBeyondTheKernelsFrame;
+    auto* memory =
+        static_cast<unsigned char*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    std::memset(memory, kUnwritten, size);
+    const stack_t stack{.ss_sp = memory, .ss_flags = 0, .ss_size = size};
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_handler = empty;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, nullptr);
+    raise(SIGUSR1);
+    std::size_t lowest = 0;
+    while (lowest < size && memory[lowest] == kUnwritten) {
+        ++lowest;
+    }
+    std::printf("written from %zu bytes below the top\n", size - lowest);
+    return 0;
+}
+
 struct Way {
     const char* name;
     int (*play)();
@@ -499,17 +700,20 @@ struct Way {
 const Way kWays[] = {
     {"held", held},
     {"reset-while-held", resetWhileHeld},
-    {"at-qts-call", atQtsCall},
+    {"many-held", manyHeld},
+    {"game-code-in-use", gameCodeInUse},
     {"exit-from-handler", exitFromHandler},
     {"raise-from-handler", raiseFromHandler},
     {"jump-then-signal", jumpThenSignal},
     {"jump-then-exit", jumpThenExit},
     {"second-exit", secondExit},
     {"held-by-stop", heldByStop},
+    {"held-on-leaver", heldOnLeaver},
     {"fork-while-held", forkWhileHeld},
     {"racing-handlers", racingHandlers},
     {"vfork-child", vforkChild},
     {"alternate-stack", alternateStack},
+    {"stack-untouched", stackUntouched},
 };
 
 }  // namespace
@@ -519,6 +723,7 @@ int main(int argc, char** argv) {
     if (QGuiApplication::desktopSettingsAware() && argc == 2) {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
         mainThread = threadId();
+        static QCoreApplication application(argc, argv);
         nv::platform::beginWorkHere();
         for (const Way& way : kWays) {
             if (std::strcmp(argv[1], way.name) == 0) {

@@ -23,6 +23,10 @@ struct Birth {
     sigset_t mask;
     std::size_t stack;
     int detached;
+    /// The attributes that it was made with, which other threads may share, as the thread saw them while they were
+    /// still in use.
+    const pthread_attr_t* shared;
+    bool sawOurMask;
     /// Told once the rest is there.
     int isBorn;
 };
@@ -30,6 +34,9 @@ struct Birth {
 void* beBorn(void* argument) {
     auto* birth = static_cast<Birth*>(argument);
     pthread_sigmask(SIG_BLOCK, nullptr, &birth->mask);
+    sigset_t shared;
+    birth->sawOurMask =
+        birth->shared && pthread_attr_getsigmask_np(birth->shared, &shared) == 0 && sigismember(&shared, SIGTERM) == 1;
     pthread_attr_t attributes;
     pthread_getattr_np(pthread_self(), &attributes);
     pthread_attr_getstacksize(&attributes, &birth->stack);
@@ -58,10 +65,13 @@ bool differs(const char* way, const char* what) {
 /// Whether the thread, and the attributes that it was made with, are other than they should be.
 bool isWrong(const Way& way) {
     int eventsUnderWay = 1;
-    const nv::OurThreadStarts starts{.eventsUnderWay = &eventsUnderWay, .ourEvents = way.isInAnotherEvent ? 0 : 1};
-    using Mark = const nv::OurThreadStarts* (*)(const nv::OurThreadStarts*);
+    nv::OurThreadStarts starts{
+        .outer = nullptr, .eventsUnderWay = &eventsUnderWay, .ourEvents = way.isInAnotherEvent ? 0 : 1};
+    using Mark = void (*)(nv::OurThreadStarts*);
+    using Unmark = void (*)(const nv::OurThreadStarts*);
     const auto mark = reinterpret_cast<Mark>(dlsym(RTLD_DEFAULT, nv::kOurThreadStartsSymbol));
-    if (!mark) {
+    const auto unmark = reinterpret_cast<Unmark>(dlsym(RTLD_DEFAULT, nv::kOurThreadStartsEndSymbol));
+    if (!mark || !unmark) {
         return differs(way.name, "no loader");
     }
     pthread_attr_t attributes;
@@ -74,12 +84,15 @@ bool isWrong(const Way& way) {
     if (way.hasMaskOfItsOwn) {
         pthread_attr_setsigmask_np(&attributes, &own);
     }
-    const nv::OurThreadStarts* outer = way.isMarked ? mark(&starts) : nullptr;
+    if (way.isMarked) {
+        mark(&starts);
+    }
     Birth birth{};
+    birth.shared = way.hasAttributes ? &attributes : nullptr;
     pthread_t thread{};
     const int made = pthread_create(&thread, way.hasAttributes ? &attributes : nullptr, &beBorn, &birth);
     if (way.isMarked) {
-        mark(outer);
+        unmark(&starts);
     }
     if (made != 0) {
         return differs(way.name, "not made");
@@ -110,6 +123,9 @@ bool isWrong(const Way& way) {
     }
     if (sigismember(&birth.mask, SIGUSR2) != (way.isOurs || way.hasMaskOfItsOwn ? 1 : 0)) {
         wrong = differs(way.name, "born without the mask of its attributes");
+    }
+    if (birth.sawOurMask && !way.hasMaskOfItsOwn) {
+        wrong = differs(way.name, "its attributes, which other threads may share, had our mask while it was made");
     }
     if (way.hasAttributes && (birth.stack != kStack || birth.detached != PTHREAD_CREATE_DETACHED)) {
         wrong = differs(way.name, "born without the stack or the detach state of its attributes");

@@ -12,13 +12,12 @@ namespace nv::platform {
 
 namespace {
 
-using Mark = const OurThreadStarts* (*)(const OurThreadStarts*);
+using Mark = void (*)(OurThreadStarts*);
+using Unmark = void (*)(const OurThreadStarts*);
 
 /// The loader's, in a game that it has been preloaded into.
-Mark loadersMark() {
-    static const auto mark = reinterpret_cast<Mark>(dlsym(RTLD_DEFAULT, kOurThreadStartsSymbol));
-    return mark;
-}
+const auto loadersMark = reinterpret_cast<Mark>(dlsym(RTLD_DEFAULT, kOurThreadStartsSymbol));
+const auto loadersUnmark = reinterpret_cast<Unmark>(dlsym(RTLD_DEFAULT, kOurThreadStartsEndSymbol));
 
 /// Code of the game's runs in our calls only where Qt hands the game's event filters an event: on the main thread,
 /// where the game has made its application. Qt counts there the events that it is handing on, in the thread's private
@@ -33,12 +32,12 @@ __attribute__((no_sanitize("vptr"))) const int* eventsUnderWay() {
 }  // namespace
 
 OurThreadsBlockGameSignals::OurThreadsBlockGameSignals(Start start) {
-    if (const Mark mark = loadersMark()) {
+    if (loadersMark && loadersUnmark) {
         starts_.eventsUnderWay = eventsUnderWay();
         if (starts_.eventsUnderWay) {
             starts_.ourEvents = *starts_.eventsUnderWay + (start == Start::InEventsSent ? 1 : 0);
         }
-        outer_ = mark(&starts_);
+        loadersMark(&starts_);
         return;
     }
     const sigset_t all = gameSignals();
@@ -53,8 +52,8 @@ OurThreadsBlockGameSignals::OurThreadsBlockGameSignals(Start start) {
 }
 
 OurThreadsBlockGameSignals::~OurThreadsBlockGameSignals() {
-    if (const Mark mark = loadersMark()) {
-        mark(outer_);
+    if (loadersMark && loadersUnmark) {
+        loadersUnmark(&starts_);
         return;
     }
     pthread_sigmask(SIG_UNBLOCK, &blocked_, nullptr);

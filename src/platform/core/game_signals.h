@@ -32,7 +32,6 @@ public:
 
 private:
     OurThreadStarts starts_{};
-    const OurThreadStarts* outer_ = nullptr;
     /// Without the loader.
     sigset_t blocked_{};
 };

@@ -1,5 +1,6 @@
 #include "platform/core/leaving.h"
 
+#include <QtCore/private/qthread_p.h>
 #include <dlfcn.h>
 #include <linux/membarrier.h>
 #include <pthread.h>
@@ -7,9 +8,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QThread>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
@@ -25,7 +28,7 @@ namespace detail {
 
 // The library is loaded on the game's main thread.
 MainThreadUses mainThreadUses;
-std::atomic<bool> exitHasBegun = false;
+std::atomic<pid_t> leaver = 0;
 
 }  // namespace detail
 
@@ -59,13 +62,45 @@ void noteWork() {
     processOfWork.compare_exchange_strong(none, getpid());
 }
 
+using HeldWorkOfThread = HeldWork* (*)();
+using ReleaseHeld = void (*)(bool mayWait);
+
+/// The loader's, in a launched game.
+const auto heldWorkOfThread = reinterpret_cast<HeldWorkOfThread>(dlsym(RTLD_DEFAULT, kHeldWorkSymbol));
+const auto releaseHeld = reinterpret_cast<ReleaseHeld>(dlsym(RTLD_DEFAULT, kReleaseHeldSymbol));
+
+HeldWork& heldWorkHere() {
+    return heldWorkOfThread ? *heldWorkOfThread() : detail::unheldWork;
+}
+
+/// For the main thread, as it begins our work.
+void noteMainThread() {
+    detail::mainThreadUses.thread = __builtin_thread_pointer();
+    detail::mainThreadUses.work = &heldWorkHere();
+}
+
 /// As the library is loaded, on the main thread.
 [[maybe_unused]] const bool isMainThreadNoted = [] {
-    detail::mainThreadUses.thread = __builtin_thread_pointer();
+    noteMainThread();
     detail::mainThreadUses.isFencedByExit =
         syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
     return true;
 }();
+
+/// Qt's count of the events that it hands on on this thread, which it keeps in the thread's private part, whose type
+/// it does not export, so a sanitized build cannot check the cast. Stable for the life of the thread.
+__attribute__((no_sanitize("vptr"))) const int* eventsOfThisThread() {
+    return &static_cast<QThreadPrivate*>(QObjectPrivate::get(QThread::currentThread()))->data->scopeLevel;
+}
+
+/// Qt calls it as it begins to hand any event on, on any thread, before the application's and the receiver's filters:
+/// what the main thread holds comes first.
+bool letHeldSignalsComeBeforeEvent(void** /*event*/) {
+    if (__builtin_thread_pointer() == detail::mainThreadUses.thread && detail::mainThreadUses.work->pending != 0) {
+        detail::letHeldSignalsCome();
+    }
+    return false;
+}
 
 void fenceEveryThread() {
     if (!detail::mainThreadUses.isFencedByExit ||
@@ -112,10 +147,6 @@ void runStops() {
 }
 
 void beginExit() {
-    // A forked child has only the thread that forked, and our stops would wait for threads of the parent's.
-    if (isWorkElsewhere() || detail::exitHasBegun.exchange(true)) {
-        return;
-    }
     fenceEveryThread();
     // The uses under way on this thread are those that have called exit(): they never end.
     const bool isMain = isOnMainThread();
@@ -131,19 +162,6 @@ void beginExit() {
     runStops();
 }
 
-/// Called in a signal handler of the game's: the main thread's uses change only on that thread. Once exit() has begun,
-/// the main thread does nothing more of ours, and what it still has under way is left to itself.
-bool holdsSignal() {
-    detail::MainThreadUses& uses = detail::mainThreadUses;
-    if (!isOnMainThread() || uses.count.load(std::memory_order_relaxed) == 0 ||
-        uses.sendingAgainAt.load(std::memory_order_relaxed) != nullptr ||
-        detail::exitHasBegun.load(std::memory_order_relaxed) || isWorkElsewhere()) {
-        return false;
-    }
-    uses.hasHeld.store(true, std::memory_order_relaxed);
-    return true;
-}
-
 /// Those that lie deeper on the main thread's stack than the place.
 void endUsesBelow(const void* stack) {
     detail::MainThreadUses& uses = detail::mainThreadUses;
@@ -154,7 +172,21 @@ void endUsesBelow(const void* stack) {
     uses.count.store(depth, std::memory_order_relaxed);
 }
 
-/// Called as the main thread jumps, from a handler of the game's say: the uses below the place that it goes to end.
+/// The signals held, if it holds, at the level of the innermost use that is still under way.
+void holdAsTheUsesSay() {
+    detail::MainThreadUses& uses = detail::mainThreadUses;
+    HeldWork& work = *uses.work;
+    const int count = uses.count.load(std::memory_order_relaxed);
+    if (count == 0) {
+        work.scope = nullptr;
+    } else if (count <= detail::kMostRecordedUses) {
+        work.level = uses.uses[count - 1].level;
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+/// Called as a thread jumps, from a handler of the game's say: on the main thread the uses below the place that it goes
+/// to end, and what they held comes, before the game's code goes on.
 void jumpsTo(const void* stack) {
     if (!isOnMainThread()) {
         return;
@@ -162,21 +194,64 @@ void jumpsTo(const void* stack) {
     detail::MainThreadUses& uses = detail::mainThreadUses;
     if (stack) {
         endUsesBelow(stack);
+        holdAsTheUsesSay();
     } else {
         uses.isJumpUnseen.store(true, std::memory_order_relaxed);
     }
-    // Out of the handlers that run as held signals are sent again: what is left of them comes once more later.
-    const void* sending = uses.sendingAgainAt.load(std::memory_order_relaxed);
-    if (sending && (!stack || sending < stack)) {
-        uses.sendingAgainAt.store(nullptr, std::memory_order_relaxed);
-        uses.hasHeld.store(true, std::memory_order_relaxed);
+    if (uses.work->pending != 0 && !detail::holds(*uses.work) && releaseHeld) {
+        releaseHeld(false);
     }
+}
+
+/// The thread that runs our stop holds the game's handlers that would interrupt it: on the main thread as a use, which
+/// lets them come while Qt hands an event on inside it, to the game's code perhaps.
+void stopHere() {
+    if (isOnMainThread()) {
+        const UseOfQt counted;
+        beginExit();
+        return;
+    }
+    if (!heldWorkOfThread) {
+        beginExit();
+        return;
+    }
+    static constexpr int kAlways = 0;
+    HeldWork& work = *heldWorkOfThread();
+    const HeldWork outer = work;
+    work.level = kAlways;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    work.scope = &kAlways;
+    beginExit();
+    work.scope = outer.scope;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    work.level = outer.level;
+    if (releaseHeld) {
+        releaseHeld(true);
+    }
+}
+
+/// Whatever thread leaves first runs our stop; the loader has others wait for it.
+LeavingHooks::Leaving leave() {
+    // A forked child has only the thread that forked, and our stops would wait for threads of the parent's.
+    if (isWorkElsewhere()) {
+        return LeavingHooks::Leaving::NotOurs;
+    }
+    const pid_t self = gettid();
+    pid_t first = 0;
+    if (!detail::leaver.compare_exchange_strong(first, self)) {
+        return first == self ? LeavingHooks::Leaving::OnLeaver : LeavingHooks::Leaving::Elsewhere;
+    }
+    stopHere();
+    return LeavingHooks::Leaving::First;
+}
+
+void leaveAtExit() {
+    leave();
 }
 
 /// The loader of a launched game takes exit(), the return from main(), the game's signal handlers and its jumps, from
-/// the moment that the platform layer is loaded, and runs our stop before any exit handler. It gives `sendHeldAgain`.
-LeavingHooks hooks{.beforeLeaving = beginExit, .holdsSignal = holdsSignal, .jumpsTo = jumpsTo};
+/// the moment that the platform layer is loaded, and runs our stop before any exit handler.
+LeavingHooks hooks{.leave = leave, .jumpsTo = jumpsTo};
 
 const bool isBeforeAnyHandler = [] {
     using Register = void (*)(LeavingHooks*);
@@ -195,7 +270,7 @@ void beginExitBeforeWhatIsMade() {
     static std::once_flag postRoutineIsAdded;
     std::call_once(postRoutineIsAdded, [] { qAddPostRoutine(runStops); });
     if (!isBeforeAnyHandler) {
-        std::atexit(beginExit);
+        std::atexit(leaveAtExit);
     }
 }
 
@@ -223,12 +298,22 @@ void prepareForLeaving(const std::function<void()>& make) {
 }
 
 bool hasExitBegun() {
-    return detail::exitHasBegun.load();
+    return detail::leaver.load() != 0;
 }
 
 void beginWorkHere() {
-    detail::mainThreadUses.thread = __builtin_thread_pointer();
-    processOfWork = getpid();
+    // A child that the game forks as its parent leaves plays on.
+    if (processOfWork.exchange(getpid()) != getpid()) {
+        detail::leaver = 0;
+    }
+    noteMainThread();
+    if (QCoreApplication::instance() && releaseHeld) {
+        detail::mainThreadUses.events = eventsOfThisThread();
+        static std::once_flag isRegistered;
+        std::call_once(isRegistered, [] {
+            QInternal::registerCallback(QInternal::EventNotifyCallback, letHeldSignalsComeBeforeEvent);
+        });
+    }
 }
 
 namespace detail {
@@ -236,33 +321,36 @@ namespace detail {
 bool beginUseElsewhere() {
     ++usesOnThisThread;
     ++usesElsewhere;
-    return !exitHasBegun.load();
+    return leaver.load() == 0;
 }
 
 void endUseElsewhere() {
     --usesOnThisThread;
     --usesElsewhere;
-    if (exitHasBegun.load()) {
+    if (leaver.load() != 0) {
         tellThatUsesHaveFallen();
     }
 }
 
-void sendHeldAgain() {
-    mainThreadUses.hasHeld.store(false, std::memory_order_relaxed);
-    if (!hooks.sendHeldAgain) {
+void letHeldSignalsCome() {
+    HeldWork& work = *mainThreadUses.work;
+    if (!releaseHeld) {
         return;
     }
-    const void* outer = mainThreadUses.sendingAgainAt.exchange(__builtin_frame_address(0), std::memory_order_relaxed);
+    // Unheld meanwhile, whether or not it holds: a handler that runs now may jump out, and the jump says how it holds.
+    const int level = work.level;
+    work.level = INT_MIN;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    hooks.sendHeldAgain();
+    releaseHeld(true);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    mainThreadUses.sendingAgainAt.store(outer, std::memory_order_relaxed);
+    work.level = level;
 }
 
 /// Its own frame lies below its caller's, where every use under way lies.
 [[gnu::noinline]] void endUsesJumpedOver() {
     mainThreadUses.isJumpUnseen.store(false, std::memory_order_relaxed);
     endUsesBelow(__builtin_frame_address(0));
+    holdAsTheUsesSay();
 }
 
 void tellThatUsesHaveFallen() {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+
+#include "held_work.h"
 
 /// A game may leave at any moment: its application object ends, or it calls exit(), with that object or without it,
 /// from its main thread or from another while the main thread goes on. exit() destroys what Qt keeps, the newest
@@ -36,18 +40,23 @@ namespace detail {
 /// Deeper uses are counted, but not recorded.
 inline constexpr int kMostRecordedUses = 64;
 
+/// Where nothing holds, as where there is no loader: nothing reads it.
+inline HeldWork unheldWork{};
+/// Stays 0: the main thread's count of Qt's events before we know the game's own.
+inline constexpr int kNoEvents = 0;
+
 /// The main thread's uses of Qt come by the thousand in a second, one for each event that we look at, and are counted
 /// inline, without an atomic operation: only the main thread changes the count. It counts its use and then looks
 /// whether exit() has begun, while a thread that leaves says that it has begun and then looks at the count, so each
 /// must see the other's first step. Where the system lets a thread that leaves make every thread of the process pass a
 /// full fence, the main thread needs only to keep the compiler from reordering; elsewhere it pays for a fence itself.
 ///
-/// While a use is under way, the loader of a launched game holds the game's signal handlers that would interrupt it,
-/// inside the allocator say, where a handler's exit() would wait for ever on a lock that the use holds. They run as
-/// the outermost use ends, or once Qt calls us again meanwhile: the outer use then waits in Qt, in an event loop of the
-/// game's say, for as long as the game likes. A handler may jump out of there, and leave uses that never end: the
-/// loader says where each jump of the main thread goes, and where it cannot read that, the next use ends those that lie
-/// deeper than its own caller.
+/// While a use runs, and Qt hands no event on inside it, the loader of a launched game holds the game's signal handlers
+/// that would interrupt it, inside the allocator say, where a handler's exit() would wait for ever on a lock that the
+/// use holds: the use says so in the loader's `HeldWork` for this thread. The held signals come as the outermost use
+/// ends, or as Qt begins to hand an event on inside it, before any code of the game's sees the event. A handler may
+/// jump out of there, and leave uses that never end: the loader says where each jump of the main thread goes, and
+/// where it cannot read that, the next use ends those that lie deeper than its own caller.
 struct MainThreadUses {
     /// The main thread's own pointer, which the processor keeps at hand.
     const void* thread = nullptr;
@@ -58,19 +67,22 @@ struct MainThreadUses {
         /// Where it lies on the stack.
         const void* place;
         std::uint64_t serial;
+        /// Qt's count of the events under way as it began, at which it holds the game's handlers.
+        int level;
     };
     /// The outermost first.
     std::array<Use, kMostRecordedUses> uses{};
     std::uint64_t lastSerial = 0;
-    /// Set by the loader, on this thread, as it holds a signal.
-    std::atomic<bool> hasHeld = false;
-    /// Where the held signals are being sent again, whose handlers then run unheld; null for nowhere.
-    std::atomic<const void*> sendingAgainAt = nullptr;
+    /// The loader's for this thread, or one that nothing reads where there is no loader.
+    HeldWork* work = &unheldWork;
+    /// Qt's count of the events that it hands on on this thread, or one that stays 0 before the game's application.
+    const int* events = &kNoEvents;
     /// The main thread has jumped to a place that the loader cannot read: the next use ends those that lie deeper.
     std::atomic<bool> isJumpUnseen = false;
 };
 extern MainThreadUses mainThreadUses;
-extern std::atomic<bool> exitHasBegun;
+/// The thread that leaves, once exit() has begun; 0 before.
+extern std::atomic<pid_t> leaver;
 
 inline void fenceOnMainThread() {
     if (mainThreadUses.isFencedByExit) {
@@ -80,10 +92,15 @@ inline void fenceOnMainThread() {
     }
 }
 
+inline bool holds(const HeldWork& work) {
+    return work.scope && *work.scope == work.level;
+}
+
 bool beginUseElsewhere();
 void endUseElsewhere();
 void tellThatUsesHaveFallen();
-void sendHeldAgain();
+/// On the main thread, where it no longer holds, or where it holds but Qt is about to hand on an event.
+void letHeldSignalsCome();
 void endUsesJumpedOver();
 
 }  // namespace detail
@@ -108,15 +125,25 @@ public:
         if (uses.isJumpUnseen.load(std::memory_order_relaxed)) [[unlikely]] {
             detail::endUsesJumpedOver();
         }
+        HeldWork& work = *uses.work;
+        if (work.pending != 0 && !detail::holds(work)) [[unlikely]] {
+            detail::letHeldSignalsCome();
+        }
+        outerScope_ = work.scope;
+        outerLevel_ = work.level;
+        const int level = *uses.events;
         const int depth = uses.count.load(std::memory_order_relaxed);
         depth_ = depth;
         if (depth < detail::kMostRecordedUses) {
-            uses.uses[depth] = {this, ++uses.lastSerial};
-            std::atomic_signal_fence(std::memory_order_release);
+            uses.uses[depth] = {this, ++uses.lastSerial, level};
         }
+        // The level before the scope, so that a signal between them finds the thread holding at one level or none.
+        work.level = level;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        work.scope = uses.events;
         uses.count.store(depth + 1, std::memory_order_relaxed);
         detail::fenceOnMainThread();
-        mayUse_ = !detail::exitHasBegun.load(std::memory_order_relaxed);
+        mayUse_ = detail::leaver.load(std::memory_order_relaxed) == 0;
     }
     UseOfQt(const UseOfQt&) = delete;
     UseOfQt& operator=(const UseOfQt&) = delete;
@@ -125,13 +152,19 @@ public:
             detail::endUseElsewhere();
             return;
         }
-        detail::mainThreadUses.count.store(depth_, std::memory_order_relaxed);
+        detail::MainThreadUses& uses = detail::mainThreadUses;
+        uses.count.store(depth_, std::memory_order_relaxed);
+        HeldWork& work = *uses.work;
+        work.scope = outerScope_;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        work.level = outerLevel_;
         detail::fenceOnMainThread();
         // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
-        if (detail::exitHasBegun.load(std::memory_order_relaxed)) {
+        if (detail::leaver.load(std::memory_order_relaxed) != 0) {
             detail::tellThatUsesHaveFallen();
-        } else if (depth_ == 0 && detail::mainThreadUses.hasHeld.load(std::memory_order_relaxed)) {
-            detail::sendHeldAgain();
+        }
+        if (work.pending != 0 && !detail::holds(work)) {
+            detail::letHeldSignalsCome();
         }
     }
 
@@ -157,6 +190,9 @@ private:
     bool isOnMainThread_;
     bool mayUse_;
     int depth_ = 0;
+    /// What the thread held by before.
+    const int* outerScope_ = nullptr;
+    int outerLevel_ = 0;
 };
 
 /// Runs `use` of Qt, such as a paint, when Qt calls us, unless exit() has begun, and says whether it ran. An exit()
@@ -167,12 +203,6 @@ bool unlessExiting(Use&& use) {
     const UseOfQt counted;
     if (!counted.mayUse()) {
         return false;
-    }
-    // Qt calls us again while an outer use is under way: from an event that it sends, or from an event loop of the
-    // game's that it waits in for as long as the game likes. Either way the outer use is out of the allocator, and the
-    // handlers that it holds run now.
-    if (counted.isNested() && detail::mainThreadUses.hasHeld.load(std::memory_order_relaxed)) {
-        detail::sendHeldAgain();
     }
     use();
     return true;

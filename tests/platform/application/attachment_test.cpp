@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -493,8 +494,8 @@ TEST_F(Attached, TheRestOfAFingerThatWasOursAsExitBeganNeverReachesTheGame) {
     mouse(QEvent::MouseButtonPress, {30, 30});
     EXPECT_EQ(game_.input(), "+10,10 +30,30");
 
-    detail::exitHasBegun = true;
-    const auto exitIsOver = qScopeGuard([] { detail::exitHasBegun = false; });
+    detail::leaver = gettid();
+    const auto exitIsOver = qScopeGuard([] { detail::leaver = 0; });
     finger(QEventPoint::Updated, {20, 10});
     finger(QEventPoint::Released, {20, 10});
     mouse(QEvent::MouseMove, {40, 30});
