@@ -16,15 +16,15 @@
 //
 // The states, each in one word:
 //   a slot:     free, claimed, ready. A ready slot never changes, for the life of the process.
-//   a thread:   plays, or works (its `HeldWork`): code of ours runs on it directly, not in an event that Qt hands on
-//               inside that code, to the game's perhaps. Our work is a use of Qt of ours on the main thread, and our
-//               stop on the thread that leaves; the platform layer says where each begins and ends.
+//   a thread:   plays, or works (its `HeldWork`): code of ours runs on it, or Qt's code that hands an object of ours an
+//               event, not the game's code that Qt runs inside ours. Our work is a use of Qt of ours on the main
+//               thread, and our stop on the thread that leaves; the platform layer says where each begins and ends.
 //   a signal that comes to a thread that works: held. It is queued to the same thread again, with its own information,
 //               and blocked there, in the mask that the handler's return puts back; it comes when the work ends or Qt
-//               hands an event on inside it, as the thread unblocks it. The kernel delivers it then with the action,
-//               mask and flags then in force: standard signals merged as pending ones merge, real-time ones with their
-//               values, in their order, as far as the kernel's queue goes. One that the kernel cannot queue again runs
-//               at once.
+//               begins to hand an event on inside it, as the thread unblocks it. The kernel delivers it then with the
+//               action, mask and flags then in force: standard signals merged as pending ones merge, real-time ones
+//               with their values, in their order, as far as the kernel's queue goes. One that the kernel cannot queue
+//               again runs at once.
 //   a one-shot handler (SA_RESETHAND) whose signal is held: reset by the kernel as it delivered the signal, and set
 //               again just before the signal comes, unless the game has set the signal's action since. The game's
 //               settings of an action and that one take the signal's lock in turn, each across one system call with
@@ -118,8 +118,7 @@ void holdOrRun(int number, siginfo_t* information, void* context, int index);
 
 template <int Index>
 void trampoline(int number, siginfo_t* information, void* context) {
-    const int* scope = __atomic_load_n(&work.scope, __ATOMIC_RELAXED);
-    if (scope && *scope == __atomic_load_n(&work.level, __ATOMIC_RELAXED)) [[unlikely]] {
+    if (holds(work)) [[unlikely]] {
         return holdOrRun(number, information, context, Index);
     }
     const Slot& slot = slots[Index];

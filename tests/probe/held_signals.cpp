@@ -10,13 +10,14 @@
 // reset-while-held     one to a handler with SA_RESETHAND comes inside a use
 // many-held            100 real-time signals with values, and 70 of a standard one, come inside a use, while another
 //                      thread sets the real-time one's handler from a plain one to one that takes information
-// game-code-in-use     one comes inside a use, then Qt hands the game's code an event inside it; that code raises
-//                      signals, one of them to a one-shot handler, waits in sigsuspend() for one that another thread
-//                      sends, and has Qt call us again, where it raises one more
+// game-code-in-use     one comes inside a use, then Qt hands the game's filter and object an event inside it; that code
+//                      raises signals, one of them to a one-shot handler, waits in sigsuspend() for one that another
+//                      thread sends, and has Qt call us again, where it raises one more
 // exit-from-handler    SIGTERM comes inside a use, and its handler calls exit(3)
 // raise-from-handler   the handler of the signal that comes inside a use raises one whose handler calls exit(4)
 // jump-then-signal     the handler of the signal that comes inside a use jumps out as Qt hands an event on inside it,
-//                      from inside a start of threads of ours; then SIGTERM, whose handler calls exit(5)
+//                      which the game's filter sees, from inside a start of threads of ours; then SIGTERM, whose
+//                      handler calls exit(5)
 // jump-then-exit       the same jump; then another thread calls exit(6), while the main thread sleeps a second
 // second-exit          another thread calls exit(5) while our stop, begun by exit(3), runs
 // held-by-stop         a signal for another thread of the game's comes while our stop runs
@@ -211,6 +212,19 @@ void countAlarm(int /*number*/) {
     alarms = alarms + 1;
 }
 
+/// The game's event filter on its application, which sees every event.
+class GameFilter : public QObject {
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            sayWhatRan("the game's filter, as Qt hands an event on inside our use");
+            raise(SIGHUP);
+            std::printf("its raise() returns after the handler: %d\n", plainRuns.load());
+        }
+        return QObject::eventFilter(receiver, event);
+    }
+};
+
 /// The game's own object, whose code Qt runs in an event that we hand it.
 class GameObject : public QObject {
 public:
@@ -218,9 +232,8 @@ public:
         if (event->type() != QEvent::User) {
             return QObject::event(event);
         }
-        sayWhatRan("the game's code, as Qt hands it an event inside our use");
         raise(SIGHUP);
-        std::printf("its raise() returns after the handler: %d\n", plainRuns.load());
+        std::printf("then its object's raise() too: %d\n", plainRuns.load());
         struct sigaction action {};
         action.sa_handler = plain;
         action.sa_flags = SA_RESETHAND;
@@ -256,6 +269,8 @@ public:
 int gameCodeInUse() {
     setInformed(SIGUSR1, 0);
     signal(SIGHUP, plain);
+    GameFilter filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
     GameObject game;
     {
         const UseOfQt use;
@@ -331,9 +346,12 @@ public:
 
 volatile sig_atomic_t wasTermBlockedAtBirth = -1;
 
-/// Ours lie deeper than the game's code that calls Qt.
+/// Ours lie deeper than the game's code that calls Qt. The game's event filter sees the event.
 [[gnu::noinline]] void useThatHandsAnEventOn() {
     Unreached receiver;
+    // Never destroyed: the jump leaves it installed.
+    static QObject filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
     const UseOfQt outer;
     raise(SIGUSR1);
     std::printf("in the use\n");

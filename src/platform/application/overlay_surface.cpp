@@ -77,6 +77,7 @@ QRegion shapeOf(const QImage& pixels, const QRect& area) {
 }  // namespace
 
 OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&game), store_(this) {
+    countAsOurs(*this);
     QSurfaceFormat translucent;
     translucent.setAlphaBufferSize(kAlphaBits);
     setFormat(translucent);
@@ -101,6 +102,7 @@ OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&g
 
 OverlaySurface::~OverlaySurface() {
     setDamageHandler({});
+    countAsOurs(*this, false);
 }
 
 void OverlaySurface::follow() {

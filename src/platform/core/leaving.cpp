@@ -1,5 +1,6 @@
 #include "platform/core/leaving.h"
 
+#include <QtCore/private/qobject_p.h>
 #include <QtCore/private/qthread_p.h>
 #include <dlfcn.h>
 #include <linux/membarrier.h>
@@ -8,14 +9,16 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -93,10 +96,44 @@ __attribute__((no_sanitize("vptr"))) const int* eventsOfThisThread() {
     return &static_cast<QThreadPrivate*>(QObjectPrivate::get(QThread::currentThread()))->data->scopeLevel;
 }
 
-/// Qt calls it as it begins to hand any event on, on any thread, before the application's and the receiver's filters:
-/// what the main thread holds comes first.
-bool letHeldSignalsComeBeforeEvent(void** /*event*/) {
-    if (__builtin_thread_pointer() == detail::mainThreadUses.thread && detail::mainThreadUses.work->pending != 0) {
+/// Windows and filters of ours, which are not the game's.
+std::array<std::atomic<const QObject*>, 4> ours{};
+
+bool isOurs(const QObject* object) {
+    return std::ranges::any_of(ours, [&](const std::atomic<const QObject*>& known) { return known == object; });
+}
+
+/// Whether code of the game's sees every event: an event filter of its own on its application, or the application's
+/// own class, which may hand events on its own way.
+bool isEveryEventTheGames() {
+    static const bool isApplicationTheGames = [] {
+        const char* name = QCoreApplication::instance()->metaObject()->className();
+        return std::strcmp(name, "QGuiApplication") != 0 && std::strcmp(name, "QApplication") != 0 &&
+               std::strcmp(name, "QCoreApplication") != 0;
+    }();
+    const QObjectPrivate* application = QObjectPrivate::get(QCoreApplication::instance());
+    return isApplicationTheGames ||
+           (application->extraData &&
+            std::ranges::any_of(application->extraData->eventFilters,
+                                [](const QPointer<QObject>& filter) { return filter && !isOurs(filter.data()); }));
+}
+
+/// Qt calls it as it begins to hand any event on, on any thread, before the application's and the receiver's filters.
+/// Where the game's code sees the event, what the main thread holds comes first, and the event's level holds nothing;
+/// elsewhere handing the event to an object of ours is our work.
+bool letHeldSignalsComeBeforeEvent(void** event) {
+    if (__builtin_thread_pointer() != detail::mainThreadUses.thread) {
+        return false;
+    }
+    HeldWork& work = *detail::mainThreadUses.work;
+    const int* scope = work.scope;
+    const unsigned long long next = scope ? bitOfLevel(*scope + 1) : 0;
+    if (scope && !detail::isTheGames(*static_cast<const QObject*>(event[0])) && !isEveryEventTheGames()) {
+        work.levels |= next;
+        return false;
+    }
+    work.levels &= ~next;
+    if (work.pending != 0) {
         detail::letHeldSignalsCome();
     }
     return false;
@@ -172,17 +209,20 @@ void endUsesBelow(const void* stack) {
     uses.count.store(depth, std::memory_order_relaxed);
 }
 
-/// The signals held, if it holds, at the level of the innermost use that is still under way.
+/// The signals held, if it holds, at the levels of the uses that are still under way.
 void holdAsTheUsesSay() {
     detail::MainThreadUses& uses = detail::mainThreadUses;
     HeldWork& work = *uses.work;
-    const int count = uses.count.load(std::memory_order_relaxed);
+    const int count = std::min(uses.count.load(std::memory_order_relaxed), detail::kMostRecordedUses);
+    unsigned long long levels = 0;
+    for (int depth = 0; depth < count; ++depth) {
+        levels |= bitOfLevel(uses.uses[depth].level);
+    }
+    work.levels = levels;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     if (count == 0) {
         work.scope = nullptr;
-    } else if (count <= detail::kMostRecordedUses) {
-        work.level = uses.uses[count - 1].level;
     }
-    std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 /// Called as a thread jumps, from a handler of the game's say: on the main thread the uses below the place that it goes
@@ -198,7 +238,7 @@ void jumpsTo(const void* stack) {
     } else {
         uses.isJumpUnseen.store(true, std::memory_order_relaxed);
     }
-    if (uses.work->pending != 0 && !detail::holds(*uses.work) && releaseHeld) {
+    if (uses.work->pending != 0 && !holds(*uses.work) && releaseHeld) {
         releaseHeld(false);
     }
 }
@@ -218,13 +258,13 @@ void stopHere() {
     static constexpr int kAlways = 0;
     HeldWork& work = *heldWorkOfThread();
     const HeldWork outer = work;
-    work.level = kAlways;
+    work.levels = bitOfLevel(kAlways);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     work.scope = &kAlways;
     beginExit();
     work.scope = outer.scope;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    work.level = outer.level;
+    work.levels = outer.levels;
     if (releaseHeld) {
         releaseHeld(true);
     }
@@ -297,6 +337,15 @@ void prepareForLeaving(const std::function<void()>& make) {
     beginExitBeforeWhatIsMade();
 }
 
+void countAsOurs(const QObject& object, bool isOurs) {
+    for (std::atomic<const QObject*>& slot : ours) {
+        const QObject* expected = isOurs ? nullptr : &object;
+        if (slot.compare_exchange_strong(expected, isOurs ? &object : nullptr)) {
+            return;
+        }
+    }
+}
+
 bool hasExitBegun() {
     return detail::leaver.load() != 0;
 }
@@ -332,18 +381,25 @@ void endUseElsewhere() {
     }
 }
 
+bool isTheGames(const QObject& receiver) {
+    if (&receiver == QCoreApplication::instance() || receiver.isWidgetType()) {
+        return true;
+    }
+    return receiver.isWindowType() && !isOurs(&receiver);
+}
+
 void letHeldSignalsCome() {
     HeldWork& work = *mainThreadUses.work;
     if (!releaseHeld) {
         return;
     }
     // Unheld meanwhile, whether or not it holds: a handler that runs now may jump out, and the jump says how it holds.
-    const int level = work.level;
-    work.level = INT_MIN;
+    const unsigned long long levels = work.levels;
+    work.levels = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     releaseHeld(true);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    work.level = level;
+    work.levels = levels;
 }
 
 /// Its own frame lies below its caller's, where every use under way lies.

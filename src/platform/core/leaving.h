@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 #include "held_work.h"
 
 /// A game may leave at any moment: its application object ends, or it calls exit(), with that object or without it,
@@ -26,6 +28,10 @@ void stopWhenLeaving(void (*stop)());
 /// go too. Call it on the main thread before a thread of ours or a paint uses them; without `make`, on any thread, for
 /// objects that have just been made there.
 void prepareForLeaving(const std::function<void()>& make = {});
+
+/// A window of ours, such as the overlay, or an event filter of ours on the application, or no longer: what Qt hands it
+/// is not the game's code. A few at most.
+void countAsOurs(const QObject& object, bool isOurs = true);
 
 /// Whether exit() has begun, on any thread. From then on nothing of ours uses Qt.
 bool hasExitBegun();
@@ -51,12 +57,13 @@ inline constexpr int kNoEvents = 0;
 /// must see the other's first step. Where the system lets a thread that leaves make every thread of the process pass a
 /// full fence, the main thread needs only to keep the compiler from reordering; elsewhere it pays for a fence itself.
 ///
-/// While a use runs, and Qt hands no event on inside it, the loader of a launched game holds the game's signal handlers
-/// that would interrupt it, inside the allocator say, where a handler's exit() would wait for ever on a lock that the
-/// use holds: the use says so in the loader's `HeldWork` for this thread. The held signals come as the outermost use
-/// ends, or as Qt begins to hand an event on inside it, before any code of the game's sees the event. A handler may
-/// jump out of there, and leave uses that never end: the loader says where each jump of the main thread goes, and
-/// where it cannot read that, the next use ends those that lie deeper than its own caller.
+/// While a use runs, the loader of a launched game holds the game's signal handlers that would interrupt it, inside the
+/// allocator say, where a handler's exit() would wait for ever on a lock that the use holds: the use says so in the
+/// loader's `HeldWork` for this thread, at the level of Qt's events at which it runs. The held signals come as the
+/// outermost use ends, or as Qt begins to hand an event on inside it, before any code of the game's sees the event;
+/// Qt's code that then hands an object of ours the event, past the game's filters, holds them again. A handler may jump
+/// out of there, and leave uses that never end: the loader says where each jump of the main thread goes, and where it
+/// cannot read that, the next use ends those that lie deeper than its own caller.
 struct MainThreadUses {
     /// The main thread's own pointer, which the processor keeps at hand.
     const void* thread = nullptr;
@@ -92,13 +99,20 @@ inline void fenceOnMainThread() {
     }
 }
 
-inline bool holds(const HeldWork& work) {
-    return work.scope && *work.scope == work.level;
+/// Qt hands an object of ours an event inside a use, and the game's filters have seen it: Qt's code that hands it on
+/// holds the game's handlers too.
+inline void holdWhileQtHandsOnOurEvent() {
+    HeldWork& work = *mainThreadUses.work;
+    if (const int* scope = work.scope) {
+        work.levels |= bitOfLevel(*scope);
+    }
 }
 
 bool beginUseElsewhere();
 void endUseElsewhere();
 void tellThatUsesHaveFallen();
+/// The game's application, its widgets and its windows, whose events are the game's code.
+bool isTheGames(const QObject& receiver);
 /// On the main thread, where it no longer holds, or where it holds but Qt is about to hand on an event.
 void letHeldSignalsCome();
 void endUsesJumpedOver();
@@ -126,19 +140,19 @@ public:
             detail::endUsesJumpedOver();
         }
         HeldWork& work = *uses.work;
-        if (work.pending != 0 && !detail::holds(work)) [[unlikely]] {
+        if (work.pending != 0 && !holds(work)) [[unlikely]] {
             detail::letHeldSignalsCome();
         }
         outerScope_ = work.scope;
-        outerLevel_ = work.level;
+        outerLevels_ = work.levels;
         const int level = *uses.events;
         const int depth = uses.count.load(std::memory_order_relaxed);
         depth_ = depth;
         if (depth < detail::kMostRecordedUses) {
             uses.uses[depth] = {this, ++uses.lastSerial, level};
         }
-        // The level before the scope, so that a signal between them finds the thread holding at one level or none.
-        work.level = level;
+        // The levels before the scope, so that a signal between them finds the thread holding as before or as now.
+        work.levels = outerLevels_ | bitOfLevel(level);
         std::atomic_signal_fence(std::memory_order_seq_cst);
         work.scope = uses.events;
         uses.count.store(depth + 1, std::memory_order_relaxed);
@@ -157,13 +171,13 @@ public:
         HeldWork& work = *uses.work;
         work.scope = outerScope_;
         std::atomic_signal_fence(std::memory_order_seq_cst);
-        work.level = outerLevel_;
+        work.levels = outerLevels_;
         detail::fenceOnMainThread();
         // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
         if (detail::leaver.load(std::memory_order_relaxed) != 0) {
             detail::tellThatUsesHaveFallen();
         }
-        if (work.pending != 0 && !detail::holds(work)) {
+        if (work.pending != 0 && !holds(work)) {
             detail::letHeldSignalsCome();
         }
     }
@@ -192,7 +206,7 @@ private:
     int depth_ = 0;
     /// What the thread held by before.
     const int* outerScope_ = nullptr;
-    int outerLevel_ = 0;
+    unsigned long long outerLevels_ = 0;
 };
 
 /// Runs `use` of Qt, such as a paint, when Qt calls us, unless exit() has begun, and says whether it ran. An exit()

@@ -297,29 +297,33 @@ void NetworkAccess::stopWorker() {
 
 QThread* NetworkAccess::connectionThread() {
     static std::atomic<bool> isElsewhere = false;
-    const std::scoped_lock lock(connections_->mutex);
-    if (connections_->thread || isElsewhere) {
-        return connections_->thread;
-    }
-    QThread** field = connectionThreadFieldOf(manager_);
-    const std::optional<QThread*> candidate = wordAt<QThread*>(field);
-    if (candidate == nullptr) {
-        return nullptr;
-    }
-    // Another layout of the manager's private part would have something else there. Its first word is read as a
-    // pointer before anything is read through it.
-    QThread* thread = candidate.value_or(nullptr);
-    if (!candidate || !threadTable() || wordAt<const void*>(thread) != threadTable() ||
-        thread->objectName() != QLatin1String(kConnectionThreadName)) {
-        if (!isElsewhere.exchange(true)) {
-            log("Qt's thread for our connections is not where this build of Qt was expected to keep it: it ends as Qt "
-                "ends it");
+    QThread* thread = nullptr;
+    {
+        const std::scoped_lock lock(connections_->mutex);
+        if (connections_->thread || isElsewhere) {
+            return connections_->thread;
         }
-        return nullptr;
+        QThread** field = connectionThreadFieldOf(manager_);
+        const std::optional<QThread*> candidate = wordAt<QThread*>(field);
+        if (candidate == nullptr) {
+            return nullptr;
+        }
+        // Another layout of the manager's private part would have something else there. Its first word is read as a
+        // pointer before anything is read through it.
+        thread = candidate.value_or(nullptr);
+        if (!candidate || !threadTable() || wordAt<const void*>(thread) != threadTable() ||
+            thread->objectName() != QLatin1String(kConnectionThreadName)) {
+            if (!isElsewhere.exchange(true)) {
+                log("Qt's thread for our connections is not where this build of Qt was expected to keep it: it ends as "
+                    "Qt ends it");
+            }
+            return nullptr;
+        }
+        connections_->thread = thread;
+        connections_->field = field;
     }
-    connections_->thread = thread;
-    connections_->field = field;
-    // Asked as soon as it is known, without waiting for the answer.
+    // Asked as soon as it is known, without waiting for the answer, and outside the lock: moving the object hands it
+    // an event, which the game's filters may see, and a handler of the game's may run before them.
     auto* asking = new QObject;
     asking->moveToThread(thread);
     QMetaObject::invokeMethod(asking, [asking, task = connections_->task] {

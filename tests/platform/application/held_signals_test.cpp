@@ -70,20 +70,22 @@ const Moment kMoments[] = {
      "in the use: 0 real-time, 0 standard, 0 terminations\n"
      "after it: 100 real-time, 100 of them in order and queued 100, standard at least once, 1 terminations\n"},
     {"TheGamesCodeThatQtRunsInsideAUseRunsUnheld", "game-code-in-use", 0,
-     "the game's code, as Qt hands it an event inside our use: informed 1 with 1 by sigqueue, on the main thread 1, "
+     "the game's filter, as Qt hands an event on inside our use: informed 1 with 1 by sigqueue, on the main thread 1, "
      "SIGUSR2 blocked 1; plain 0\n"
      "its raise() returns after the handler: 1\n"
+     "then its object's raise() too: 2\n"
+     "a one-shot handler that it raises is reset: 1\n"
+     "its sigsuspend() wakes for another thread's signal: 1\n"
+     "in ours, which it has Qt call: 4\n"
+     "back in the game's code: 4\n",
+     "the game's filter, as Qt hands an event on inside our use: informed 1 with 1 by sigqueue, on the main thread 1, "
+     "SIGUSR2 blocked 1; plain 0\n"
+     "its raise() returns after the handler: 1\n"
+     "then its object's raise() too: 2\n"
      "a one-shot handler that it raises is reset: 1\n"
      "its sigsuspend() wakes for another thread's signal: 1\n"
      "in ours, which it has Qt call: 3\n"
-     "back in the game's code: 3\n",
-     "the game's code, as Qt hands it an event inside our use: informed 1 with 1 by sigqueue, on the main thread 1, "
-     "SIGUSR2 blocked 1; plain 0\n"
-     "its raise() returns after the handler: 1\n"
-     "a one-shot handler that it raises is reset: 1\n"
-     "its sigsuspend() wakes for another thread's signal: 1\n"
-     "in ours, which it has Qt call: 2\n"
-     "back in the game's code: 3\n"},
+     "back in the game's code: 4\n"},
     {"ExitFromAHandlerNeverReturns", "exit-from-handler", 3, "the game's exit handler\n",
      "in the use\nthe game's exit handler\n"},
     {"ExitFromARaisedSignalsHandlerNeverReturns", "raise-from-handler", 4, "", "in the use\n"},
