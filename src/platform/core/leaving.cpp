@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -80,6 +81,7 @@ HeldWork& heldWorkHere() {
 void noteMainThread() {
     detail::mainThreadUses.thread = __builtin_thread_pointer();
     detail::mainThreadUses.work = &heldWorkHere();
+    detail::mainThreadUses.work->scope = detail::mainThreadUses.events;
 }
 
 /// As the library is loaded, on the main thread.
@@ -119,24 +121,32 @@ bool isEveryEventTheGames() {
 }
 
 /// Qt calls it as it begins to hand any event on, on any thread, before the application's and the receiver's filters.
-/// Where the game's code sees the event, what the main thread holds comes first, and the event's level holds nothing;
-/// elsewhere handing the event to an object of ours is our work.
-bool letHeldSignalsComeBeforeEvent(void** event) {
+/// What the main thread holds comes before any code of the game's, and where nothing of ours runs; handing an object
+/// of ours the event is our work, unless code of the game's sees it first.
+bool holdAsTheEventSays(void** event) {
     if (__builtin_thread_pointer() != detail::mainThreadUses.thread) {
         return false;
     }
     HeldWork& work = *detail::mainThreadUses.work;
-    const int* scope = work.scope;
-    const unsigned long long next = scope ? bitOfLevel(*scope + 1) : 0;
-    if (scope && !detail::isTheGames(*static_cast<const QObject*>(event[0])) && !isEveryEventTheGames()) {
-        work.levels |= next;
-        return false;
-    }
-    work.levels &= ~next;
-    if (work.pending != 0) {
+    const unsigned long long next = bitOfLevel(*detail::mainThreadUses.events + 1);
+    const bool isOurs = !detail::isTheGames(*static_cast<const QObject*>(event[0])) && !isEveryEventTheGames();
+    if (work.pending != 0 && (!isOurs || !holds(work))) {
+        work.levels &= ~next;
         detail::letHeldSignalsCome();
     }
+    if (isOurs) {
+        work.levels |= next;
+    } else {
+        work.levels &= ~next;
+    }
     return false;
+}
+
+/// As Qt is about to wait for events on the main thread, no work of ours is under way there.
+void letHeldSignalsComeBeforeWaiting() {
+    if (detail::mainThreadUses.work->pending != 0 && !holds(*detail::mainThreadUses.work)) {
+        detail::letHeldSignalsCome();
+    }
 }
 
 void fenceEveryThread() {
@@ -220,9 +230,6 @@ void holdAsTheUsesSay() {
     }
     work.levels = levels;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (count == 0) {
-        work.scope = nullptr;
-    }
 }
 
 /// Called as a thread jumps, from a handler of the game's say: on the main thread the uses below the place that it goes
@@ -358,9 +365,14 @@ void beginWorkHere() {
     noteMainThread();
     if (QCoreApplication::instance() && releaseHeld) {
         detail::mainThreadUses.events = eventsOfThisThread();
+        detail::mainThreadUses.work->scope = detail::mainThreadUses.events;
         static std::once_flag isRegistered;
         std::call_once(isRegistered, [] {
-            QInternal::registerCallback(QInternal::EventNotifyCallback, letHeldSignalsComeBeforeEvent);
+            QInternal::registerCallback(QInternal::EventNotifyCallback, holdAsTheEventSays);
+            if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                                 letHeldSignalsComeBeforeWaiting, Qt::DirectConnection);
+            }
         });
     }
 }

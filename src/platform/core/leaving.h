@@ -99,13 +99,11 @@ inline void fenceOnMainThread() {
     }
 }
 
-/// Qt hands an object of ours an event inside a use, and the game's filters have seen it: Qt's code that hands it on
-/// holds the game's handlers too.
+/// Qt hands an object of ours an event, and the game's filters have seen it: Qt's code that hands it on holds the
+/// game's handlers too.
 inline void holdWhileQtHandsOnOurEvent() {
     HeldWork& work = *mainThreadUses.work;
-    if (const int* scope = work.scope) {
-        work.levels |= bitOfLevel(*scope);
-    }
+    work.levels |= bitOfLevel(*mainThreadUses.events);
 }
 
 bool beginUseElsewhere();
@@ -143,7 +141,6 @@ public:
         if (work.pending != 0 && !holds(work)) [[unlikely]] {
             detail::letHeldSignalsCome();
         }
-        outerScope_ = work.scope;
         outerLevels_ = work.levels;
         const int level = *uses.events;
         const int depth = uses.count.load(std::memory_order_relaxed);
@@ -151,10 +148,7 @@ public:
         if (depth < detail::kMostRecordedUses) {
             uses.uses[depth] = {this, ++uses.lastSerial, level};
         }
-        // The levels before the scope, so that a signal between them finds the thread holding as before or as now.
         work.levels = outerLevels_ | bitOfLevel(level);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        work.scope = uses.events;
         uses.count.store(depth + 1, std::memory_order_relaxed);
         detail::fenceOnMainThread();
         mayUse_ = detail::leaver.load(std::memory_order_relaxed) == 0;
@@ -169,8 +163,6 @@ public:
         detail::MainThreadUses& uses = detail::mainThreadUses;
         uses.count.store(depth_, std::memory_order_relaxed);
         HeldWork& work = *uses.work;
-        work.scope = outerScope_;
-        std::atomic_signal_fence(std::memory_order_seq_cst);
         work.levels = outerLevels_;
         detail::fenceOnMainThread();
         // A thread that leaves with uses of its own waits for the count to fall to them, not to none.
@@ -204,8 +196,7 @@ private:
     bool isOnMainThread_;
     bool mayUse_;
     int depth_ = 0;
-    /// What the thread held by before.
-    const int* outerScope_ = nullptr;
+    /// What the thread held at before.
     unsigned long long outerLevels_ = 0;
 };
 
