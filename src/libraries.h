@@ -107,8 +107,9 @@ struct OurThreadStarts {
     /// Qt's count of the events that it hands on in the calling thread, which code of the game's may see; null where
     /// the game's code runs in none.
     const int* eventsUnderWay;
-    /// That count where the threads are ours. A thread that the game's code starts in an event that Qt hands on
-    /// meanwhile is the game's.
+    /// That count as the mark was made, where the threads are ours. Deeper, as Qt hands an event on meanwhile, they are
+    /// ours where the thread holds the game's handlers (`HeldWork`), as Qt hands an object of ours its event, and the
+    /// game's where it does not, in code of the game's.
     int ourEvents;
 };
 

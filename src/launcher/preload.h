@@ -28,6 +28,9 @@ Function real(Function& found, const char* name) {
 /// In a game, before the product is loaded.
 void takeSignalsAndLeaving();
 
+/// The calling thread's.
+const HeldWork& heldWork();
+
 /// A jump of the calling thread's to this place on its stack leaves behind the marks of thread starts below it.
 void forgetMarksBelow(const void* stack);
 

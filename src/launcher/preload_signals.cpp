@@ -23,8 +23,9 @@
 //               and blocked there, in the mask that the handler's return puts back; it comes when the work ends or Qt
 //               begins to hand an event on inside it, as the thread unblocks it. The kernel delivers it then with the
 //               action, mask and flags then in force: standard signals merged as pending ones merge, real-time ones
-//               with their values, in their order, as far as the kernel's queue goes. One that the kernel cannot queue
-//               again runs at once.
+//               with their values, in their order, as far as the kernel's queue goes, but for the first held, which
+//               comes after those of its number that came while the kernel delivered it to us. One that the kernel
+//               cannot queue again runs at once.
 //   a one-shot handler (SA_RESETHAND) whose signal is held: reset by the kernel as it delivered the signal, and set
 //               again just before the signal comes, unless the game has set the signal's action since. The game's
 //               settings of an action and that one take the signal's lock in turn, each across one system call with
@@ -323,6 +324,11 @@ bool setResetHandlerAgain(int number, bool mayWait) {
 
 /// Leaves the signal pending for this thread, blocked until its work ends. False where the kernel cannot queue it
 /// again, with its queue of real-time signals full, or where this is not our process.
+bool queueAgain(int number, const siginfo_t* information, pid_t thread) {
+    return (information ? syscall(SYS_rt_tgsigqueueinfo, getpid(), thread, number, information)
+                        : syscall(SYS_tgkill, getpid(), thread, number)) == 0;
+}
+
 bool hold(int number, const siginfo_t* information, ucontext_t* context, int slot) {
     if (!isOurProcess()) {
         return false;
@@ -333,8 +339,7 @@ bool hold(int number, const siginfo_t* information, ucontext_t* context, int slo
     unsigned long before = 0;
     syscall(SYS_rt_sigprocmask, SIG_BLOCK, &only, &before, kMaskBytes);
     noteIfReset(number, slot);
-    const bool isQueued = (information ? syscall(SYS_rt_tgsigqueueinfo, getpid(), threadId(), number, information)
-                                       : syscall(SYS_tgkill, getpid(), threadId(), number)) == 0;
+    const bool isQueued = queueAgain(number, information, threadId());
     if (isQueued) {
         sigaddset(&context->uc_sigmask, number);
         __atomic_fetch_or(&work.pending, bitOf(number), __ATOMIC_RELAXED);
@@ -464,6 +469,10 @@ void beginAnew() {
 }
 
 }  // namespace
+
+const HeldWork& heldWork() {
+    return work;
+}
 
 void takeSignalsAndLeaving() {
     __atomic_store_n(&ourProcess, getpid(), __ATOMIC_RELAXED);

@@ -34,7 +34,8 @@ Create create() {
 /// event that it hands on meanwhile, starts itself.
 bool isOurs() {
     const nv::OurThreadStarts* marked = starts;
-    return marked && (!marked->eventsUnderWay || *marked->eventsUnderWay == marked->ourEvents);
+    return marked && (!marked->eventsUnderWay || *marked->eventsUnderWay == marked->ourEvents ||
+                      nv::holds(nv::preload::heldWork()));
 }
 
 /// Everything but the faults that the thread's own instruction raises, added to what the mask blocks.

@@ -31,11 +31,11 @@ __attribute__((no_sanitize("vptr"))) const int* eventsUnderWay() {
 
 }  // namespace
 
-OurThreadsBlockGameSignals::OurThreadsBlockGameSignals(Start start) {
+OurThreadsBlockGameSignals::OurThreadsBlockGameSignals() {
     if (loadersMark && loadersUnmark) {
         starts_.eventsUnderWay = eventsUnderWay();
         if (starts_.eventsUnderWay) {
-            starts_.ourEvents = *starts_.eventsUnderWay + (start == Start::InEventsSent ? 1 : 0);
+            starts_.ourEvents = *starts_.eventsUnderWay;
         }
         loadersMark(&starts_);
         return;

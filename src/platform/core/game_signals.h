@@ -21,11 +21,7 @@ namespace nv::platform {
 /// the calling thread blocks them meanwhile, and then unblocks only those that it has blocked itself.
 class OurThreadsBlockGameSignals {
 public:
-    /// Where Qt starts our threads: in what the calling thread calls, or in the events that it has Qt send at once, as
-    /// a queued call of Qt's own.
-    enum class Start { InCalls, InEventsSent };
-
-    explicit OurThreadsBlockGameSignals(Start start = Start::InCalls);
+    OurThreadsBlockGameSignals();
     OurThreadsBlockGameSignals(const OurThreadsBlockGameSignals&) = delete;
     OurThreadsBlockGameSignals& operator=(const OurThreadsBlockGameSignals&) = delete;
     ~OurThreadsBlockGameSignals();

@@ -292,11 +292,11 @@ void HttpTransfer::open() {
     watch(*reply_);
     // The reply starts in a queued call, and the first starts Qt's thread for the manager's connections: here, so that
     // the thread leaves the game's signals to the game, and so that the reply is sent through the proxy chosen for it,
-    // which Qt asks for as it starts. Only the first is marked: code of the game's sees the call too, and a thread that
-    // it starts there would be taken for ours.
+    // which Qt asks for as it starts. The game's filters see the call too, and a thread that they start there is the
+    // game's, since they never run held.
     std::optional<OurThreadsBlockGameSignals> blocking;
     if (!NetworkAccess::shared().hasConnectionThread()) {
-        blocking.emplace(OurThreadsBlockGameSignals::Start::InEventsSent);
+        blocking.emplace();
     }
     QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
 }
