@@ -100,9 +100,7 @@ Attachment::Attachment() {
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     // The last of the application's filters: the game's have seen the event, and what hands it on to an object of ours
     // is our work. The game's objects are its application, widgets and windows.
-    if (!detail::isTheGames(*receiver)) {
-        detail::holdWhileQtHandsOnOurEvent();
-    }
+    detail::holdWhileQtHandsOnOurEvent(*receiver);
     bool taken = false;
     if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type())) &&
         !unlessExiting([&] { taken = filter(*receiver, *event); }) && PointerRouter::handles(event->type())) {

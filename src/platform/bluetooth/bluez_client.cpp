@@ -7,6 +7,7 @@
 #include "platform/core/digest.h"
 #include "platform/core/forked_child.h"
 #include "platform/core/game_signals.h"
+#include "platform/core/leaving.h"
 #include "platform/core/log.h"
 
 namespace nv::platform {
@@ -34,8 +35,13 @@ bool isReply(const QDBusMessage& message) {
 
 }  // namespace
 
+BluezClient::BluezClient(Observer& observer) : observer_(observer) {
+    countAsOurs(*this);
+}
+
 BluezClient::~BluezClient() {
     closeBus();
+    countAsOurs(*this, false);
 }
 
 void BluezClient::connectToBus() {

@@ -31,7 +31,7 @@ public:
         ~Observer() = default;
     };
 
-    explicit BluezClient(Observer& observer) : observer_(observer) {}
+    explicit BluezClient(Observer& observer);
     ~BluezClient() override;
 
     void connectToBus();

@@ -98,11 +98,21 @@ __attribute__((no_sanitize("vptr"))) const int* eventsOfThisThread() {
     return &static_cast<QThreadPrivate*>(QObjectPrivate::get(QThread::currentThread()))->data->scopeLevel;
 }
 
-/// Windows and filters of ours, which are not the game's.
-std::array<std::atomic<const QObject*>, 4> ours{};
+/// Objects of ours on the main thread, whose events and their children's are ours, not the game's.
+std::array<std::atomic<const QObject*>, 16> ours{};
 
-bool isOurs(const QObject* object) {
+bool isCountedAsOurs(const QObject* object) {
     return std::ranges::any_of(ours, [&](const std::atomic<const QObject*>& known) { return known == object; });
+}
+
+/// The object or one of its parents.
+bool isOurs(const QObject& receiver) {
+    for (const QObject* object = &receiver; object; object = object->parent()) {
+        if (isCountedAsOurs(object)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Whether code of the game's sees every event: an event filter of its own on its application, or the application's
@@ -116,8 +126,15 @@ bool isEveryEventTheGames() {
     const QObjectPrivate* application = QObjectPrivate::get(QCoreApplication::instance());
     return isApplicationTheGames ||
            (application->extraData &&
-            std::ranges::any_of(application->extraData->eventFilters,
-                                [](const QPointer<QObject>& filter) { return filter && !isOurs(filter.data()); }));
+            std::ranges::any_of(application->extraData->eventFilters, [](const QPointer<QObject>& filter) {
+                return filter && !isCountedAsOurs(filter.data());
+            }));
+}
+
+/// Whether handing the receiver its event is our work: inside our work, unless it goes to the game's application,
+/// widgets or windows; elsewhere, for an object of ours. Never where code of the game's sees every event.
+bool isOurEvent(const QObject& receiver, bool isInOurWork) {
+    return (isInOurWork ? !detail::isTheGames(receiver) : isOurs(receiver)) && !isEveryEventTheGames();
 }
 
 /// Qt calls it as it begins to hand any event on, on any thread, before the application's and the receiver's filters.
@@ -129,8 +146,9 @@ bool holdAsTheEventSays(void** event) {
     }
     HeldWork& work = *detail::mainThreadUses.work;
     const unsigned long long next = bitOfLevel(*detail::mainThreadUses.events + 1);
-    const bool isOurs = !detail::isTheGames(*static_cast<const QObject*>(event[0])) && !isEveryEventTheGames();
-    if (work.pending != 0 && (!isOurs || !holds(work))) {
+    const bool isInOurWork = holds(work);
+    const bool isOurs = isOurEvent(*static_cast<const QObject*>(event[0]), isInOurWork);
+    if (work.pending != 0 && (!isOurs || !isInOurWork)) {
         work.levels &= ~next;
         detail::letHeldSignalsCome();
     }
@@ -397,7 +415,15 @@ bool isTheGames(const QObject& receiver) {
     if (&receiver == QCoreApplication::instance() || receiver.isWidgetType()) {
         return true;
     }
-    return receiver.isWindowType() && !isOurs(&receiver);
+    return receiver.isWindowType() && !isCountedAsOurs(&receiver);
+}
+
+void holdWhileQtHandsOnOurEvent(const QObject& receiver) {
+    HeldWork& work = *mainThreadUses.work;
+    const int level = *mainThreadUses.events;
+    if (isOurEvent(receiver, (work.levels & bitOfLevel(level - 1)) != 0)) {
+        work.levels |= bitOfLevel(level);
+    }
 }
 
 void letHeldSignalsCome() {

@@ -29,8 +29,8 @@ void stopWhenLeaving(void (*stop)());
 /// objects that have just been made there.
 void prepareForLeaving(const std::function<void()>& make = {});
 
-/// A window of ours, such as the overlay, or an event filter of ours on the application, or no longer: what Qt hands it
-/// is not the game's code. A few at most.
+/// An object of ours on the main thread, such as the overlay or an event filter of ours on the application, or no
+/// longer: what Qt hands it and its children is not the game's code. A few at most, which live long.
 void countAsOurs(const QObject& object, bool isOurs = true);
 
 /// Whether exit() has begun, on any thread. From then on nothing of ours uses Qt.
@@ -99,18 +99,14 @@ inline void fenceOnMainThread() {
     }
 }
 
-/// Qt hands an object of ours an event, and the game's filters have seen it: Qt's code that hands it on holds the
-/// game's handlers too.
-inline void holdWhileQtHandsOnOurEvent() {
-    HeldWork& work = *mainThreadUses.work;
-    work.levels |= bitOfLevel(*mainThreadUses.events);
-}
-
 bool beginUseElsewhere();
 void endUseElsewhere();
 void tellThatUsesHaveFallen();
 /// The game's application, its widgets and its windows, whose events are the game's code.
 bool isTheGames(const QObject& receiver);
+/// Qt hands the receiver an event, and the game's filters have seen it: Qt's code that hands it on holds the game's
+/// handlers too, where the event is ours.
+void holdWhileQtHandsOnOurEvent(const QObject& receiver);
 /// On the main thread, where it no longer holds, or where it holds but Qt is about to hand on an event.
 void letHeldSignalsCome();
 void endUsesJumpedOver();

@@ -40,6 +40,11 @@ public:
         return loop.get();
     }
 
+    RunLoop() { countAsOurs(*this); }
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+    ~RunLoop() override { countAsOurs(*this, false); }
+
     double now() const {
         return manual_ ? manualTime_ : std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }

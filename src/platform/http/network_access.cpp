@@ -253,6 +253,8 @@ NetworkAccess::NetworkAccess()
       handoff_(std::make_shared<Handoff>()),
       connections_(std::make_unique<Connections>()) {
     handoff_->receiver = this;
+    countAsOurs(*this);
+    countAsOurs(manager_);
     worker_.setMaxThreadCount(1);
     // What tells a QThread, learnt on the main thread before a thread that leaves may need it.
     threadTable();
