@@ -132,9 +132,9 @@ bool isEveryEventTheGames() {
 }
 
 /// Whether handing the receiver its event is our work: inside our work, unless it goes to the game's application,
-/// widgets or windows; elsewhere, for an object of ours. Never where code of the game's sees every event.
+/// widgets or windows; elsewhere, for an object of ours.
 bool isOurEvent(const QObject& receiver, bool isInOurWork) {
-    return (isInOurWork ? !detail::isTheGames(receiver) : isOurs(receiver)) && !isEveryEventTheGames();
+    return isInOurWork ? !detail::isTheGames(receiver) : isOurs(receiver);
 }
 
 /// Qt calls it as it begins to hand any event on, on any thread, before the application's and the receiver's filters.
@@ -147,7 +147,8 @@ bool holdAsTheEventSays(void** event) {
     HeldWork& work = *detail::mainThreadUses.work;
     const unsigned long long next = bitOfLevel(*detail::mainThreadUses.events + 1);
     const bool isInOurWork = holds(work);
-    const bool isOurs = isOurEvent(*static_cast<const QObject*>(event[0]), isInOurWork);
+    // Where code of the game's sees every event first, our filter holds them again once it has.
+    const bool isOurs = isOurEvent(*static_cast<const QObject*>(event[0]), isInOurWork) && !isEveryEventTheGames();
     if (work.pending != 0 && (!isOurs || !isInOurWork)) {
         work.levels &= ~next;
         detail::letHeldSignalsCome();
