@@ -311,6 +311,40 @@ TEST(OwnProcessesOfAKilledGame, EndWithIt) {
     }
 }
 
+/// The game's copies that start programs: its children whose end the kernel signals to nobody.
+std::vector<int> copiesOf(int game) {
+    constexpr int kExitSignalField = 38;
+    std::vector<int> copies;
+    for (const int child : childrenOf(game)) {
+        const std::string stat = procFile(fmt::format("{}/stat", child));
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int index = 3; index <= kExitSignalField && fields >> field; ++index) {
+        }
+        if (field == "0") {
+            copies.push_back(child);
+        }
+    }
+    return copies;
+}
+
+// In a game that adopts orphans, the copy that has started the player's program stays as its parent while the game
+// lives, and leaves it to the system once the game has ended, however it ends; the program lives on.
+TEST(OwnProcessesOfAGameThatAdoptsOrphans, AreTheSystemsOnceTheGameHasEnded) {
+    Process game({NV_STARTING_GAME, "/bin/sleep", "60"});
+    ASSERT_TRUE(eventually([&] { return game.output().find("started") != std::string::npos || game.hasEnded(); }))
+        << game.log();
+    const std::vector<int> copies = copiesOf(game.id());
+    ASSERT_EQ(copies.size(), 1U) << game.log();
+    const std::vector<int> programs = childrenOf(copies.front());
+    ASSERT_EQ(programs.size(), 1U);
+    kill(game.id(), SIGKILL);
+    EXPECT_EQ(game.wait(), 128 + SIGKILL);
+    EXPECT_TRUE(eventually([&] { return hasEnded(copies.front()); }, kMostEnding));
+    EXPECT_FALSE(hasEnded(programs.front()));
+    kill(programs.front(), SIGKILL);
+}
+
 /// Longer than a question's bound once nv-proxy can answer.
 constexpr int kSecondsOfASlowStart = 7;
 
