@@ -127,15 +127,18 @@ TEST_P(AStart, GoesOnThroughTheGamesSignals) {
     const std::string family = children();
     const int descriptors = descriptorCount();
     int started = 0;
+    int firstError = 0;
     {
         const Ticking ticking;
         for (int start = 0; start < kStarts; ++start) {
-            const OwnProcess process = startOwnProcess({.program = NV_STARTED_PROGRAM});
-            started += process ? 1 : 0;
-            EXPECT_TRUE(process) << std::strerror(errno);
+            if (startOwnProcess({.program = NV_STARTED_PROGRAM})) {
+                ++started;
+            } else if (firstError == 0) {
+                firstError = errno;
+            }
         }
     }
-    EXPECT_EQ(started, kStarts);
+    EXPECT_EQ(started, kStarts) << std::strerror(firstError);
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(eventually([&] { return children() == family; }, kMostEnding)) << children();
     EXPECT_EQ(descriptorCount(), descriptors);
