@@ -13,10 +13,11 @@
 
 /// The programs that the game starts for us, ours and the player's, as the game would see none of them: none is ever
 /// the game's child, so its wait() and its handler of SIGCHLD see only its own, and none holds a descriptor of the
-/// game's. Each is started, in a session of its own and with every signal as the system sets it, from a short-lived
-/// copy of the game that the kernel reports to nobody but us, and that leaves it to the system's reaper at once; in a
-/// game that is a reaper of orphans itself, that copy stays as the process's parent, and its orphans', and leaves when
-/// they all have ended.
+/// game's. Each is started, in a session of its own and with every signal as the system sets it, as the C library's
+/// posix_spawn() starts a program: by a copy of the game that shares its memory, which the kernel reports to nobody but
+/// us. The copy leaves the program to the system's reaper at once; in a game that adopts orphans, as a reaper of
+/// orphans or as the first process of its PID namespace, it stays as the parent of the program and its orphans until
+/// none is left or the game has ended (own_process.cpp lists its states).
 namespace nv::platform {
 
 /// Where a process of ours that ends with the game finds the descriptor that is readable once the game has ended.
@@ -57,8 +58,9 @@ private:
     std::atomic<int> pidfd_ = -1;
 };
 
-/// None where the program could not be started, with errno saying why. Only on the main thread: the copy of the game
-/// has only the calling thread, and the game's handlers of signals are never run in it. Never waits for the program.
+/// None where the program could not be started, with errno saying why. Only on the main thread of the application:
+/// the copy of the game has only the calling thread, and the game's handlers of signals are never run in it. The
+/// thread waits only until the program has started, whatever signals come meanwhile.
 OwnProcess startOwnProcess(const OwnProcessPlan& plan);
 
 /// For a process of ours that ends with the game, on a thread of its own, so that it ends even while its main thread is

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -144,12 +145,59 @@ Process::Setup setupOf(const Start& start, const TemporaryFolder& home) {
     return setup;
 }
 
-std::vector<std::string> commandOf(const Start& start, const std::string& way, const TemporaryFolder& meeting) {
+/// Where the game stands among the system's processes.
+struct Placing {
+    const char* name;
+    enum { Plain, ReapingOrphans, FirstOfItsNamespace } how;
+};
+
+const Placing kPlacings[] = {
+    {"", Placing::Plain},
+    {"ThatReapsOrphans", Placing::ReapingOrphans},
+    // As in a container without an init.
+    {"ThatIsTheFirstOfItsNamespace", Placing::FirstOfItsNamespace},
+};
+
+void PrintTo(const Placing& placing, std::ostream* out) {
+    *out << (*placing.name != '\0' ? placing.name : "Plain");
+}
+
+const std::vector<std::string> kOwnNamespace{"unshare", "--user",       "--map-root-user", "--pid",
+                                             "--fork",  "--mount-proc", "--kill-child"};
+
+/// Whether this system lets a player give a program a PID namespace of its own.
+bool hasOwnNamespaces() {
+    static const bool has = [] {
+        std::vector<std::string> command = kOwnNamespace;
+        command.emplace_back("true");
+        return Process(command).wait() == 0;
+    }();
+    return has;
+}
+
+std::vector<std::string> commandOf(const Start& start, const std::string& way, const TemporaryFolder& meeting,
+                                   const Placing& placing = kPlacings[0]) {
     std::vector<std::string> command{NV_FAMILY_GAME, way, meeting.path()};
+    if (placing.how == Placing::ReapingOrphans) {
+        command.emplace_back("reaps-orphans");
+    }
     if (start.how == Start::Launched) {
         command.insert(command.begin(), platform::helperProgram("nv-keymap"));
     }
+    if (placing.how == Placing::FirstOfItsNamespace) {
+        command.insert(command.begin(), kOwnNamespace.begin(), kOwnNamespace.end());
+    }
     return command;
+}
+
+/// The game's own process, which the namespace's starter has as its child.
+int gameOf(Process& process, const Placing& placing) {
+    if (placing.how != Placing::FirstOfItsNamespace) {
+        return process.id();
+    }
+    std::vector<int> children;
+    eventually([&] { return !(children = childrenOf(process.id())).empty() || process.hasEnded(); });
+    return children.empty() ? process.id() : children.front();
 }
 
 struct Family {
@@ -164,31 +212,37 @@ void PrintTo(const Family& family, std::ostream* out) {
     *out << family.name;
 }
 
-class OwnProcesses : public testing::TestWithParam<Family> {};
+class OwnProcesses : public testing::TestWithParam<std::tuple<Family, Placing>> {};
 
 // The game sees its family as alone, however many processes of ours are at work: wait() reaps its own children and
 // then fails, its handler of SIGCHLD hears only of its own, and a pipe whose write end it closes ends for its reader,
-// since no process of ours holds a descriptor of the game's.
+// since no process of ours holds a descriptor of the game's. Its memory stays its own: no copy of it is made. So it
+// is in a game that adopts orphans, where the programs of ours and what they leave must not become its children.
 TEST_P(OwnProcesses, LeaveTheGamesFamilyAsAlone) {
+    const auto& [family, placing] = GetParam();
+    if (placing.how == Placing::FirstOfItsNamespace && !hasOwnNamespaces()) {
+        GTEST_SKIP() << "this system gives a player no PID namespace";
+    }
     std::string alone;
     int aloneStatus = -1;
     for (const Start& start : kStarts) {
         const TemporaryFolder home;
         const TemporaryFolder meeting;
-        Process game(commandOf(start, GetParam().way, meeting), setupOf(start, home));
-        const std::string named = fmt::format("{}, {}", GetParam().name, start.name);
+        Process game(commandOf(start, family.way, meeting, placing), setupOf(start, home));
+        const std::string named = fmt::format("{}{}, {}", family.name, placing.name, start.name);
         ASSERT_TRUE(eventually([&] { return game.output().find("ready") != std::string::npos || game.hasEnded(); }))
             << named << "\n"
             << game.log();
-        ASSERT_TRUE(eventually([&] { return programsOf(oursOf(game.id())) == start.programs || game.hasEnded(); }))
+        const int own = gameOf(game, placing);
+        ASSERT_TRUE(eventually([&] { return programsOf(oursOf(own)) == start.programs || game.hasEnded(); }))
             << named << "\n"
             << game.log();
-        const Programs ours = oursOf(game.id());
+        const Programs ours = oursOf(own);
         // The game holds the end of ours, for a moment, while it starts it.
-        EXPECT_TRUE(eventually([&] { return sharedChannels(game.id(), ours).empty(); }, kMostStarting))
+        EXPECT_TRUE(eventually([&] { return sharedChannels(own, ours).empty(); }, kMostStarting))
             << named << ":\n"
-            << sharedChannels(game.id(), ours);
-        if (GetParam().isOursKilledFirst) {
+            << sharedChannels(own, ours);
+        if (family.isOursKilledFirst) {
             for (const auto& [process, program] : ours) {
                 kill(process, SIGKILL);
             }
@@ -212,40 +266,83 @@ const Family kFamilies[] = {
     {"AGameThatWaitsForAllItsChildren", "wait", false},
     {"AHandlerOfSigchld", "sigchld", true},
     {"APipeThatTheGameCloses", "pipe", false},
+    {"TheGamesMemory", "memory", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Families, OwnProcesses, testing::ValuesIn(kFamilies),
-                         [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Families, OwnProcesses,
+                         testing::Combine(testing::ValuesIn(kFamilies), testing::ValuesIn(kPlacings)),
+                         [](const testing::TestParamInfo<OwnProcesses::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 // However the game ends, killed too, and while a child that it has forked still holds what it held, our processes end
-// with it.
+// with it, in a game that adopts orphans too.
 TEST(OwnProcessesOfAKilledGame, EndWithIt) {
-    for (const Start& start : kStarts) {
-        if (start.how == Start::Alone) {
-            continue;
-        }
-        const TemporaryFolder home;
-        const TemporaryFolder meeting;
-        Process game(commandOf(start, "play", meeting), setupOf(start, home));
-        ASSERT_TRUE(eventually([&] { return programsOf(oursOf(game.id())) == start.programs || game.hasEnded(); }))
-            << start.name << "\n"
-            << game.log();
-        const Programs ours = oursOf(game.id());
-        meeting.write("go", "");
-        ASSERT_TRUE(eventually([&] { return game.output().find("playing") != std::string::npos || game.hasEnded(); }))
-            << start.name << "\n"
-            << game.log();
-        const std::vector<int> children = childrenOf(game.id());
-        kill(game.id(), SIGKILL);
-        EXPECT_EQ(game.wait(), 128 + SIGKILL);
-        EXPECT_TRUE(eventually(
-            [&] { return std::ranges::all_of(ours, [](const auto& process) { return hasEnded(process.first); }); },
-            kMostEnding))
-            << start.name;
-        for (const int child : children) {
-            kill(child, SIGKILL);
+    for (const Placing& placing : {kPlacings[0], kPlacings[1]}) {
+        for (const Start& start : kStarts) {
+            if (start.how == Start::Alone) {
+                continue;
+            }
+            const TemporaryFolder home;
+            const TemporaryFolder meeting;
+            const std::string named = fmt::format("{}{}", start.name, placing.name);
+            Process game(commandOf(start, "play", meeting, placing), setupOf(start, home));
+            ASSERT_TRUE(eventually([&] { return programsOf(oursOf(game.id())) == start.programs || game.hasEnded(); }))
+                << named << "\n"
+                << game.log();
+            const Programs ours = oursOf(game.id());
+            meeting.write("go", "");
+            ASSERT_TRUE(eventually([&] {
+                return game.output().find("playing") != std::string::npos || game.hasEnded();
+            })) << named
+                << "\n"
+                << game.log();
+            const std::vector<int> children = childrenOf(game.id());
+            kill(game.id(), SIGKILL);
+            EXPECT_EQ(game.wait(), 128 + SIGKILL);
+            EXPECT_TRUE(eventually(
+                [&] { return std::ranges::all_of(ours, [](const auto& process) { return hasEnded(process.first); }); },
+                kMostEnding))
+                << named;
+            for (const int child : children) {
+                kill(child, SIGKILL);
+            }
         }
     }
+}
+
+/// The game's copies that start programs: its children whose end the kernel signals to nobody.
+std::vector<int> copiesOf(int game) {
+    constexpr int kExitSignalField = 38;
+    std::vector<int> copies;
+    for (const int child : childrenOf(game)) {
+        const std::string stat = procFile(fmt::format("{}/stat", child));
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int index = 3; index <= kExitSignalField && fields >> field; ++index) {
+        }
+        if (field == "0") {
+            copies.push_back(child);
+        }
+    }
+    return copies;
+}
+
+// In a game that adopts orphans, the copy that has started the player's program stays as its parent while the game
+// lives, and leaves it to the system once the game has ended, however it ends; the program lives on.
+TEST(OwnProcessesOfAGameThatAdoptsOrphans, AreTheSystemsOnceTheGameHasEnded) {
+    Process game({NV_STARTING_GAME, "/bin/sleep", "60"});
+    ASSERT_TRUE(eventually([&] { return game.output().find("started") != std::string::npos || game.hasEnded(); }))
+        << game.log();
+    const std::vector<int> copies = copiesOf(game.id());
+    ASSERT_EQ(copies.size(), 1U) << game.log();
+    const std::vector<int> programs = childrenOf(copies.front());
+    ASSERT_EQ(programs.size(), 1U);
+    kill(game.id(), SIGKILL);
+    EXPECT_EQ(game.wait(), 128 + SIGKILL);
+    EXPECT_TRUE(eventually([&] { return hasEnded(copies.front()); }, kMostEnding));
+    EXPECT_FALSE(hasEnded(programs.front()));
+    kill(programs.front(), SIGKILL);
 }
 
 /// Longer than a question's bound once nv-proxy can answer.
