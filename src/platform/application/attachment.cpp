@@ -14,6 +14,7 @@
 #include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/withdrawal.h"
 #include "platform/views/screen.h"
 
 namespace nv::platform {
@@ -77,6 +78,11 @@ void Attachment::create() {
     beginWorkHere();
     instance = new Attachment;
     qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
+    whenWithdrawn([] {
+        if (instance) {
+            instance->withdraw();
+        }
+    });
 }
 
 Attachment* Attachment::current() {
@@ -98,8 +104,11 @@ Attachment::Attachment() {
 
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     bool taken = false;
+    // Once exit() has begun, or our part has withdrawn, the game has everything but the rest of the fingers that were
+    // ours.
     if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type())) &&
-        !unlessExiting([&] { taken = filter(*receiver, *event); }) && PointerRouter::handles(event->type())) {
+        !(!hasWithdrawn() && unlessExiting([&] { taken = filter(*receiver, *event); })) &&
+        PointerRouter::handles(event->type())) {
         taken = receiver == mainWindow_ && pointer_.isKeptAfterExit(static_cast<QPointerEvent&>(*event));
     }
     if (taken) {
@@ -158,6 +167,12 @@ void Attachment::follow() {
         Screen::update(size, density);
     }
     surface_->follow();
+}
+
+void Attachment::withdraw() {
+    if (surface_) {
+        surface_->hide();
+    }
 }
 
 void Attachment::setActive(bool active) {

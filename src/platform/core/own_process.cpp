@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include "platform/core/log.h"
+#include "platform/core/withdrawal.h"
 
 namespace nv::platform {
 namespace {
@@ -235,6 +236,10 @@ OwnProcess startOwnProcess(const OwnProcessPlan& plan) {
     if (started.error != 0 || started.pid < 0) {
         if (started.pidfd >= 0) {
             close(started.pidfd);
+        }
+        // The system makes no more tasks for the game.
+        if (started.error == EAGAIN) {
+            withdraw("a process of ours", EAGAIN);
         }
         errno = started.error;
         return {};

@@ -11,6 +11,7 @@
 
 #include "platform/core/game_signals.h"
 #include "platform/core/text.h"
+#include "platform/core/withdrawal.h"
 #include "platform/http/local_network.h"
 #include "platform/http/network_access.h"
 #include "platform/http/network_overrides.h"
@@ -295,10 +296,16 @@ void HttpTransfer::open() {
     // which Qt asks for as it starts. Only the first is marked: code of the game's sees the call too, and a thread that
     // it starts there would be taken for ours.
     std::optional<OurThreadsBlockGameSignals> blocking;
+    std::optional<QuietThreadStarts> quiet;
     if (!NetworkAccess::shared().hasConnectionThread()) {
         blocking.emplace(OurThreadsBlockGameSignals::Start::InEventsSent);
+        quiet.emplace();
     }
     QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
+    if (quiet) {
+        // Found now, so that a thread that the system has not made is known at once.
+        NetworkAccess::shared().hasConnectionThread();
+    }
 }
 
 /// By the name that the request was made to, as the player's browser keeps them.
