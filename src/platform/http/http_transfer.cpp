@@ -287,6 +287,11 @@ void HttpTransfer::open() {
     }
     QNetworkAccessManager& manager = NetworkAccess::shared().manager(proxy_);
     const QNetworkRequest request = makeRequest(url_, destination(), request_.headers, *manager.cookieJar());
+    // Qt may make its thread for connections as the first reply is made, as well as when it starts.
+    std::optional<QuietThreadStarts> quiet;
+    if (!NetworkAccess::shared().hasConnectionThread()) {
+        quiet.emplace();
+    }
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
     NetworkAccess::shared().track(*reply_);
@@ -296,10 +301,8 @@ void HttpTransfer::open() {
     // which Qt asks for as it starts. Only the first is marked: code of the game's sees the call too, and a thread that
     // it starts there would be taken for ours.
     std::optional<OurThreadsBlockGameSignals> blocking;
-    std::optional<QuietThreadStarts> quiet;
     if (!NetworkAccess::shared().hasConnectionThread()) {
         blocking.emplace(OurThreadsBlockGameSignals::Start::InEventsSent);
-        quiet.emplace();
     }
     QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
     if (quiet) {

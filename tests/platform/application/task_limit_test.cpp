@@ -22,7 +22,8 @@ using testing::HasSubstr;
 /// container's limit does. Root may make one where the system keeps the groups of its pids controller.
 class TaskLimit {
 public:
-    explicit TaskLimit(int tasks) {
+    /// Without a limit, for a program that sets one itself.
+    explicit TaskLimit(std::optional<int> tasks = std::nullopt) {
         for (const char* root : {"/sys/fs/cgroup/pids", "/sys/fs/cgroup"}) {
             const platform::Path group =
                 platform::Path(root) / fmt::format("nv-task-limit-{}-{}", getpid(), ++madeInProcess);
@@ -31,7 +32,9 @@ public:
                 !std::filesystem::create_directory(group, error)) {
                 continue;
             }
-            std::ofstream(group / "pids.max") << tasks;
+            if (tasks) {
+                std::ofstream(group / "pids.max") << *tasks;
+            }
             if (std::filesystem::exists(group / "pids.max")) {
                 group_ = group;
                 return;
@@ -49,6 +52,7 @@ public:
     }
 
     bool isMade() const { return group_.has_value(); }
+    const platform::Path& folder() const { return *group_; }
 
     /// The command, started from a shell that joins the group and becomes the command.
     std::vector<std::string> within(std::vector<std::string> command) const {
@@ -134,6 +138,45 @@ const Limit kLimits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Limits, UnderATaskLimit, testing::ValuesIn(kLimits),
                          [](const testing::TestParamInfo<Limit>& info) { return info.param.name; });
+
+struct Work {
+    const char* way;
+    const char* unmade;
+};
+
+void PrintTo(const Work& work, std::ostream* out) {
+    *out << work.way;
+}
+
+class OurWorkUnderATaskLimit : public testing::TestWithParam<Work> {};
+
+// Where the system makes no more tasks for a program on the platform layer than it has, work of ours that needs a
+// thread of Qt's stops our part at once, in one line of ours, and the work's end never comes back.
+TEST_P(OurWorkUnderATaskLimit, StopsOurPartInOneLine) {
+    const TaskLimit limit;
+    if (!limit.isMade()) {
+        GTEST_SKIP() << "only root can limit the tasks of a control group of its own";
+    }
+    const TemporaryFolder home;
+    Process program(limit.within({NV_LIMITED_PROGRAM, GetParam().way, limit.folder()}),
+                    {.environment = {{"XDG_RUNTIME_DIR", home.path()},
+                                     {"HOME", home.path()},
+                                     {"QT_QPA_PLATFORM", "offscreen"},
+                                     {"ASAN_OPTIONS", "detect_leaks=0"}}});
+    EXPECT_EQ(program.wait(), 0) << program.log();
+    EXPECT_EQ(program.output(), "withdrawn\n");
+    EXPECT_EQ(program.log(), fmt::format("[NVKeymappingHelper] stops in this game, which plays on without it: the "
+                                         "system would not make {}\n",
+                                         GetParam().unmade));
+}
+
+const Work kWork[] = {
+    {"pool", "a thread for a pool of ours"},
+    {"connections", "Qt's thread for our connections"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, OurWorkUnderATaskLimit, testing::ValuesIn(kWork),
+                         [](const testing::TestParamInfo<Work>& info) { return info.param.way; });
 
 }  // namespace
 }  // namespace nv::test
