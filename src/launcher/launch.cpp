@@ -2,6 +2,7 @@
 
 #include <elf.h>
 #include <endian.h>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/sched.h>
 #include <poll.h>
@@ -15,10 +16,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -37,8 +40,16 @@ constexpr const char* kSearchPathVariable = "LD_LIBRARY_PATH";
 constexpr const char* kDefaultCommandPath = "/bin:/usr/bin";
 /// The attribute of a file that gives the program capabilities of its own.
 constexpr const char* kCapabilitiesAttribute = "security.capability";
-/// How the player's user namespace maps its users to those of the namespace that it was made in: a range a line.
+/// How the player's user namespace maps its users and groups to those of the namespace that it was made in: a range a
+/// line.
 constexpr const char* kUserMapFile = "/proc/self/uid_map";
+constexpr const char* kGroupMapFile = "/proc/self/gid_map";
+/// The ids that the namespace shows for a user or a group that it has no mapping for.
+constexpr const char* kOverflowUserFile = "/proc/sys/kernel/overflowuid";
+constexpr const char* kOverflowGroupFile = "/proc/sys/kernel/overflowgid";
+constexpr std::uint32_t kDefaultOverflowId = 65534;
+/// The mounts of the process's mount namespace, each a line that begins with its id.
+constexpr const char* kMountsFile = "/proc/self/mountinfo";
 constexpr std::string_view kMachineCodeMagic(ELFMAG, SELFMAG);
 constexpr std::string_view kScriptMagic = "#!";
 /// The kernel reads no more of a script's first line, and follows no more interpreters that are scripts themselves.
@@ -265,46 +276,128 @@ bool isForPlayersNamespace(const std::filesystem::path& program, std::uint32_t r
     return !above || *above == kRoot;
 }
 
+/// What the player's process may have and passes on, which the kernel works out a program's capabilities from.
+struct PlayersCapabilities {
+    std::uint64_t bounding = 0;
+    std::uint64_t inheritable = 0;
+};
+
+PlayersCapabilities playersCapabilities() {
+    PlayersCapabilities held;
+    for (int capability = 0; capability < 64; ++capability) {
+        if (prctl(PR_CAPBSET_READ, capability, 0, 0, 0) == 1) {
+            held.bounding |= std::uint64_t{1} << capability;
+        }
+    }
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> data{};
+    if (syscall(SYS_capget, &header, data.data()) == 0) {
+        held.inheritable = data[0].inheritable | std::uint64_t{data[1].inheritable} << 32;
+    }
+    return held;
+}
+
 /// Whether the kernel starts the program, for the capabilities that its file gives, as one of other rights than the
-/// process has. A process that may gain no rights gets none that it lacks, but the kernel starts such a program as one
-/// of other rights all the same where the file makes its capabilities effective at once.
-bool isGivenCapabilities(const std::filesystem::path& program, bool mayGainRights) {
+/// process has: where they would take effect at once, or give the program a capability at all. It takes those that
+/// the file allows from what the process may have, and those that it passes on from what the process passes on. A
+/// process that may gain no rights keeps no more than it had, but the program is started as one of other rights all
+/// the same.
+bool isGivenCapabilities(const std::filesystem::path& program) {
     vfs_ns_cap_data capabilities{};
     const ssize_t size = getxattr(program.c_str(), kCapabilitiesAttribute, &capabilities, sizeof capabilities);
     // An attribute of more than the largest kind of capabilities can still be there.
-    if (size == 0 || (size < 0 && errno != ERANGE)) {
+    if (size < 0 && errno == ERANGE) {
+        return true;
+    }
+    // The kernel shows none of a namespace whose root is root of none above the player's, and refuses to start a
+    // program whose attribute is of no kind that it knows.
+    if (size != XATTR_CAPS_SZ_2 && size != XATTR_CAPS_SZ_3) {
         return false;
     }
+    const std::uint32_t magic = le32toh(capabilities.magic_etc);
     // The kernel ignores capabilities of another user namespace, and starts the program as a plain one.
-    if (size == XATTR_CAPS_SZ_3 && (le32toh(capabilities.magic_etc) & VFS_CAP_REVISION_MASK) == VFS_CAP_REVISION_3 &&
+    if (size == XATTR_CAPS_SZ_3 && (magic & VFS_CAP_REVISION_MASK) == VFS_CAP_REVISION_3 &&
         !isForPlayersNamespace(program, le32toh(capabilities.rootid))) {
         return false;
     }
-    return mayGainRights || (size >= static_cast<ssize_t>(sizeof capabilities.magic_etc) &&
-                             (le32toh(capabilities.magic_etc) & VFS_CAP_FLAGS_EFFECTIVE) != 0);
+    if ((magic & VFS_CAP_FLAGS_EFFECTIVE) != 0) {
+        return true;
+    }
+    const auto permitted = [&](int word) { return std::uint64_t{le32toh(capabilities.data[word].permitted)}; };
+    const auto inheritable = [&](int word) { return std::uint64_t{le32toh(capabilities.data[word].inheritable)}; };
+    const PlayersCapabilities held = playersCapabilities();
+    return ((held.bounding & (permitted(0) | permitted(1) << 32)) |
+            (held.inheritable & (inheritable(0) | inheritable(1) << 32))) != 0;
+}
+
+/// The range of a map of the player's user namespace, one a line, that holds that id of the namespace.
+bool isMapped(const char* mapFile, std::uint32_t id) {
+    std::ifstream map(mapFile);
+    std::uint64_t inside = 0;
+    std::uint64_t outside = 0;
+    std::uint64_t count = 0;
+    while (map >> inside >> outside >> count) {
+        if (id >= inside && id - inside < count) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t overflowId(const char* file) {
+    std::uint32_t id = kDefaultOverflowId;
+    std::ifstream(file) >> id;
+    return id;
+}
+
+/// Whether the file's owner and its group are users of the player's user namespace: it sees those that it has no
+/// mapping for as the overflow ids, which the kernel keeps for them. Where it maps an overflow id too, the file may be
+/// that user's, and is taken for it.
+bool isOwnerMapped(const struct stat& status) {
+    const auto isKnown = [](std::uint32_t id, const char* map, const char* overflow) {
+        return id != overflowId(overflow) || isMapped(map, id);
+    };
+    return isKnown(status.st_uid, kUserMapFile, kOverflowUserFile) &&
+           isKnown(status.st_gid, kGroupMapFile, kOverflowGroupFile);
+}
+
+/// Whether the file lies on a mount of the player's own mount namespace, which the kernel gives rights from: one
+/// reached through another namespace's root, in /proc say, gives none. Where the system does not say, it counts.
+bool isOnOwnMount(const std::filesystem::path& program) {
+    struct statx mount {};
+    if (statx(AT_FDCWD, program.c_str(), 0, STATX_MNT_ID, &mount) != 0 || (mount.stx_mask & STATX_MNT_ID) == 0) {
+        return true;
+    }
+    std::ifstream mounts(kMountsFile);
+    for (std::string line; std::getline(mounts, line);) {
+        if (std::strtoull(line.c_str(), nullptr, 10) == mount.stx_mnt_id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// As the kernel starts the program: whether it changes the process's rights, for which the loader ignores LD_PRELOAD.
-/// Where the file system forbids new rights, the kernel gives none; where the process does, it gives the program no
-/// user or group of its own.
+/// Where the mount forbids new rights, the kernel gives none; where the process does, it gives the program no user or
+/// group of its own, nor where it knows the file's owner or group by no user of the player's namespace.
 std::optional<std::string> otherRightsOf(const std::filesystem::path& program) {
     struct stat status {};
     struct statvfs system {};
     if (stat(program.c_str(), &status) != 0 || statvfs(program.c_str(), &system) != 0 ||
-        (system.f_flag & ST_NOSUID) != 0) {
+        (system.f_flag & ST_NOSUID) != 0 || !isOnOwnMount(program)) {
         return std::nullopt;
     }
     const bool mayGainRights = prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) != 1;
-    if (mayGainRights && (status.st_mode & S_ISUID) != 0 && status.st_uid != getuid()) {
+    const bool takesIds = mayGainRights && (status.st_mode & (S_ISUID | S_ISGID)) != 0 && isOwnerMapped(status);
+    if (takesIds && (status.st_mode & S_ISUID) != 0 && status.st_uid != getuid()) {
         return "set-user-ID to another user";
     }
     // Without the group's right to run it, the bit means something else.
-    if (mayGainRights && (status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 &&
-        status.st_gid != getgid()) {
+    if (takesIds && (status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 && status.st_gid != getgid()) {
         return "set-group-ID to another group";
     }
     // Root has every capability already.
-    if (getuid() != kRoot && isGivenCapabilities(program, mayGainRights)) {
+    if (getuid() != kRoot && isGivenCapabilities(program)) {
         return "given capabilities of its own";
     }
     return std::nullopt;

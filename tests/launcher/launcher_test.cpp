@@ -680,12 +680,13 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
          false, nullptr, true, true},
         {"allowed a capability", allowCapability, true, "is given capabilities of its own"},
         // A process that may gain no rights gets no capability, but the kernel still starts the program as one of
-        // other rights where the capabilities would take effect at once.
+        // other rights where the capabilities would take effect at once, or would be allowed.
         {"with a capability, for a process that may gain no rights", giveCapability, true,
          "is given capabilities of its own", false, true},
         {"a script for an interpreter with a capability, for a process that may gain no rights", giveCapability, true,
          "is given capabilities of its own", true, true},
-        {"allowed a capability, for a process that may gain no rights", allowCapability, true, nullptr, false, true},
+        {"allowed a capability, for a process that may gain no rights", allowCapability, true,
+         "is given capabilities of its own", false, true},
         {"for a process that may gain no rights", [](const Path&) {}, true, nullptr, false, true},
         // The kernel ignores capabilities of another user namespace.
         {.rights = "with a capability of another user namespace",
@@ -772,6 +773,138 @@ TEST(Launcher, RefusesInOneLineAGameThatRunsWithOtherRightsThanThePlayers) {
         } else {
             EXPECT_EQ(started.wait(), 0) << game.rights << started.log();
             EXPECT_EQ(started.output(), "started\n") << game.rights;
+        }
+    }
+}
+
+/// Gives the file these capabilities, in the older form that holds for every user namespace whose root is root above,
+/// or in the form of the namespace whose root is `root`, and effective at once or not.
+std::function<void(const Path&)> capabilitiesOf(std::uint64_t permitted, std::uint64_t inheritable, bool isEffective,
+                                                std::optional<uid_t> root = std::nullopt) {
+    return [=](const Path& file) {
+        vfs_ns_cap_data capabilities{};
+        capabilities.magic_etc =
+            (root ? VFS_CAP_REVISION_3 : VFS_CAP_REVISION_2) | (isEffective ? VFS_CAP_FLAGS_EFFECTIVE : 0);
+        capabilities.data[0] = {static_cast<std::uint32_t>(permitted), static_cast<std::uint32_t>(inheritable)};
+        capabilities.data[1] = {static_cast<std::uint32_t>(permitted >> 32),
+                                static_cast<std::uint32_t>(inheritable >> 32)};
+        capabilities.rootid = root.value_or(0);
+        const std::size_t size = root ? XATTR_CAPS_SZ_3 : XATTR_CAPS_SZ_2;
+        ASSERT_EQ(setxattr(file.c_str(), "security.capability", &capabilities, size, 0), 0) << file;
+    };
+}
+
+// The launcher refuses a game exactly where the kernel starts it as one of other rights than the player's, which the
+// loader tells by AT_SECURE and preloads nothing for: each of these files, for each of these players, on the host and
+// in user namespaces made within one another, as the kernel starts it alone and as the launcher decides.
+TEST(Launcher, RefusesAGameExactlyWhereTheKernelStartsItWithOtherRightsThanThePlayers) {
+    const passwd* nobody = getpwnam("nobody");
+    const group* nogroup = getgrnam("nogroup");
+    if (geteuid() != 0 || !nobody || !nogroup) {
+        GTEST_SKIP() << "only root can give a program to another user or capabilities of its own";
+    }
+    const TemporaryFolder folder(spaceFreeTemporaryFolder());
+    struct statvfs system {};
+    ASSERT_EQ(statvfs(folder.path().c_str(), &system), 0);
+    if ((system.f_flag & ST_NOSUID) != 0) {
+        GTEST_SKIP() << "the temporary folder gives programs no rights of their own";
+    }
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_exec);
+    const Path launcher = moveInstallation(folder.path() / "tree");
+    const uid_t root = 0;
+    const auto owned = [](uid_t user, gid_t group, mode_t mode) {
+        return [=](const Path& file) {
+            ASSERT_EQ(chown(file.c_str(), user, group), 0);
+            ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        };
+    };
+    constexpr std::uint64_t kRaw = std::uint64_t{1} << CAP_NET_RAW;
+    constexpr std::uint64_t kHighest = std::uint64_t{1} << CAP_CHECKPOINT_RESTORE;
+    const struct {
+        const char* name;
+        std::function<void(const Path&)> give;
+    } files[] = {
+        {"plain", [](const Path&) {}},
+        {"set-user-ID to root", owned(root, root, 04755)},
+        {"set-user-ID to nobody", owned(nobody->pw_uid, root, 04755)},
+        {"set-user-ID to root in nogroup", owned(root, nogroup->gr_gid, 04755)},
+        {"set-group-ID to nogroup", owned(root, nogroup->gr_gid, 02755)},
+        {"set-group-ID to root, which may not run it", owned(root, root, 02745)},
+        {"set-group-ID to root of nobody's", owned(nobody->pw_uid, root, 02755)},
+        {"set-user-ID and set-group-ID to nobody and nogroup", owned(nobody->pw_uid, nogroup->gr_gid, 06755)},
+        {"with an empty capability set", capabilitiesOf(0, 0, false)},
+        {"effective with an empty capability set", capabilitiesOf(0, 0, true)},
+        {"passing on a capability", capabilitiesOf(0, kRaw, false)},
+        {"passing on the highest capability", capabilitiesOf(0, kHighest, false)},
+        {"allowed a capability", capabilitiesOf(kRaw, 0, false)},
+        {"given a capability", capabilitiesOf(kRaw, 0, true)},
+        {"allowed a capability of nobody's namespace", capabilitiesOf(kRaw, 0, false, nobody->pw_uid)},
+        {"given a capability of nobody's namespace", capabilitiesOf(kRaw, 0, true, nobody->pw_uid)},
+        {"passing on a capability of nobody's namespace", capabilitiesOf(0, kRaw, false, nobody->pw_uid)},
+    };
+    const std::string asNobody = fmt::format("--reuid={}", nobody->pw_uid);
+    const std::string inNogroup = fmt::format("--regid={}", nogroup->gr_gid);
+    const std::vector<std::string> inNamespace = {"unshare", "--user", "--map-root-user"};
+    /// A user namespace in which the player is no root, mapped to the player above, and nobody besides.
+    const auto inNamespaceAs = [](uid_t user) {
+        return std::vector<std::string>{"unshare", "--user", fmt::format("--map-user={}", user),
+                                        fmt::format("--map-group={}", user)};
+    };
+    const auto nested = [](std::initializer_list<std::vector<std::string>> levels) {
+        std::vector<std::string> command;
+        for (const std::vector<std::string>& level : levels) {
+            command.insert(command.end(), level.begin(), level.end());
+        }
+        return command;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+    } players[] = {
+        {"root", {}},
+        {"nobody", {"setpriv", asNobody, inNogroup, "--clear-groups"}},
+        {"nobody, who passes on a capability",
+         {"setpriv", "--inh-caps=+net_raw", asNobody, inNogroup, "--clear-groups"}},
+        {"root, who may gain no rights", {"setpriv", "--no-new-privs"}},
+        {"nobody, who may gain no rights", {"setpriv", "--no-new-privs", asNobody, inNogroup, "--clear-groups"}},
+        {"root of a user namespace", inNamespace},
+        {"root two user namespaces down", nested({inNamespace, inNamespace})},
+        {"root three user namespaces down", nested({inNamespace, inNamespace, inNamespace})},
+        {"root four user namespaces down", nested({inNamespace, inNamespace, inNamespace, inNamespace})},
+        {"a user of a user namespace", inNamespaceAs(5)},
+        {"a user two user namespaces down", nested({inNamespace, inNamespaceAs(5)})},
+        {"a user three user namespaces down", nested({inNamespace, inNamespaceAs(5), inNamespaceAs(6)})},
+        {"a user four user namespaces down", nested({inNamespace, inNamespace, inNamespaceAs(5), inNamespaceAs(6)})},
+        {"nobody's root of a user namespace",
+         nested({{"setpriv", asNobody, inNogroup, "--clear-groups"}, inNamespace})},
+    };
+    const std::string refusal =
+        "nv-keymap: the system cannot preload a library into a program that runs with other rights than the player's: ";
+    for (const auto& file : files) {
+        const Path program = folder.path() / "game";
+        std::filesystem::remove(program);
+        std::filesystem::copy(NV_SECURE_START, program);
+        file.give(program);
+        for (const auto& player : players) {
+            const std::string described = fmt::format("{}, for {}", file.name, player.name);
+            std::vector<std::string> command = player.command;
+            command.push_back(program);
+            Process alone(command);
+            command.insert(command.end() - 1, launcher);
+            Process launched(command);
+            ASSERT_EQ(alone.wait(), 0) << described << alone.log();
+            const bool isSecure = alone.output() == "AT_SECURE 1\n";
+            ASSERT_TRUE(isSecure || alone.output() == "AT_SECURE 0\n") << described << alone.output();
+            if (isSecure) {
+                EXPECT_EQ(launched.wait(), 2) << described;
+                EXPECT_THAT(launched.log(), testing::StartsWith(refusal + program.native() + " is ")) << described;
+                EXPECT_EQ(launched.output(), "") << described;
+            } else {
+                EXPECT_EQ(launched.wait(), 0) << described << launched.log();
+                EXPECT_EQ(launched.output(), "AT_SECURE 0\n") << described;
+                EXPECT_EQ(launched.log(), "") << described;
+            }
         }
     }
 }

@@ -1,7 +1,8 @@
 // A Qt GUI program that shows no window. Once its application object is made, it prints which of the libraries named
 // on its command line it has mapped and from which folders, and what the programs that it starts would preload and
-// search for libraries. With --window before those names, it shows a window that it draws nothing in, and once the
-// window system has shown it, lists the titles of its top-level windows too.
+// search for libraries: those that it starts before it makes the application, and, where the application changes
+// them, after "then" those that it starts later. With --window before those names, it shows a window that it draws
+// nothing in, and once the window system has shown it, lists the titles of its top-level windows too.
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -63,9 +64,17 @@ std::string titlesOfShownWindows() {
     return titles;
 }
 
+/// As the programs that it starts would find them before and after it has made its application.
+std::string describeChanging(const char* variable, const std::string& before) {
+    const std::string after = describe(variable);
+    return after == before ? before : before + " then " + after;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string preload = describe("LD_PRELOAD");
+    const std::string searchPath = describe("LD_LIBRARY_PATH");
     const QGuiApplication application(argc, argv);
     const bool showsWindow = argc > 1 && std::string_view(argv[1]) == "--window";
     std::string mapped;
@@ -74,7 +83,8 @@ int main(int argc, char** argv) {
         addMapped(argv[index], mapped, folders);
     }
     std::printf("maps [%s] from [%s], children preload %s, search %s\n", mapped.c_str(), folders.c_str(),
-                describe("LD_PRELOAD").c_str(), describe("LD_LIBRARY_PATH").c_str());
+                describeChanging("LD_PRELOAD", preload).c_str(),
+                describeChanging("LD_LIBRARY_PATH", searchPath).c_str());
     if (showsWindow) {
         std::printf("windows [%s]\n", titlesOfShownWindows().c_str());
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,7 +27,9 @@ struct ProcessSetup {
     bool inheritsEnvironment = true;
 };
 
-/// A program that a test starts. It is ended with this object at the latest.
+/// A program that a test starts. It is ended with this object at the latest. What it writes to its standard output and
+/// error is read as it comes, on a thread of the test's, so that it never waits for a test that looks at something
+/// else, as a window manager would that writes while it holds the display grabbed.
 class Process {
 public:
     using Setup = ProcessSetup;
@@ -45,7 +50,22 @@ public:
     const std::string& log();
 
 private:
+    /// The ends of the program's standard output and error that the test reads, and what has come through each.
+    struct Channels {
+        std::mutex mutex;
+        std::array<int, 2> ends{-1, -1};
+        std::array<std::string, 2> read;
+        /// Wakes the reader, to end.
+        int stop = -1;
+    };
+
+    /// Takes what has come, without waiting. Whether an end is still open.
+    static bool drain(Channels& channels);
+    const std::string& taken(std::size_t channel, std::string& copy);
+
     std::unique_ptr<QProcess> process_;
+    std::unique_ptr<Channels> channels_;
+    std::thread reader_;
     std::string output_;
     std::string log_;
 };

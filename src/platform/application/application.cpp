@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/application/attachment.h"
+#include "platform/application/preload.h"
 #include "platform/core/shared_instance.h"
 #include "platform/views/window.h"
 
@@ -20,6 +21,10 @@ Application::EventDispatch& replacedDispatch() {
 void Application::attach() {
     static bool requested = false;
     if (!std::exchange(requested, true)) {
+        // From the start, so that what the game starts before it makes its application gets them too.
+        if (isLoadedIntoGame()) {
+            stopPreloadingChildren();
+        }
         qAddPreRoutine(&Attachment::create);
     }
 }

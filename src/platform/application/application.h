@@ -19,7 +19,8 @@ public:
 
     /// Joins the game as soon as it has a Qt GUI; in any other process, and in a game that runs on another Qt than the
     /// one that we were built with, nothing ever happens but a line in the log that names both. For a library's
-    /// initializer: it may be called before main(). Programs that the game starts do not inherit the preload.
+    /// initializer: it may be called before main(). Programs that the game starts do not inherit the preload, from the
+    /// start where our loader has loaded us.
     static void attach();
 
     /// Dispatches the player's fingers. The event holds every finger that is down or has just ended, each the same

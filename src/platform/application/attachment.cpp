@@ -14,6 +14,7 @@
 #include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/withdrawal.h"
 #include "platform/views/screen.h"
 
 namespace nv::platform {
@@ -77,6 +78,11 @@ void Attachment::create() {
     beginWorkHere();
     instance = new Attachment;
     qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
+    whenWithdrawn([] {
+        if (instance) {
+            instance->withdraw();
+        }
+    });
 }
 
 Attachment* Attachment::current() {
@@ -102,8 +108,11 @@ bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     // is our work. The game's objects are its application, widgets and windows.
     detail::holdWhileQtHandsOnOurEvent(*receiver);
     bool taken = false;
+    // Once exit() has begun, or our part has withdrawn, the game has everything but the rest of the fingers that were
+    // ours.
     if (isOfInterest(event->type()) && (receiver->isWindowType() || KeyboardRouter::handles(event->type())) &&
-        !unlessExiting([&] { taken = filter(*receiver, *event); }) && PointerRouter::handles(event->type())) {
+        !(!hasWithdrawn() && unlessExiting([&] { taken = filter(*receiver, *event); })) &&
+        PointerRouter::handles(event->type())) {
         taken = receiver == mainWindow_ && pointer_.isKeptAfterExit(static_cast<QPointerEvent&>(*event));
     }
     if (taken) {
@@ -162,6 +171,12 @@ void Attachment::follow() {
         Screen::update(size, density);
     }
     surface_->follow();
+}
+
+void Attachment::withdraw() {
+    if (surface_) {
+        surface_->hide();
+    }
 }
 
 void Attachment::setActive(bool active) {

@@ -34,6 +34,8 @@ private:
     void adopt(QWindow& window);
     void follow();
     void setActive(bool active);
+    /// Our part has stopped for good: the game's window is seen as the game draws it.
+    void withdraw();
 
     QPointer<QWindow> mainWindow_;
     std::unique_ptr<OverlaySurface> surface_;

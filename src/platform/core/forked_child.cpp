@@ -1,7 +1,9 @@
 #include "platform/core/forked_child.h"
 
+#include <QtCore/private/qhooks_p.h>
 #include <QtCore/private/qthread_p.h>
 #include <pthread.h>
+#include <unistd.h>
 
 // Qt's private part of a connection is written with the words that the build keeps out of Qt's names.
 #define signals Q_SIGNALS
@@ -11,12 +13,17 @@
 #undef slots
 
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/withdrawal.h"
 
 namespace nv::platform {
 namespace {
@@ -60,12 +67,87 @@ __attribute__((no_sanitize("vptr"))) void endInChild() {
     state.data->eventLoops.clear();
 }
 
+/// The objects that Qt makes on one thread while it is watched, as long as they live. Qt tells the tools that follow
+/// its objects of each that it makes and destroys, on every thread, in its hooks for them.
+class MadeObjects {
+public:
+    MadeObjects() {
+        const std::scoped_lock lock(mutex);
+        watcher = gettid();
+        made.clear();
+        previous = {qtHookData[QHooks::AddQObject], qtHookData[QHooks::RemoveQObject]};
+        qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&add);
+        qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&remove);
+    }
+    MadeObjects(const MadeObjects&) = delete;
+    MadeObjects& operator=(const MadeObjects&) = delete;
+    ~MadeObjects() {
+        qtHookData[QHooks::AddQObject] = previous[0];
+        qtHookData[QHooks::RemoveQObject] = previous[1];
+        const std::scoped_lock lock(mutex);
+        watcher = 0;
+    }
+
+    /// The first that is of the class and lives.
+    QObject* find(const char* className) const {
+        const std::scoped_lock lock(mutex);
+        const auto found =
+            std::ranges::find_if(made, [&](const QObject* object) { return object->inherits(className); });
+        return found == made.end() ? nullptr : *found;
+    }
+
+private:
+    static void add(QObject* object) {
+        {
+            const std::scoped_lock lock(mutex);
+            if (gettid() == watcher) {
+                made.push_back(object);
+            }
+        }
+        if (previous[0]) {
+            reinterpret_cast<QHooks::AddQObjectCallback>(previous[0])(object);
+        }
+    }
+    static void remove(QObject* object) {
+        {
+            const std::scoped_lock lock(mutex);
+            std::erase(made, object);
+        }
+        if (previous[1]) {
+            reinterpret_cast<QHooks::RemoveQObjectCallback>(previous[1])(object);
+        }
+    }
+
+    static inline std::mutex mutex;
+    static inline pid_t watcher = 0;
+    static inline std::vector<QObject*> made;
+    /// A tool's of the game's, which hears of every object still.
+    static inline std::array<quintptr, 2> previous{};
+};
+
+/// Whether Qt's thread for buses runs, made now if there is none yet. Qt starts it as it makes the object that keeps
+/// the connections, which is that thread, and never looks whether the system has made it: every connection would wait
+/// for it for ever.
+bool startsBusThread() {
+    const MadeObjects watched;
+    const QuietThreadStarts quiet;
+    // Makes that object, and connects to nothing.
+    QDBusConnection::disconnectFromPeer(QStringLiteral("nv-none"));
+    const auto* thread = qobject_cast<const QThread*>(watched.find(kBusThreadClass));
+    return !thread || thread->isRunning() || thread->isFinished();
+}
+
 }  // namespace
 
 // Qt's private part of a connection has no type information for the sanitizers to check either.
 __attribute__((no_sanitize("vptr"))) QDBusConnection connectToBusForUs(
     const std::function<QDBusConnection()>& connect) {
     static const bool isGamesOwn = isBusThreadThere();
+    static const bool isThreadThere = isGamesOwn || startsBusThread();
+    if (!isThreadThere) {
+        withdraw("Qt's thread for our buses");
+        return QDBusConnection(QString());
+    }
     const QDBusConnection connection = connect();
     const QDBusConnectionPrivate* connected = QDBusConnectionPrivate::d(connection);
     QThread* thread = connected ? connected->thread() : nullptr;

@@ -6,7 +6,7 @@ namespace nv::platform {
 
 void writeLog(fmt::string_view format, fmt::format_args arguments);
 
-/// Writes one line to standard error.
+/// Writes one line to standard error, unless our part has withdrawn from the game.
 template <typename... Arguments>
 void log(fmt::format_string<Arguments...> format, Arguments&&... arguments) {
     writeLog(format, fmt::make_format_args(arguments...));

@@ -22,6 +22,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/withdrawal.h"
 
 // The copy of the game that starts a program, in its states:
 //   starting  on the game's memory and descriptors, on a stack of its own, as the program's parent; the program, on
@@ -415,6 +416,10 @@ OwnProcess startOwnProcess(const OwnProcessPlan& plan) {
     if (error != 0) {
         if (pidfd >= 0) {
             close(pidfd);
+        }
+        // The system makes no more tasks for the game.
+        if (error == EAGAIN) {
+            withdraw("a process of ours", EAGAIN);
         }
         errno = error;
         return {};

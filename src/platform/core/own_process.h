@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,9 @@ namespace nv::platform {
 inline constexpr int kGameEndDescriptor = 3;
 /// Where the first of the plan's other descriptors lands.
 inline constexpr int kFirstOtherDescriptor = 4;
+/// How Qt begins its warning that the system has not made a thread, whose work it then never does: a process of ours
+/// that hears it tells the game and ends.
+inline constexpr std::string_view kUnmadeThreadWarning = "QThread::start: Thread creation error";
 
 struct OwnProcessPlan {
     Path program;
@@ -65,15 +70,21 @@ OwnProcess startOwnProcess(const OwnProcessPlan& plan);
 
 /// For a process of ours that ends with the game, on a thread of its own, so that it ends even while its main thread is
 /// held: `_exit` as soon as the game has ended, or `channel`'s other end has been closed (the game's ends are closed
-/// when it starts another program, and a child that it forks keeps nothing of ours alive past the game).
-inline void leaveWithTheGame(int channel) {
-    std::thread([channel] {
-        std::array<pollfd, 2> ends{
-            {{.fd = kGameEndDescriptor, .events = POLLIN, .revents = 0}, {.fd = channel, .events = 0, .revents = 0}}};
-        while (poll(ends.data(), ends.size(), -1) < 0) {
-        }
-        _exit(0);
-    }).detach();
+/// when it starts another program, and a child that it forks keeps nothing of ours alive past the game). Whether it
+/// watches: where the system makes no thread for it, the process tells the game so and ends at once.
+[[nodiscard]] inline bool leaveWithTheGame(int channel) {
+    try {
+        std::thread([channel] {
+            std::array<pollfd, 2> ends{{{.fd = kGameEndDescriptor, .events = POLLIN, .revents = 0},
+                                        {.fd = channel, .events = 0, .revents = 0}}};
+            while (poll(ends.data(), ends.size(), -1) < 0) {
+            }
+            _exit(0);
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace nv::platform

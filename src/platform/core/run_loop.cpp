@@ -9,11 +9,13 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/shared_instance.h"
+#include "platform/core/withdrawal.h"
 
 namespace nv::platform {
 namespace {
@@ -87,7 +89,7 @@ public:
     }
 
     void run(const Task& task) noexcept {
-        if (hasExitBegun()) {
+        if (hasExitBegun() || hasWithdrawn()) {
             return;
         }
         if (liveTurn()) {
@@ -140,6 +142,13 @@ private:
     static void runGuarded(const Task& task) noexcept {
         try {
             task();
+        } catch (const std::system_error& error) {
+            // What a thread of ours that cannot be made throws.
+            if (error.code() == std::errc::resource_unavailable_try_again) {
+                withdraw("a thread of ours", error.code().value());
+            } else {
+                log("unexpected exception: {}", error.what());
+            }
         } catch (const std::exception& error) {
             log("unexpected exception: {}", error.what());
         } catch (...) {
@@ -152,7 +161,7 @@ private:
     /// while an outer use waits in Qt, Qt soon calls us through unlessExiting too.
     void runAsNewTurn(const Task& task) noexcept {
         const UseOfQt counted;
-        if (!counted.mayUse()) {
+        if (!counted.mayUse() || hasWithdrawn()) {
             return;
         }
         KeptObjects kept;
@@ -217,7 +226,7 @@ private:
     void timerEvent(QTimerEvent* /*event*/) override {
         // A game that has begun to leave from another thread may go on running its event loop while exit() destroys
         // what Qt keeps. The alarm, which belongs to the thread's event dispatcher, stops waking it.
-        if (!unlessExiting([this] { wake(); })) {
+        if (!unlessExiting([this] { wake(); }) || hasWithdrawn()) {
             alarm_.stop();
         }
     }
@@ -247,7 +256,7 @@ private:
     }
 
     void wakeBy(double time) {
-        if (manual_ || time >= alarmTime_ || !QCoreApplication::instance()) {
+        if (manual_ || time >= alarmTime_ || !QCoreApplication::instance() || hasWithdrawn()) {
             return;
         }
         alarmTime_ = time;

@@ -11,6 +11,7 @@
 
 #include "platform/core/game_signals.h"
 #include "platform/core/text.h"
+#include "platform/core/withdrawal.h"
 #include "platform/http/local_network.h"
 #include "platform/http/network_access.h"
 #include "platform/http/network_overrides.h"
@@ -286,6 +287,11 @@ void HttpTransfer::open() {
     }
     QNetworkAccessManager& manager = NetworkAccess::shared().manager(proxy_);
     const QNetworkRequest request = makeRequest(url_, destination(), request_.headers, *manager.cookieJar());
+    // Qt may make its thread for connections as the first reply is made, as well as when it starts.
+    std::optional<QuietThreadStarts> quiet;
+    if (!NetworkAccess::shared().hasConnectionThread()) {
+        quiet.emplace();
+    }
     reply_ = request_.method == HttpMethod::Post ? manager.post(request, QByteArray::fromStdString(request_.body))
                                                  : manager.get(request);
     NetworkAccess::shared().track(*reply_);
@@ -299,6 +305,10 @@ void HttpTransfer::open() {
         blocking.emplace();
     }
     QCoreApplication::sendPostedEvents(reply_, QEvent::MetaCall);
+    if (quiet) {
+        // Found now, so that a thread that the system has not made is known at once.
+        NetworkAccess::shared().hasConnectionThread();
+    }
 }
 
 /// By the name that the request was made to, as the player's browser keeps them.

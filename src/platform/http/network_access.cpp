@@ -35,6 +35,7 @@
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
+#include "platform/core/withdrawal.h"
 #include "platform/http/system_proxies.h"
 
 namespace nv::platform {
@@ -324,6 +325,10 @@ QThread* NetworkAccess::connectionThread() {
         connections_->thread = thread;
         connections_->field = field;
     }
+    // Qt starts it as it makes it, and never looks whether the system has: our requests would wait for it for ever.
+    if (!thread->isRunning() && !thread->isFinished()) {
+        withdraw("Qt's thread for our connections");
+    }
     // Asked as soon as it is known, without waiting for the answer, and outside the lock: moving the object hands it
     // an event, which the game's filters may see, and a handler of the game's may run before them.
     auto* asking = new QObject;
@@ -534,6 +539,7 @@ void NetworkAccess::findProxy(const QUrl& url, std::function<void(const std::opt
         return;
     }
     const OurThreadsBlockGameSignals blocking;
+    const QuietThreadStarts quiet;
     worker_.start([handoff = handoff_, url, answer = std::move(answer)] {
         QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
         if (proxy.type() == QNetworkProxy::DefaultProxy) {
@@ -545,6 +551,7 @@ void NetworkAccess::findProxy(const QUrl& url, std::function<void(const std::opt
             QMetaObject::invokeMethod(&access, [proxy, answer] { runTurn([&] { answer(proxy); }); });
         });
     });
+    withdrawUnlessPoolRuns(worker_);
 }
 
 void NetworkAccess::answerProxies() {

@@ -14,6 +14,9 @@ namespace nv::platform {
 
 /// What nv-proxy says first, once it can answer.
 inline constexpr char kProxyHostIsReady[] = "\n";
+/// What it says instead of that or of an answer, before it ends, where the system makes no thread for it. No answer is
+/// this line.
+inline constexpr char kProxyHostHasNoThread[] = "-\n";
 
 /// The address, and the whole environment as NAME=VALUE where it has changed since the process last heard of it: the
 /// proxy library reads the proxy's variables for each question, as in the game.

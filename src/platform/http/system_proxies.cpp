@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/qt_text.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/withdrawal.h"
 #include "platform/http/proxy_protocol.h"
 
 namespace nv::platform {
@@ -138,6 +139,11 @@ bool SystemProxies::start() {
 void SystemProxies::receive() {
     while (channel_ && channel_->canReadLine()) {
         const QByteArray line = channel_->readLine().chopped(1);
+        if (line + '\n' == kProxyHostHasNoThread) {
+            withdraw("a thread of ours", EAGAIN);
+            giveUp("nv-proxy has no thread to end with the game");
+            return;
+        }
         if (!isReady_) {
             isReady_ = true;
             for (Question& question : questions_) {

@@ -45,10 +45,25 @@ void becomeEnvironment(const QStringList& variables) {
     }
 }
 
+/// The proxy library's thread of Qt's, which Qt would go on without.
+void endWithoutThread(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        message.startsWith(
+            QLatin1String(nv::platform::kUnmadeThreadWarning.data(), nv::platform::kUnmadeThreadWarning.size()))) {
+        std::cout << nv::platform::kProxyHostHasNoThread << std::flush;
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
 }  // namespace
 
 int main() {
-    nv::platform::leaveWithTheGame(STDIN_FILENO);
+    if (!nv::platform::leaveWithTheGame(STDIN_FILENO)) {
+        std::cout << nv::platform::kProxyHostHasNoThread << std::flush;
+        std::_Exit(EXIT_FAILURE);
+    }
+    // Nothing else that Qt says reaches the player.
+    qInstallMessageHandler(endWithoutThread);
     std::cout << nv::platform::kProxyHostIsReady << std::flush;
     for (std::string line; std::getline(std::cin, line);) {
         const nv::platform::ProxyQuestion question = nv::platform::decodeProxyQuestion(QByteArray::fromStdString(line));

@@ -9,6 +9,7 @@
 #include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/shared_instance.h"
+#include "platform/core/withdrawal.h"
 #include "platform/views/image.h"
 
 namespace nv::platform {
@@ -71,6 +72,7 @@ void PicturePool::start(std::function<void()> work, std::function<void()> then) 
     ++underWay_;
     // The pool starts a thread when it has none waiting.
     const OurThreadsBlockGameSignals blocking;
+    const QuietThreadStarts quiet;
     threads_.start([this, work = std::move(work), then = std::move(then)]() mutable {
         work();
         // Once the pool has stopped, nothing is delivered, and a decode that ends after the stop has given it up would
@@ -86,6 +88,7 @@ void PicturePool::start(std::function<void()> work, std::function<void()> then) 
             }
         });
     });
+    withdrawUnlessPoolRuns(threads_);
 }
 
 void PicturePool::stop() {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/core/environment.h"
 #include "platform/core/helper_environment.h"
 #include "platform/core/log.h"
+#include "platform/core/withdrawal.h"
 #include "platform/http/network_overrides.h"
 #include "platform/views/screen.h"
 
@@ -52,7 +54,9 @@ private:
         constexpr qint64 kLongestLine = 4096;
         while (canReadLine() || bytesAvailable() >= kLongestLine) {
             const QByteArray line = readLine(kLongestLine).trimmed();
-            if (line.startsWith(kOwnLinePrefix)) {
+            if (line == kPageHostHasNoThread) {
+                withdraw("a thread of ours", EAGAIN);
+            } else if (line.startsWith(kOwnLinePrefix)) {
                 log("{}", line.toStdString());
             }
         }

@@ -13,6 +13,8 @@ inline constexpr QImage::Format kPagePixelFormat = QImage::Format_RGB32;
 /// The engine and the programs that it starts share nv-web's standard error. A line that begins so is nv-web's own,
 /// and the view puts it into the log; the rest is dropped.
 inline constexpr char kOwnLinePrefix[] = "nv-web: ";
+/// nv-web's own line, before it ends, where the system makes no thread for it to end with the game.
+inline constexpr char kPageHostHasNoThread[] = "nv-web: the system would not make a thread of ours";
 
 /// Each name is followed by its arguments. Lengths are in points unless they say otherwise.
 enum class PageMessageType {

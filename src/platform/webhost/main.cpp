@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QUrl>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/own_process.h"
 #include "platform/web/page_protocol.h"
@@ -54,6 +55,13 @@ void configureEngine(const nv::platform::PageRelay& relay, const nv::platform::H
 /// The engine has much to say about having no display. A fatal message is kept, and the relay's, on one line, so that
 /// the view knows it for ours.
 void logOnlyFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Qt would go on without the thread, and the page would never come.
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        message.startsWith(
+            QLatin1String(nv::platform::kUnmadeThreadWarning.data(), nv::platform::kUnmadeThreadWarning.size()))) {
+        std::fprintf(stderr, "%s\n", nv::platform::kPageHostHasNoThread);
+        std::_Exit(EXIT_FAILURE);
+    }
     if (type == QtFatalMsg || qstrcmp(context.category, nv::platform::relayLog().categoryName()) == 0) {
         std::fprintf(stderr, "%s%s\n", nv::platform::kOwnLinePrefix, qPrintable(QString(message).replace('\n', ' ')));
     }
@@ -72,7 +80,10 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     // The page's own end comes on the main thread, which the engine may hold.
-    nv::platform::leaveWithTheGame(socket);
+    if (!nv::platform::leaveWithTheGame(socket)) {
+        std::fprintf(stderr, "%s\n", nv::platform::kPageHostHasNoThread);
+        return EXIT_FAILURE;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qInstallMessageHandler(logOnlyFatal);
