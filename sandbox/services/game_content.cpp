@@ -56,19 +56,20 @@ std::string originOf(const ServiceRequest& request) {
 }
 
 std::string mediaTypeOf(const Path& file) {
-    static const std::map<Path, std::string> kTypes{{".html", "text/html; charset=utf-8"},
-                                                    {".css", "text/css"},
-                                                    {".js", "text/javascript; charset=utf-8"},
-                                                    {".png", "image/png"}};
+    // Kept for good, as the other table: a request may be answered while the game's exit() destroys what it has made.
+    static const auto& kTypes = *new const std::map<Path, std::string>{{".html", "text/html; charset=utf-8"},
+                                                                       {".css", "text/css"},
+                                                                       {".js", "text/javascript; charset=utf-8"},
+                                                                       {".png", "image/png"}};
     const auto found = kTypes.find(file.extension());
     return found == kTypes.end() ? "application/octet-stream" : found->second;
 }
 
 Path fileOf(const std::string& path) {
-    static const std::map<std::string, Path> kPages{{"/class.php", "strategy.html"},
-                                                    {"/static/wzry/", "recommended.html"},
-                                                    {"/cfgsync/", "sync.html"},
-                                                    {"/movie/player", "player.html"}};
+    static const auto& kPages = *new const std::map<std::string, Path>{{"/class.php", "strategy.html"},
+                                                                       {"/static/wzry/", "recommended.html"},
+                                                                       {"/cfgsync/", "sync.html"},
+                                                                       {"/movie/player", "player.html"}};
     const auto found = kPages.find(path);
     return found == kPages.end() ? Path(path).relative_path() : found->second;
 }

@@ -6,14 +6,19 @@
 // An address after "page:" is fetched as a page's download is, kept off the player's own network, so that its host is
 // looked up first.
 //
-// WAY is exit, exit-in-loop, exit-from-thread, return, return-undestroyed, quick-exit, return-saving, late-decode or
-// twice-stopped. It exits with status 0 in each way, as a game does that leaves while the library's threads are still
-// at work.
+// WAY is exit, exit-in-loop, exit-from-thread, exit-in-first-paint, return, return-undestroyed, quick-exit,
+// return-saving, late-decode or twice-stopped. It exits with status 0 in each way, as a game does that leaves while the
+// library's threads are still at work.
 //
 // exit-from-thread shows a window that it draws nothing in, with our overlay over it, which animates on every frame.
 // Once the overlay has been painted, another thread waits and calls exit() while the main thread's event loop goes on.
 // When exit() has run what the library registered with it, the main thread has the overlay exposed and repainted. If
 // the overlay paints then, the program says so and exits with status 3.
+//
+// exit-in-first-paint has exit() run the library's stop before it paints, and shows such a window, with our overlay
+// over it, whose first paint has another thread call exit() and waits until exit() has begun the library's stop. The
+// paint then goes on into a group of views that is painted in a layer of its own, and once it is done the main thread
+// waits for the end.
 //
 // return-saving shows such a window and overlay too, and fetches the addresses only once the overlay has been painted.
 // Once Qt's thread for network connections has run for 100 ms, it leaves its event loop, says "saving" on its standard
@@ -46,6 +51,7 @@
 #include <vector>
 
 #include "platform/application/application.h"
+#include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/http/http_client.h"
 #include "platform/views/image_view.h"
@@ -232,6 +238,58 @@ int exitFromThread(unsigned long pause) {
     return QGuiApplication::exec();
 }
 
+/// Far longer than a thread takes to start and call exit().
+constexpr std::chrono::seconds kMostExitWait(10);
+constexpr std::chrono::seconds kMostLife(30);
+
+/// Has exit() begin in its first paint, before its subviews, which are painted together in a layer of their own.
+class LeftInFirstPaint : public Window {
+public:
+    LeftInFirstPaint() : Window(kStatusBarLevel) {
+        setHidden(false);
+        auto* group = add<View>(Rect{10, 10, 100, 100});
+        group->setAlpha(0.5);
+        for (const double offset : {0, 20}) {
+            group->add<View>(Rect{offset, offset, 50, 50})->setBackgroundColor(Color::white());
+        }
+    }
+
+private:
+    void draw(Canvas& canvas) const override {
+        Window::draw(canvas);
+        if (std::exchange(isLeaving_, true)) {
+            return;
+        }
+        std::thread([] { std::exit(EXIT_SUCCESS); }).detach();
+        const auto deadline = std::chrono::steady_clock::now() + kMostExitWait;
+        while (!hasExitBegun() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Past this paint, the main thread keeps away from what exit() destroys.
+        QTimer::singleShot(0, [] {
+            std::this_thread::sleep_for(kMostLife);
+            std::fputs("leaving-program: the program has not ended\n", stderr);
+            std::_Exit(EXIT_FAILURE);
+        });
+    }
+
+    mutable bool isLeaving_ = false;
+};
+
+int exitInFirstPaint() {
+    // As the library's pools and requests have exit() run our stop, before anything is painted.
+    prepareForLeaving();
+    // Made before the game's window is shown, so that the overlay's first paint has it.
+    Screen::update({640, 360}, 1);
+    // Never destroyed: exit() would do that while the main thread goes on.
+    [[maybe_unused]] static auto* const overlay =
+        new std::shared_ptr<LeftInFirstPaint>(std::make_shared<LeftInFirstPaint>());
+    static auto* const window = new QWindow;
+    window->resize(640, 360);
+    window->show();
+    return QGuiApplication::exec();
+}
+
 constexpr int kLateDecodeHandsBack = 5;
 constexpr int kSecondStopWaits = 6;
 /// Far longer than the pool's stop waits.
@@ -343,7 +401,7 @@ int main(int argc, char** argv) {
     const std::string_view way = argv[1];
     const unsigned long pause = std::strtoul(argv[2], nullptr, 10);
     std::atexit(repaintWhileExiting);
-    if (way == "exit-from-thread" || way == "return-saving") {
+    if (way == "exit-from-thread" || way == "exit-in-first-paint" || way == "return-saving") {
         Application::attach();
     }
     // Left undestroyed in the ways that never end it, as a game that makes it with new.
@@ -356,6 +414,9 @@ int main(int argc, char** argv) {
     }
     if (way == "return-saving") {
         return returnSaving(argc - 3, argv + 3);
+    }
+    if (way == "exit-in-first-paint") {
+        return exitInFirstPaint();
     }
     const std::shared_ptr<View> panel = decodeAhead(argc - 3, argv + 3);
     if (way == "exit-from-thread") {

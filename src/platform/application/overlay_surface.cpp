@@ -74,10 +74,34 @@ QRegion shapeOf(const QImage& pixels, const QRect& area) {
     return shape;
 }
 
+/// What Qt makes for the first paint of the process and keeps, such as the empty pen that each new raster engine takes.
+/// exit() destroys the newest of what it keeps first: in a program that links the platform layer, what our first paint
+/// made before its end registers our stop would go at once, before that stop, if exit() began meanwhile on another
+/// thread, while the paint goes on with it. Made here, before we paint at all, it goes only once exit() has stopped us
+/// painting.
+void makeWhatPaintsKeep() {
+    static bool isMade = false;
+    if (std::exchange(isMade, true)) {
+        return;
+    }
+    prepareForLeaving([] {
+        QImage layer(2, 2, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QImage surface(2, 2, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&surface);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setClipRect(0, 0, 1, 1);
+        painter.fillRect(0, 0, 2, 2, Qt::black);
+        painter.setOpacity(0.5);
+        painter.drawImage(0, 0, layer);
+    });
+}
+
 }  // namespace
 
 OverlaySurface::OverlaySurface(QWindow& game) : QWindow(game.screen()), game_(&game), store_(this) {
     countAsOurs(*this);
+    makeWhatPaintsKeep();
     QSurfaceFormat translucent;
     translucent.setAlphaBufferSize(kAlphaBits);
     setFormat(translucent);

@@ -70,8 +70,9 @@ bool PointerRouter::route(const QWindow& mainWindow, const QWindow& receiver, co
     if (isOurs) {
         return false;
     }
-    bool taken = false;
+    std::optional<bool> taken;
     runTurn([&] {
+        taken = false;
         if (inMainWindow) {
             taken = routeInMainWindow(event);
         } else if (event.type() == QEvent::MouseButtonRelease &&
@@ -80,7 +81,11 @@ bool PointerRouter::route(const QWindow& mainWindow, const QWindow& receiver, co
             liftMouseFinger();
         }
     });
-    return taken;
+    if (!taken) {
+        // exit() has begun since we were called, and no turn judges the event: as if it had begun before.
+        return inMainWindow && isKeptAfterExit(event);
+    }
+    return *taken;
 }
 
 bool PointerRouter::isKeptAfterExit(const QPointerEvent& event) {

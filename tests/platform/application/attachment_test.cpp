@@ -1,3 +1,4 @@
+#include <QtGui/private/qeventpoint_p.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -9,11 +10,13 @@
 #include <QRasterWindow>
 #include <QScopeGuard>
 #include <QStyleHints>
+#include <QTouchEvent>
 #include <string>
 #include <tuple>
 #include <utility>
 
 #include "platform/application/application.h"
+#include "platform/application/pointer_router.h"
 #include "platform/core/leaving.h"
 #include "platform/core/run_loop.h"
 #include "platform/views/screen.h"
@@ -506,6 +509,25 @@ TEST_F(Attached, TheRestOfAFingerThatWasOursAsExitBeganNeverReachesTheGame) {
     finger(QEventPoint::Released, {10, 10});
     click({30, 30});
     EXPECT_EQ(game_.input(), "+10,10 -10,10 press release");
+}
+
+// exit() may also begin after our filter has let a finger's event in, and before the turn that would hand it on: the
+// event is judged as if exit() had begun before, and the rest of a finger that was ours stays ours.
+TEST_F(Attached, AFingerThatWasOursStaysOursWhenExitBeginsBeforeItsTurn) {
+    PointerRouter router;
+    const auto route = [&](QEvent::Type type, QEventPoint::State state, QPointF at) {
+        const QEventPoint point = QMutableEventPoint::withTimeStamp(0, 1, state, at, at, game_.mapToGlobal(at));
+        QTouchEvent event(type, &screen_, Qt::NoModifier, {point});
+        return router.route(game_, game_, event);
+    };
+    EXPECT_TRUE(route(QEvent::TouchBegin, QEventPoint::Pressed, {10, 10}));
+    EXPECT_EQ(game_.input(), "+10,10");
+
+    detail::exitHasBegun = true;
+    const auto exitIsOver = qScopeGuard([] { detail::exitHasBegun = false; });
+    EXPECT_TRUE(route(QEvent::TouchUpdate, QEventPoint::Updated, {20, 10}));
+    EXPECT_TRUE(route(QEvent::TouchEnd, QEventPoint::Released, {20, 10}));
+    EXPECT_FALSE(route(QEvent::TouchBegin, QEventPoint::Pressed, {10, 10}));
 }
 
 TEST_F(Attached, ACancelledFingerDoesNotHarmTheControllersTouch) {

@@ -278,6 +278,15 @@ const Services kServices[] = {
 INSTANTIATE_TEST_SUITE_P(Services, LeavingGame, testing::ValuesIn(kServices),
                          [](const testing::TestParamInfo<Services>& info) { return info.param.name; });
 
+// In a program that links the platform layer, exit() runs our stop after what Qt has made since the stop was last
+// registered with it, as it runs the newest first. An exit() on another thread that begins in the overlay's first paint
+// finds the paint going on once our stop has begun, into views painted together in a layer of their own: what Qt has
+// made for painting must still be there.
+TEST(LeavingProgram, EndsCleanlyWhenAnotherThreadLeavesInTheFirstPaint) {
+    Process program({NV_LEAVING_PROGRAM, "exit-in-first-paint", "0"});
+    EXPECT_EQ(program.wait(), 0) << program.log();
+}
+
 constexpr int kRunsOnADesktop = 16;
 /// From the window's first activation: our start-up's turns come within this.
 constexpr int kMostMicrosecondsOnADesktop = 1'500'000;
