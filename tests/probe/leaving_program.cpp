@@ -7,8 +7,8 @@
 // looked up first.
 //
 // WAY is exit, exit-in-loop, exit-from-thread, exit-in-first-paint, return, return-undestroyed, quick-exit,
-// return-saving, late-decode or twice-stopped. It exits with status 0 in each way, as a game does that leaves while the
-// library's threads are still at work.
+// return-saving, stopped-mid-decode, late-decode or twice-stopped. It exits with status 0 in each way, as a game does
+// that leaves while the library's threads are still at work.
 //
 // exit-from-thread shows a window that it draws nothing in, with our overlay over it, which animates on every frame.
 // Once the overlay has been painted, another thread waits and calls exit() while the main thread's event loop goes on.
@@ -25,12 +25,22 @@
 // output and saves for 300 ms before it destroys its application object. If that thread is still there then, it says
 // so and exits with status 4.
 //
+// stopped-mid-decode has the one picture named decoded from a pipe of its own, which gives it the picture's first bytes
+// and then waits. It calls exit() once the decode has taken them, and as the pool's stop begins it gives the decode
+// some bytes more, and then nothing. If the decode still has the pipe open when that stop has returned, it says so and
+// exits with status 7.
+//
 // late-decode and twice-stopped ignore the rest of the command line. Each has a decode of its own wait, on a gate that
 // it holds shut, until its application object has ended and the pool's stop has given the decode up. late-decode then
 // opens the gate, and once the decode has ended, makes another application object and runs the main thread's events. If
 // the decode's `then` runs, or what its functions hold is destroyed, it says so and exits with status 5. twice-stopped
 // returns with the gate still shut and opens it a second into exit(). If the decode has ended by the time that the stop
 // run by exit() has returned, it says so and exits with status 6.
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QExposeEvent>
 #include <QGuiApplication>
@@ -42,6 +52,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -392,6 +405,88 @@ int twiceStopped(QGuiApplication* application) {
     return EXIT_SUCCESS;
 }
 
+constexpr int kDecodeReadsOn = 7;
+/// What the picture is loaded by: its format and size.
+constexpr std::size_t kHeaderLength = 24;
+/// Of a picture far longer than that, each of which the pipe holds at once. Qt reads a file until it has the whole of
+/// what it asks for, up to 16 KB.
+constexpr std::size_t kFirstBytes = std::size_t{32} << 10;
+constexpr std::size_t kBytesIntoStop = std::size_t{32} << 10;
+constexpr auto kPatience = std::chrono::seconds(30);
+
+/// The program's own end of the pipe, for reading and writing, and the pipe.
+int pipeHeld = -1;
+std::filesystem::path pipePath;
+
+/// Whether a descriptor other than the program's own has the pipe open.
+bool isPipeOpenElsewhere() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        if (entry.path().filename() != std::to_string(pipeHeld) &&
+            std::filesystem::read_symlink(entry.path(), error) == pipePath) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Condition>
+bool waitUntil(const Condition& condition) {
+    for (const auto deadline = std::chrono::steady_clock::now() + kPatience; !condition();) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+/// Registered before the library's stop, so exit() runs it after that stop.
+void expectDecodeGivenUp() {
+    if (isPipeOpenElsewhere()) {
+        std::fputs("leaving-program: the decode still reads its picture after the pool's stop\n", stderr);
+        std::_Exit(kDecodeReadsOn);
+    }
+}
+
+int stoppedMidDecode(const char* picture) {
+    std::ifstream in(picture, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string folder = std::filesystem::temp_directory_path() / "leaving-program-XXXXXX";
+    if (bytes.size() < kFirstBytes + kBytesIntoStop || !mkdtemp(folder.data())) {
+        return EXIT_FAILURE;
+    }
+    pipePath = std::filesystem::path(folder) / "picture.png";
+    if (mkfifo(pipePath.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        return EXIT_FAILURE;
+    }
+    // Held for writing as well as reading, so that the decode finds neither bytes nor the file's end.
+    pipeHeld = open(pipePath.c_str(), O_RDWR | O_CLOEXEC);
+    std::atexit(expectDecodeGivenUp);
+    if (pipeHeld < 0 || write(pipeHeld, bytes.data(), kHeaderLength) != static_cast<ssize_t>(kHeaderLength)) {
+        return EXIT_FAILURE;
+    }
+    std::string name = pipePath;
+    char* names[] = {name.data()};
+    const std::shared_ptr<View> panel = decodeAhead(1, names);
+    const std::atomic<bool>& stopped = PicturePool::shared().hasStopped();
+    const bool isTaken =
+        write(pipeHeld, bytes.data(), kFirstBytes) == static_cast<ssize_t>(kFirstBytes) && waitUntil([] {
+            int waiting = 0;
+            return ioctl(pipeHeld, FIONREAD, &waiting) == 0 && waiting == 0 && isPipeOpenElsewhere();
+        });
+    if (!isTaken) {
+        std::fputs("leaving-program: the decode did not read its picture\n", stderr);
+        return EXIT_FAILURE;
+    }
+    std::thread([&stopped, more = bytes.substr(kFirstBytes, kBytesIntoStop)] {
+        if (waitUntil([&] { return stopped.load(); })) {
+            [[maybe_unused]] const ssize_t written = write(pipeHeld, more.data(), more.size());
+        }
+    }).detach();
+    std::exit(EXIT_SUCCESS);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,6 +506,9 @@ int main(int argc, char** argv) {
     }
     if (way == "twice-stopped") {
         return twiceStopped(application);
+    }
+    if (way == "stopped-mid-decode" && argc > 3) {
+        return stoppedMidDecode(argv[3]);
     }
     if (way == "return-saving") {
         return returnSaving(argc - 3, argv + 3);

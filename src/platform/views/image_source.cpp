@@ -75,14 +75,17 @@ int picturesDecodedOnDemand() {
     return decodedOnDemand.load(std::memory_order_relaxed);
 }
 
-ImageSource::Decoder::Decoder(const ImageSource& source) {
+ImageSource::Decoder::Decoder(const ImageSource& source, const std::atomic<bool>* givesUp) {
     reader.setFormat(source.format_);
     reader.setAutoDetectImageFormat(false);
+    buffer.givesUp = givesUp;
+    file.givesUp = givesUp;
     if (source.file_.isEmpty()) {
         buffer.setData(source.bytes_);
         reader.setDevice(&buffer);
     } else {
-        reader.setFileName(source.file_);
+        file.setFileName(source.file_);
+        reader.setDevice(&file);
     }
 }
 
@@ -164,8 +167,8 @@ QImage ImageSource::decodeAt(QSize size, int threads) const {
     return decodePixels(size, threads);
 }
 
-QImage ImageSource::decodePixels(QSize size, int threads) const {
-    Decoder decoder(*this);
+QImage ImageSource::decodePixels(QSize size, int threads, const std::atomic<bool>* givesUp) const {
+    Decoder decoder(*this, givesUp);
     // Read into memory of its own, as are the pixels converted and scaled from it, so that nothing of a large picture
     // stays in the heap of the thread that decoded it.
     const QImage::Format format = decoder.reader.imageFormat();
@@ -173,7 +176,7 @@ QImage ImageSource::decodePixels(QSize size, int threads) const {
     if (!decoder.reader.read(&pixels)) {
         return {};
     }
-    return scaled(premultiplied(std::move(pixels)), size, threads);
+    return scaled(premultiplied(std::move(pixels)), size, threads, givesUp);
 }
 
 void ImageSource::keep(QSize size, const QImage& pixels) {
@@ -192,7 +195,10 @@ void ImageSource::decodeAhead(QSize size, PicturePool& pool) {
     }
     auto promise = std::make_shared<std::promise<QImage>>();
     ahead_ = Ahead{size, promise->get_future().share()};
-    pool.start([self = shared_from_this(), size, promise] { promise->set_value(self->decodePixels(size)); },
+    // The pool outlives its work.
+    const std::atomic<bool>* givesUp = &pool.hasStopped();
+    pool.start([self = shared_from_this(), size, promise,
+                givesUp] { promise->set_value(self->decodePixels(size, 1, givesUp)); },
                [self = shared_from_this(), size] { self->settleAhead(size); });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
@@ -52,11 +54,24 @@ public:
     bool isArriving(QSize size) const;
 
 private:
+    /// Reads nothing once its decode is given up, so that the reader fails at its next read.
+    template <typename Device>
+    class GivingUp final : public Device {
+    public:
+        const std::atomic<bool>* givesUp = nullptr;
+
+    protected:
+        qint64 readData(char* data, qint64 most) override {
+            return givesUp && givesUp->load(std::memory_order_relaxed) ? -1 : Device::readData(data, most);
+        }
+    };
+
     /// A pass through the frames.
     struct Decoder {
-        explicit Decoder(const ImageSource& source);
+        explicit Decoder(const ImageSource& source, const std::atomic<bool>* givesUp = nullptr);
 
-        QBuffer buffer;
+        GivingUp<QBuffer> buffer;
+        GivingUp<QFile> file;
         QImageReader reader;
         int frame = -1;
         QImage pixels;
@@ -70,8 +85,9 @@ private:
         std::shared_future<QImage> pixels;
     };
 
-    /// decodeAt without being counted, for the threads that decode ahead.
-    QImage decodePixels(QSize size, int threads = 1) const;
+    /// decodeAt without being counted, for the threads that decode ahead. Once `givesUp` is set, it stops at its next
+    /// read or row, with no pixels.
+    QImage decodePixels(QSize size, int threads = 1, const std::atomic<bool>* givesUp = nullptr) const;
     QImage fullSizePixels();
     Decoder& seek(int frame);
     /// Back on the main thread: the pixels decoded ahead go into the cache, where they wait for their drawing.

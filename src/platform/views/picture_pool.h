@@ -12,9 +12,9 @@
 namespace nv::platform {
 
 /// The two threads that decode pictures ahead, so that the game keeps its other cores. They stop as soon as the game
-/// begins to leave, however it leaves, before any object of Qt's that a decode uses; a decode that has not ended two
-/// seconds later, as one that reads from a file system that no longer answers, is left to itself, and hands nothing
-/// back. Internal to the platform layer.
+/// begins to leave, however it leaves, before any object of Qt's that a decode uses: a decode under way gives up at its
+/// next read or row, and one that has not ended two seconds later, as one that waits for a file system that no longer
+/// answers, is left to itself, and hands nothing back. Internal to the platform layer.
 class PicturePool {
 public:
     static PicturePool& shared();
@@ -30,6 +30,8 @@ public:
 
     /// Runs `work` on one of the threads, and then `then`, if given, in a turn on the main thread.
     void start(std::function<void()> work, std::function<void()> then = {});
+    /// Set as it stops, on the thread that leaves: a work under way that looks at it gives up.
+    const std::atomic<bool>& hasStopped() const { return isStopped_; }
 
 private:
     /// Drops the decodes that have not begun and waits for the others, until the deadline of the first stop. Nothing

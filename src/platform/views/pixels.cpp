@@ -104,6 +104,7 @@ struct Scaling {
     Contributions rows;
     uchar* bits;
     qsizetype bytesPerLine;
+    const std::atomic<bool>* givesUp;
 
     void makeRows(int top, int bottom) const;
 };
@@ -113,6 +114,9 @@ void Scaling::makeRows(int top, int bottom) const {
     std::vector<float> row(std::size_t{kChannels} * source.width());
     std::vector<float> shown(std::size_t{kChannels} * columns.first.size());
     for (int y = top; y < bottom; ++y) {
+        if (givesUp && givesUp->load(std::memory_order_relaxed)) {
+            return;
+        }
         std::ranges::fill(row, 0);
         for (int index = 0; index < rows.count; ++index) {
             const uchar* line = source.constScanLine(rows.first[y] + index);
@@ -236,7 +240,7 @@ int coresForDrawing() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostCores);
 }
 
-QImage scaled(const QImage& pixels, QSize size, int threads) {
+QImage scaled(const QImage& pixels, QSize size, int threads, const std::atomic<bool>* givesUp) {
     if (pixels.isNull() || pixels.size() == size) {
         return pixels;
     }
@@ -245,8 +249,12 @@ QImage scaled(const QImage& pixels, QSize size, int threads) {
     if (result.isNull()) {
         return result;
     }
-    const Scaling scaling{source, contributions(source.width(), size.width()),
-                          contributions(source.height(), size.height()), result.bits(), result.bytesPerLine()};
+    const Scaling scaling{source,
+                          contributions(source.width(), size.width()),
+                          contributions(source.height(), size.height()),
+                          result.bits(),
+                          result.bytesPerLine(),
+                          givesUp};
     const int bands = std::clamp(static_cast<int>(qsizetype{size.width()} * size.height() / kLeastPixelsPerBand), 1,
                                  std::max(1, threads));
     std::vector<std::future<void>> helpers;
@@ -260,6 +268,9 @@ QImage scaled(const QImage& pixels, QSize size, int threads) {
     }
     scaling.makeRows(0, size.height() / bands);
     helpers.clear();
+    if (givesUp && givesUp->load(std::memory_order_relaxed)) {
+        return {};
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
 #include <span>
 
 /// What is done to decoded pixels before they are drawn, all of it on the calling thread: Qt would hand a large
@@ -21,7 +22,8 @@ QImage premultiplied(QImage pixels);
 int coresForDrawing();
 
 /// Each new pixel averages the ones that it covers, or blends the nearest two where the picture grows. A large picture
-/// may be shared out among more threads of our own, the calling one among them.
-QImage scaled(const QImage& pixels, QSize size, int threads = 1);
+/// may be shared out among more threads of our own, the calling one among them. Once `givesUp` is set, no more rows are
+/// made, and there are no pixels.
+QImage scaled(const QImage& pixels, QSize size, int threads = 1, const std::atomic<bool>* givesUp = nullptr);
 
 }  // namespace nv::platform

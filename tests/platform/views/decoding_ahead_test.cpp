@@ -123,6 +123,13 @@ TEST_F(DecodingAheadTest, AGameThatLeavesWhileADecodeWaitsForItsFileForGoodEndsI
     }
 }
 
+// The decode under way as the game leaves gives up at its next read, rather than hold exit() until the picture is
+// decoded: the picture's file gives it some bytes more once the stop has begun, and then nothing.
+TEST_F(DecodingAheadTest, ADecodeUnderWayGivesUpAsTheGameLeaves) {
+    test::Process program({NV_LEAVING_PROGRAM, "stopped-mid-decode", "0", files().front()});
+    EXPECT_EQ(program.wait(), 0) << program.log();
+}
+
 // A decode that has not ended when the pool's stop gives it up, as the application object ends, is left to itself: it
 // hands nothing back as it ends, and the stop that exit() runs later does not wait for it anew.
 TEST(PicturePoolTest, ADecodeThatOutlastsTheStopIsLeftToItself) {
