@@ -523,8 +523,8 @@ TEST_F(Attached, AFingerThatWasOursStaysOursWhenExitBeginsBeforeItsTurn) {
     EXPECT_TRUE(route(QEvent::TouchBegin, QEventPoint::Pressed, {10, 10}));
     EXPECT_EQ(game_.input(), "+10,10");
 
-    detail::exitHasBegun = true;
-    const auto exitIsOver = qScopeGuard([] { detail::exitHasBegun = false; });
+    detail::leaver = gettid();
+    const auto exitIsOver = qScopeGuard([] { detail::leaver = 0; });
     EXPECT_TRUE(route(QEvent::TouchUpdate, QEventPoint::Updated, {20, 10}));
     EXPECT_TRUE(route(QEvent::TouchEnd, QEventPoint::Released, {20, 10}));
     EXPECT_FALSE(route(QEvent::TouchBegin, QEventPoint::Pressed, {10, 10}));
