@@ -83,7 +83,7 @@ struct KernelAction {
 };
 
 template <typename Value>
-long word(Value value) {
+[[gnu::always_inline]] inline long word(Value value) {
     if constexpr (std::is_null_pointer_v<Value>) {
         return 0;
     } else if constexpr (std::is_pointer_v<Value>) {
@@ -96,7 +96,8 @@ long word(Value value) {
 /// A system call that returns -errno and leaves errno alone: errno is the game's main thread's.
 template <typename... Values>
 [[gnu::always_inline]] inline long call(long number, Values... values) {
-    const std::array<long, 5> words{word(values)...};
+    // A plain array: nothing between the setting of the registers and the call may call a function, which may use them.
+    const long words[5] = {word(values)...};
     register long fourth asm("r10") = words[3];
     register long fifth asm("r8") = words[4];
     long result = 0;

@@ -175,17 +175,31 @@ bool hasOwnNamespaces() {
     return has;
 }
 
-std::vector<std::string> commandOf(const Start& start, const std::string& way, const TemporaryFolder& meeting,
-                                   const Placing& placing = kPlacings[0]) {
+std::vector<std::string> commandOf(const Start& start, const std::string& way, const TemporaryFolder& meeting) {
     std::vector<std::string> command{NV_FAMILY_GAME, way, meeting.path()};
-    if (placing.how == Placing::ReapingOrphans) {
-        command.emplace_back("reaps-orphans");
-    }
     if (start.how == Start::Launched) {
         command.insert(command.begin(), platform::helperProgram("nv-keymap"));
     }
+    return command;
+}
+
+/// The game placed so, with what the setup preloads for the game alone, not for the namespace's starter.
+std::vector<std::string> placedCommandOf(const Start& start, const std::string& way, const TemporaryFolder& meeting,
+                                         const Placing& placing, Process::Setup& setup) {
+    std::vector<std::string> command = commandOf(start, way, meeting);
+    if (placing.how == Placing::ReapingOrphans) {
+        command.emplace_back("reaps-orphans");
+    }
     if (placing.how == Placing::FirstOfItsNamespace) {
-        command.insert(command.begin(), kOwnNamespace.begin(), kOwnNamespace.end());
+        std::vector<std::string> starter = kOwnNamespace;
+        starter.emplace_back("env");
+        for (const char* variable : {"LD_PRELOAD", "LD_LIBRARY_PATH"}) {
+            if (const auto found = setup.environment.find(variable); found != setup.environment.end()) {
+                starter.push_back(fmt::format("{}={}", variable, found->second));
+                setup.environment.erase(found);
+            }
+        }
+        command.insert(command.begin(), starter.begin(), starter.end());
     }
     return command;
 }
@@ -228,7 +242,8 @@ TEST_P(OwnProcesses, LeaveTheGamesFamilyAsAlone) {
     for (const Start& start : kStarts) {
         const TemporaryFolder home;
         const TemporaryFolder meeting;
-        Process game(commandOf(start, family.way, meeting, placing), setupOf(start, home));
+        Process::Setup setup = setupOf(start, home);
+        Process game(placedCommandOf(start, family.way, meeting, placing, setup), setup);
         const std::string named = fmt::format("{}{}, {}", family.name, placing.name, start.name);
         ASSERT_TRUE(eventually([&] { return game.output().find("ready") != std::string::npos || game.hasEnded(); }))
             << named << "\n"
@@ -286,7 +301,8 @@ TEST(OwnProcessesOfAKilledGame, EndWithIt) {
             const TemporaryFolder home;
             const TemporaryFolder meeting;
             const std::string named = fmt::format("{}{}", start.name, placing.name);
-            Process game(commandOf(start, "play", meeting, placing), setupOf(start, home));
+            Process::Setup setup = setupOf(start, home);
+            Process game(placedCommandOf(start, "play", meeting, placing, setup), setup);
             ASSERT_TRUE(eventually([&] { return programsOf(oursOf(game.id())) == start.programs || game.hasEnded(); }))
                 << named << "\n"
                 << game.log();
