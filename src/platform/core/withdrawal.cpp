@@ -43,8 +43,9 @@ void react() {
     }
 }
 
-/// A QThread that has been started and neither runs nor has finished was never made.
-bool wasNeverMade(const QThread& thread) {
+/// A QThread that has been started and neither runs nor has finished was never made. Qt's own kinds of it have no type
+/// information for the sanitizers to check.
+__attribute__((no_sanitize("vptr"))) bool wasNeverMade(const QThread& thread) {
     return !thread.isRunning() && !thread.isFinished();
 }
 
