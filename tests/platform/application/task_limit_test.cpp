@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,8 +19,6 @@
 
 namespace nv::test {
 namespace {
-
-using testing::HasSubstr;
 
 /// A control group of its own that lets its processes have that many tasks in all, threads among them, as a
 /// container's limit does. Root may make one where the system keeps the groups of its pids controller.
@@ -47,10 +46,15 @@ public:
     }
     TaskLimit(const TaskLimit&) = delete;
     TaskLimit& operator=(const TaskLimit&) = delete;
+    /// Once the processes of ours that end with the game have ended too.
     ~TaskLimit() {
         if (group_) {
-            std::error_code error;
-            std::filesystem::remove(*group_, error);
+            eventually(
+                [&] {
+                    std::error_code error;
+                    return std::filesystem::remove(*group_, error) || error == std::errc::no_such_file_or_directory;
+                },
+                std::chrono::seconds(10));
         }
     }
 
