@@ -384,23 +384,24 @@ std::optional<std::string> otherRightsOf(const std::filesystem::path& program) {
     struct stat status {};
     struct statvfs system {};
     if (stat(program.c_str(), &status) != 0 || statvfs(program.c_str(), &system) != 0 ||
-        (system.f_flag & ST_NOSUID) != 0 || !isOnOwnMount(program)) {
+        (system.f_flag & ST_NOSUID) != 0) {
         return std::nullopt;
     }
     const bool mayGainRights = prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) != 1;
     const bool takesIds = mayGainRights && (status.st_mode & (S_ISUID | S_ISGID)) != 0 && isOwnerMapped(status);
+    std::optional<std::string> rights;
     if (takesIds && (status.st_mode & S_ISUID) != 0 && status.st_uid != getuid()) {
-        return "set-user-ID to another user";
+        rights = "set-user-ID to another user";
+    } else if (takesIds && (status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 &&
+               status.st_gid != getgid()) {
+        // Without the group's right to run it, the bit means something else.
+        rights = "set-group-ID to another group";
+    } else if (getuid() != kRoot && isGivenCapabilities(program)) {
+        // Root has every capability already.
+        rights = "given capabilities of its own";
     }
-    // Without the group's right to run it, the bit means something else.
-    if (takesIds && (status.st_mode & S_ISGID) != 0 && (status.st_mode & S_IXGRP) != 0 && status.st_gid != getgid()) {
-        return "set-group-ID to another group";
-    }
-    // Root has every capability already.
-    if (getuid() != kRoot && isGivenCapabilities(program)) {
-        return "given capabilities of its own";
-    }
-    return std::nullopt;
+    // Looked at last, since most programs have no rights of their own to be given.
+    return rights && isOnOwnMount(program) ? rights : std::nullopt;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #undef slots
 
 #include <QThread>
-#include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -88,12 +88,16 @@ public:
         watcher = 0;
     }
 
-    /// The first that is of the class and lives.
-    QObject* find(const char* className) const {
+    /// The first that is of the class and lives. Qt's private classes have no type information for the sanitizers to
+    /// check.
+    __attribute__((no_sanitize("vptr"))) QObject* find(const char* className) const {
         const std::scoped_lock lock(mutex);
-        const auto found =
-            std::ranges::find_if(made, [&](const QObject* object) { return object->inherits(className); });
-        return found == made.end() ? nullptr : *found;
+        for (QObject* object : made) {
+            if (object->inherits(className)) {
+                return object;
+            }
+        }
+        return nullptr;
     }
 
 private:
@@ -128,7 +132,7 @@ private:
 /// Whether Qt's thread for buses runs, made now if there is none yet. Qt starts it as it makes the object that keeps
 /// the connections, which is that thread, and never looks whether the system has made it: every connection would wait
 /// for it for ever.
-bool startsBusThread() {
+__attribute__((no_sanitize("vptr"))) bool startsBusThread() {
     const MadeObjects watched;
     const QuietThreadStarts quiet;
     // Makes that object, and connects to nothing.

@@ -10,6 +10,8 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -43,12 +45,54 @@ void react() {
     }
 }
 
-/// A QThread that has been started and neither runs nor has finished was never made.
-bool wasNeverMade(const QThread& thread) {
+/// A QThread that has been started and neither runs nor has finished was never made. Qt's own kinds of it have no type
+/// information for the sanitizers to check.
+__attribute__((no_sanitize("vptr"))) bool wasNeverMade(const QThread& thread) {
     return !thread.isRunning() && !thread.isFinished();
 }
 
+/// The game's group of the pids controller, in the first hierarchy that has it, as /proc/self/cgroup names it: a line
+/// "ID:pids:PATH" of the older kind, or "0::PATH" of the newer one.
+std::optional<std::filesystem::path> pidsGroup() {
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        const std::size_t first = line.find(':');
+        const std::size_t second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) {
+            continue;
+        }
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::filesystem::path root = controllers == "pids" ? "/sys/fs/cgroup/pids"
+                                           : controllers.empty() ? "/sys/fs/cgroup"
+                                                                 : "";
+        const std::filesystem::path group = root / std::filesystem::path(line.substr(second + 1)).relative_path();
+        std::error_code error;
+        if (!root.empty() && std::filesystem::exists(group / "pids.events", error)) {
+            return group;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> refusedTasks() {
+    static const std::optional<std::filesystem::path> group = pidsGroup();
+    if (!group) {
+        return std::nullopt;
+    }
+    // The group whose limit refuses a task counts it, which may be one that holds the game's.
+    std::uint64_t refused = 0;
+    for (std::filesystem::path at = *group; at.has_relative_path(); at = at.parent_path()) {
+        std::ifstream events(at / "pids.events");
+        std::string name;
+        std::uint64_t count = 0;
+        while (events >> name >> count) {
+            refused += name == "max" ? count : 0;
+        }
+    }
+    return refused;
+}
 
 bool hasWithdrawn() {
     return withdrawn.load(std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +27,11 @@ void withdraw(std::string_view what, std::optional<int> error = std::nullopt);
 
 /// Runs `react` on the main thread once our part has withdrawn, in a later event of Qt's. One function at most.
 void whenWithdrawn(void (*react)());
+
+/// How many tasks the system has refused so far to the control group that the game is in, or to one that holds it, as
+/// the pids controller counts them; nothing where the game is in no such group. A process of ours whose own threads,
+/// or the engine's, the system will not make ends without a word: a count that has grown meanwhile tells why.
+std::optional<std::uint64_t> refusedTasks();
 
 /// While one lives, Qt's warning that the system has not made a thread, which the calling thread has Qt start for us,
 /// is left out of the game's messages: our part says so in its own line as it withdraws. Every other message goes on

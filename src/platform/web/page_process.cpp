@@ -143,6 +143,7 @@ bool PageProcess::start() {
         return false;
     }
     // Whether the program is missing, crashes or quits, its end of the socket closes.
+    refusedTasks_ = refusedTasks();
     process_ = launchHelper(sockets[1], pixels_.handle());
     close(sockets[1]);
     channel_ =
@@ -176,6 +177,11 @@ void PageProcess::takePicture(QSize size, int firstRow, int rows) {
 }
 
 void PageProcess::reportEnd() {
+    // The engine ends without a word where the system makes no more threads or processes for it.
+    if (const std::optional<std::uint64_t> refused = refusedTasks();
+        refused && refusedTasks_ && *refused > *refusedTasks_) {
+        withdraw("a thread or a process for nv-web");
+    }
     patience_ = {};
     post(guard([this] { onEnd_(); }));
 }

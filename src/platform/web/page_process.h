@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/lifetime.h"
 #include "platform/core/own_process.h"
@@ -48,6 +50,8 @@ private:
     int settleNumber_ = 0;
     /// Runs, in real time, while the page has not settled.
     QDeadlineTimer patience_;
+    /// As the process started.
+    std::optional<std::uint64_t> refusedTasks_;
 };
 
 }  // namespace nv::platform

@@ -2,9 +2,12 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,10 @@
 #include "support/private_bus.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
+#include "with_probe.h"
 
 namespace nv::test {
 namespace {
-
-using testing::HasSubstr;
 
 /// A control group of its own that lets its processes have that many tasks in all, threads among them, as a
 /// container's limit does. Root may make one where the system keeps the groups of its pids controller.
@@ -44,10 +46,15 @@ public:
     }
     TaskLimit(const TaskLimit&) = delete;
     TaskLimit& operator=(const TaskLimit&) = delete;
+    /// Once the processes of ours that end with the game have ended too.
     ~TaskLimit() {
         if (group_) {
-            std::error_code error;
-            std::filesystem::remove(*group_, error);
+            eventually(
+                [&] {
+                    std::error_code error;
+                    return std::filesystem::remove(*group_, error) || error == std::errc::no_such_file_or_directory;
+                },
+                std::chrono::seconds(10));
         }
     }
 
@@ -177,6 +184,50 @@ const Work kWork[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ways, OurWorkUnderATaskLimit, testing::ValuesIn(kWork),
                          [](const testing::TestParamInfo<Work>& info) { return info.param.way; });
+
+// The engine that draws our pages ends without a word where the system makes it none of the many threads and processes
+// that it needs: our part stops in one line, and the game plays and ends as alone.
+TEST(APageUnderATaskLimit, StopsOurPartInOneLine) {
+    /// Room for the game, our start and nv-web's, but not for the engine's.
+    constexpr int kTasks = 12;
+    const TaskLimit aloneLimit(kTasks);
+    const TaskLimit joinedLimit(kTasks);
+    if (!aloneLimit.isMade() || !joinedLimit.isMade()) {
+        GTEST_SKIP() << "only root can limit the tasks of a control group of its own";
+    }
+    const TemporaryFolder home;
+    Process::Setup setup = withProbe(NV_PAGE_PROBE_LIBRARY);
+    setup.environment.merge(
+        std::map<std::string, std::string>{{"XDG_DATA_HOME", home.path() / "data"},
+                                           {"XDG_RUNTIME_DIR", home.path()},
+                                           {"HOME", home.path()},
+                                           {"QT_QPA_PLATFORM", "offscreen"},
+                                           {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
+                                           {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                           {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
+    Process::Setup aloneSetup = setup;
+    for (const char* variable : {"LD_PRELOAD", "LD_LIBRARY_PATH"}) {
+        aloneSetup.environment.erase(variable);
+    }
+    const std::vector<std::string> game = {NV_LEAVING_GAME, "exit", "5000000"};
+    Process alone(aloneLimit.within(game), aloneSetup);
+    Process joined(joinedLimit.within(game), setup);
+
+    EXPECT_EQ(alone.wait(), 0) << alone.log();
+    EXPECT_EQ(joined.wait(), 0) << joined.log();
+    EXPECT_EQ(joined.output(), alone.output());
+    // The probe's request may end before the page's engine does.
+    std::string ours;
+    std::istringstream lines(joined.log());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("[NVKeymappingHelper] page probe: ")) {
+            ours += line + '\n';
+        }
+    }
+    EXPECT_EQ(ours,
+              "[NVKeymappingHelper] stops in this game, which plays on without it: the system would not make a thread "
+              "or a process for nv-web\n");
+}
 
 }  // namespace
 }  // namespace nv::test
