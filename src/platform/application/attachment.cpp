@@ -1,5 +1,7 @@
 #include "platform/application/attachment.h"
 
+#include <qpa/qwindowsysteminterface_p.h>
+
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <algorithm>
@@ -65,6 +67,31 @@ bool isOfInterest(QEvent::Type type) {
     }
 }
 
+using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
+
+/// The window that the event is for, of those that the window system tells of a window that it shows.
+const QWindow* windowOf(const SystemEvent& event) {
+    using Private = QWindowSystemInterfacePrivate;
+    switch (event.type) {
+        case Private::Expose:
+            return static_cast<const Private::ExposeEvent&>(event).window;
+        case Private::Paint:
+            return static_cast<const Private::PaintEvent&>(event).window;
+        case Private::GeometryChange:
+            return static_cast<const Private::GeometryChangeEvent&>(event).window;
+        case Private::Enter:
+            return static_cast<const Private::EnterEvent&>(event).enter;
+        case Private::Leave:
+            return static_cast<const Private::LeaveEvent&>(event).leave;
+        case Private::ActivatedWindow:
+            return static_cast<const Private::ActivatedWindowEvent&>(event).activated;
+        case Private::WindowStateChanged:
+            return static_cast<const Private::WindowStateChangedEvent&>(event).window;
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 void Attachment::create() {
@@ -93,7 +120,31 @@ QWindow* Attachment::mainWindow() {
     return instance ? instance->mainWindow_.data() : nullptr;
 }
 
-Attachment::Attachment() {
+/// What Qt does with the window system's events for our surface, as it shows, moves or exposes it, is a use of Qt of
+/// ours, as a paint is: an exit() that begins on another thread meanwhile waits for it, and once exit() has begun Qt
+/// hands on none of them. The game's own events go on as without us.
+class SurfaceEvents : public QWindowSystemEventHandler {
+public:
+    explicit SurfaceEvents(const std::unique_ptr<OverlaySurface>& surface) : surface_(surface) {
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    }
+    SurfaceEvents(const SurfaceEvents&) = delete;
+    SurfaceEvents& operator=(const SurfaceEvents&) = delete;
+    ~SurfaceEvents() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+
+    bool sendEvent(SystemEvent* event) override {
+        if (!surface_ || windowOf(*event) != surface_.get()) {
+            return QWindowSystemEventHandler::sendEvent(event);
+        }
+        unlessExiting([&] { QWindowSystemEventHandler::sendEvent(event); });
+        return true;
+    }
+
+private:
+    const std::unique_ptr<OverlaySurface>& surface_;
+};
+
+Attachment::Attachment() : surfaceEvents_(std::make_unique<SurfaceEvents>(surface_)) {
     countAsOurs(*this);
     qGuiApp->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -102,6 +153,8 @@ Attachment::Attachment() {
         }
     });
 }
+
+Attachment::~Attachment() = default;
 
 bool Attachment::eventFilter(QObject* receiver, QEvent* event) {
     // The last of the application's filters: the game's have seen the event, and what hands it on to an object of ours

@@ -11,6 +11,8 @@
 
 namespace nv::platform {
 
+class SurfaceEvents;
+
 /// Our place in a game's Qt application: finds the main window, follows it, and sees its input first.
 /// Internal to the platform layer.
 class Attachment : public QObject {
@@ -27,6 +29,7 @@ public:
 
 private:
     Attachment();
+    ~Attachment() override;
 
     bool eventFilter(QObject* receiver, QEvent* event) override;
     bool filter(QObject& receiver, QEvent& event);
@@ -39,6 +42,7 @@ private:
 
     QPointer<QWindow> mainWindow_;
     std::unique_ptr<OverlaySurface> surface_;
+    std::unique_ptr<SurfaceEvents> surfaceEvents_;
     PointerRouter pointer_;
     KeyboardRouter keyboard_;
     bool active_ = false;

@@ -116,8 +116,9 @@ bool isOurs(const QObject& receiver) {
 }
 
 /// Whether code of the game's sees every event: an event filter of its own on its application, or the application's
-/// own class, which may hand events on its own way.
-bool isEveryEventTheGames() {
+/// own class, which may hand events on its own way. Qt does not export the type of the application's private part, so
+/// a sanitized build cannot check the cast.
+__attribute__((no_sanitize("vptr"))) bool isEveryEventTheGames() {
     static const bool isApplicationTheGames = [] {
         const char* name = QCoreApplication::instance()->metaObject()->className();
         return std::strcmp(name, "QGuiApplication") != 0 && std::strcmp(name, "QApplication") != 0 &&

@@ -530,6 +530,46 @@ TEST_F(Attached, AFingerThatWasOursStaysOursWhenExitBeginsBeforeItsTurn) {
     EXPECT_FALSE(route(QEvent::TouchBegin, QEventPoint::Pressed, {10, 10}));
 }
 
+/// Notes each window that Qt hands the pointer's entry to, and the uses of ours under way on the main thread then.
+class Entries : public QObject {
+public:
+    std::string seen;
+
+private:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Enter) {
+            seen += fmt::format(
+                "{}{} ",
+                receiver->isWindowType() && static_cast<QWindow*>(receiver)->title() == "game" ? "game" : "ours",
+                detail::mainThreadUses.count.load());
+        }
+        return false;
+    }
+};
+
+// Qt's handling of the window system's events for our surface is a use of ours, so that an exit() that begins on
+// another thread meanwhile waits for it to end; once exit() has begun, Qt hands our surface none of them. The game's
+// window gets its own as without us.
+TEST_F(Attached, QtHandlesTheWindowSystemsEventsForOurSurfaceOnlyAsAUseOfOurs) {
+    QWindow* overlay = surface();
+    ASSERT_TRUE(overlay);
+    game_.setTitle("game");
+    Entries entries;
+    const auto enter = [&] {
+        for (QWindow* window : {overlay, static_cast<QWindow*>(&game_)}) {
+            window->installEventFilter(&entries);
+            Qpa::handleEnterEvent(window, {5, 5}, window->mapToGlobal(QPointF(5, 5)));
+        }
+        Qpa::flushWindowSystemEvents();
+        return std::exchange(entries.seen, {});
+    };
+    EXPECT_EQ(enter(), "ours1 game0 ");
+
+    detail::exitHasBegun = true;
+    const auto exitIsOver = qScopeGuard([] { detail::exitHasBegun = false; });
+    EXPECT_EQ(enter(), "game0 ");
+}
+
 TEST_F(Attached, ACancelledFingerDoesNotHarmTheControllersTouch) {
     finger(QEventPoint::Pressed, {10, 10});
     Qpa::handleTouchCancelEvent(&game_, &screen_);
