@@ -565,8 +565,8 @@ TEST_F(Attached, QtHandlesTheWindowSystemsEventsForOurSurfaceOnlyAsAUseOfOurs) {
     };
     EXPECT_EQ(enter(), "ours1 game0 ");
 
-    detail::exitHasBegun = true;
-    const auto exitIsOver = qScopeGuard([] { detail::exitHasBegun = false; });
+    detail::leaver = gettid();
+    const auto exitIsOver = qScopeGuard([] { detail::leaver = 0; });
     EXPECT_EQ(enter(), "game0 ");
 }
 
