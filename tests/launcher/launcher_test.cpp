@@ -866,6 +866,8 @@ TEST(Launcher, RefusesAGameExactlyWhereTheKernelStartsItWithOtherRightsThanThePl
         {"nobody", {"setpriv", asNobody, inNogroup, "--clear-groups"}},
         {"nobody, who passes on a capability",
          {"setpriv", "--inh-caps=+net_raw", asNobody, inNogroup, "--clear-groups"}},
+        {"nobody, who keeps a capability",
+         {"setpriv", "--inh-caps=+net_raw", "--ambient-caps=+net_raw", asNobody, inNogroup, "--clear-groups"}},
         {"root, who may gain no rights", {"setpriv", "--no-new-privs"}},
         {"nobody, who may gain no rights", {"setpriv", "--no-new-privs", asNobody, inNogroup, "--clear-groups"}},
         {"root of a user namespace", inNamespace},
