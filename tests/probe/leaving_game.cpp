@@ -3,8 +3,9 @@
 //
 //     leaving-game WAY MICROSECONDS
 //
-// WAY is exit or quick-exit from its event loop, exit-from-thread, once its window is active, while its event loop goes
-// on, return with its application object destroyed, or return-undestroyed. It ends with status 0 in each way, unless
+// WAY is exit or quick-exit from its event loop, exit-from-thread, once its window is active and the window system's
+// events that have come by then are handed on, while its event loop goes on, return with its application object
+// destroyed, or return-undestroyed. It ends with status 0 in each way, unless
 // what is loaded into it fails as it leaves. In the way own-proxy, it first looks up its own proxy for
 // http://kept.invalid/ on its main thread, as Qt finds it in the system's settings, and then calls exit().
 //
@@ -32,6 +33,7 @@
 // A way named forked-WAY is WAY, played by a child that the game forks before it makes its application, without exec;
 // the game waits for it and ends as it ends. A game that has not ended after a while says so and ends with status 2.
 
+#include <qpa/qwindowsysteminterface.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -47,11 +49,14 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -287,6 +292,32 @@ bool areMasksKept() {
     return kept;
 }
 
+/// Until the main thread has handed on every event of the window system's that has come so far: on a busy machine, the
+/// first of its window's may wait there behind what else the main thread does for a while.
+void waitForWindowSystem(QGuiApplication& application) {
+    struct Look {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool isDone = false;
+        bool isQueueEmpty = false;
+    };
+    for (bool isQueueEmpty = false; !isQueueEmpty;) {
+        const auto look = std::make_shared<Look>();
+        QMetaObject::invokeMethod(
+            &application,
+            [look] {
+                const std::scoped_lock lock(look->mutex);
+                look->isQueueEmpty = QWindowSystemInterface::windowSystemEventsQueued() == 0;
+                look->isDone = true;
+                look->done.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(look->mutex);
+        look->done.wait_for(lock, kMostLife, [&] { return look->isDone; });
+        isQueueEmpty = look->isQueueEmpty || !look->isDone;
+    }
+}
+
 /// Its status once it has ended, or once it has been killed after that long.
 int statusOfChild(pid_t child, Clock::duration most, const char* name) {
     const Clock::time_point deadline = Clock::now() + most;
@@ -402,12 +433,13 @@ int main(int argc, char** argv) {
     if (way == "exit-from-thread" || kThreadNames.contains(way)) {
         // Not before the window system is done showing its windows, and ours: a game that leaves while Qt is still at
         // that for it on its main thread crashes by itself.
-        QObject::connect(application, &QGuiApplication::focusWindowChanged, [deadline, way] {
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, [deadline, way, application] {
             static bool isStarted = false;
             if (!std::exchange(isStarted, true)) {
-                startQuietThread([deadline, way] {
+                startQuietThread([deadline, way, application] {
                     std::this_thread::sleep_until(std::max(deadline, Clock::now() + kWindowsAreShown));
                     if (way == "exit-from-thread") {
+                        waitForWindowSystem(*application);
                         std::exit(EXIT_SUCCESS);
                     }
                     signalThread(kThreadNames.at(way));
