@@ -14,6 +14,7 @@
 #include "platform/core/environment.h"
 #include "platform/core/forked_child.h"
 #include "platform/core/game_signals.h"
+#include "platform/core/leaving.h"
 #include "platform/core/log.h"
 #include "platform/core/own_process.h"
 #include "platform/core/qt_text.h"
@@ -111,11 +112,15 @@ void disableIdleTimer() {
                                                   "org.freedesktop.ScreenSaver", "Inhibit");
     inhibit << toQString(hostInfo().displayName) << QStringLiteral("Playing with a controller");
     // Connecting to a bus waits for the daemon. The request lasts as long as the connection, so until the game ends.
-    // Qt's thread for its buses, when this is the first, is started from this one and blocks what it blocks.
+    // Qt's thread for its buses, when this is the first, is started from this one and blocks what it blocks. As a use,
+    // the connection has an exit() that begins meanwhile, once the turn that asks for it has ended, wait before Qt's
+    // buses go, and none is made after.
     startThread([inhibit] {
-        connectToBusForUs([] {
-            return QDBusConnection::connectToBus(QDBusConnection::SessionBus, "nv-idle-timer");
-        }).send(inhibit);
+        unlessExiting([&] {
+            connectToBusForUs([] {
+                return QDBusConnection::connectToBus(QDBusConnection::SessionBus, "nv-idle-timer");
+            }).send(inhibit);
+        });
     }).detach();
 }
 
