@@ -10,9 +10,9 @@
 // the thread raises on itself as it gives up, are set as they are, and so are handlers beyond the table's 128: their
 // handlers run at once, always.
 //
-// A trampoline decides in one load of a word of its thread's, and unless it holds it writes nothing to the stack: it
-// jumps to the game's function with the kernel's own arguments, so that the handler returns to the kernel's restorer
-// and has its stack as alone.
+// A trampoline decides in a few loads, of its thread's `HeldWork` and of the count that it names, and unless it holds
+// it writes nothing to the stack: it jumps to the game's function with the kernel's own arguments, so that the handler
+// returns to the kernel's restorer and has its stack as alone.
 //
 // The states, each in one word:
 //   a slot:     free, claimed, ready. A ready slot never changes, for the life of the process.
@@ -20,8 +20,8 @@
 //               event, not the game's code that Qt runs inside ours. Our work is a use of Qt of ours on the main
 //               thread, and our stop on the thread that leaves; the platform layer says where each begins and ends.
 //   a signal that comes to a thread that works: held. It is queued to the same thread again, with its own information,
-//               and blocked there, in the mask that the handler's return puts back; it comes when the work ends or Qt
-//               begins to hand an event on inside it, as the thread unblocks it. The kernel delivers it then with the
+//               and blocked there, in the mask that the handler's return puts back; it comes when the work ends, or
+//               before Qt hands an event on to the game's code inside it, as the thread unblocks it. The kernel delivers it then with the
 //               action, mask and flags then in force: standard signals merged as pending ones merge, real-time ones
 //               with their values, in their order, as far as the kernel's queue goes, but for the first held, which
 //               comes after those of its number that came while the kernel delivered it to us. One that the kernel

@@ -173,8 +173,6 @@ public:
     /// Unless exit() had begun when it was made.
     bool mayUse() const { return mayUse_; }
     bool isOnMainThread() const { return isOnMainThread_; }
-    /// Inside another on the main thread.
-    bool isNested() const { return isOnMainThread_ && depth_ > 0; }
 
     Mark mark() const {
         if (!isOnMainThread_ || depth_ >= detail::kMostRecordedUses) {
