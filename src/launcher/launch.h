@@ -35,9 +35,9 @@ std::filesystem::path programFile(const std::string& name);
 
 /// Throws UnusableGame, in a sentence that names the program, for one that the kernel starts with other rights than the
 /// player's, exactly where the kernel does: set-user-ID or set-group-ID to another, on a mount of the player's that
-/// allows it, with an owner and a group that the player's user namespace knows; or with capabilities that take effect at
-/// once or give it any, for a player who is not root, even one that may gain no rights. The loader ignores LD_PRELOAD
-/// for it.
+/// allows it, with an owner and a group that the player's user namespace knows; or with capabilities that take effect
+/// at once or give it any, for a player who is not root, even one that may gain no rights. The loader ignores
+/// LD_PRELOAD for it.
 void ensurePlayersRights(const std::filesystem::path& program);
 
 /// Throws UnusableFolder, in a sentence that begins with a library's path and gives the reason, unless each library is
