@@ -21,11 +21,11 @@
 //               thread, and our stop on the thread that leaves; the platform layer says where each begins and ends.
 //   a signal that comes to a thread that works: held. It is queued to the same thread again, with its own information,
 //               and blocked there, in the mask that the handler's return puts back; it comes when the work ends, or
-//               before Qt hands an event on to the game's code inside it, as the thread unblocks it. The kernel delivers it then with the
-//               action, mask and flags then in force: standard signals merged as pending ones merge, real-time ones
-//               with their values, in their order, as far as the kernel's queue goes, but for the first held, which
-//               comes after those of its number that came while the kernel delivered it to us. One that the kernel
-//               cannot queue again runs at once.
+//               before Qt hands an event on to the game's code inside it, as the thread unblocks it. The kernel
+//               delivers it then with the action, mask and flags then in force: standard signals merged as pending ones
+//               merge, real-time ones with their values, in their order, as far as the kernel's queue goes, but for the
+//               first held, which comes after those of its number that came while the kernel delivered it to us. One
+//               that the kernel cannot queue again runs at once.
 //   a one-shot handler (SA_RESETHAND) whose signal is held: reset by the kernel as it delivered the signal, and set
 //               again just before the signal comes, unless the game has set the signal's action since. The game's
 //               settings of an action and that one take the signal's lock in turn, each across one system call with
