@@ -348,8 +348,8 @@ volatile sig_atomic_t wasTermBlockedAtBirth = -1;
 
 /// Ours lie deeper than the game's code that calls Qt. The game's event filter sees the event.
 [[gnu::noinline]] void useThatHandsAnEventOn() {
-    Unreached receiver;
-    // Never destroyed: the jump leaves it installed.
+    // Never destroyed: the jump leaves them behind, the filter installed.
+    static Unreached receiver;
     static QObject filter;
     QCoreApplication::instance()->installEventFilter(&filter);
     const UseOfQt outer;

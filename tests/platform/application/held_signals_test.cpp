@@ -36,7 +36,10 @@ class HeldSignals : public testing::TestWithParam<Moment> {};
 // kernel's own frame, on a stack that nothing of ours has written.
 TEST_P(HeldSignals, RunAsTheKernelWouldDeliverThemOnceOurWorkIsDone) {
     const TemporaryFolder home;
-    const Process::Setup setup{.environment = {{"HOME", home.path()}, {"XDG_DATA_HOME", home.path()}}};
+    // A handler's jump out of Qt's code that hands an event on leaves what those frames hold, as it would alone.
+    const Process::Setup setup{.environment = {{"HOME", home.path()},
+                                               {"XDG_DATA_HOME", home.path()},
+                                               {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
     Process joined({platform::helperProgram("nv-keymap"), NV_HELD_SIGNALS, GetParam().way}, setup);
     std::string alonesOwn;
     if (GetParam().alone) {
