@@ -30,9 +30,14 @@ constexpr auto kMostEnding = std::chrono::seconds(10);
 /// For the game to be done starting a process of ours, on a busy machine.
 constexpr auto kMostStarting = std::chrono::seconds(10);
 
+/// Empty for a process that has gone meanwhile, whose file the C++ library fails to read with an exception.
 std::string procFile(const std::string& path) {
-    std::ifstream file("/proc/" + path);
-    return {std::istreambuf_iterator<char>(file), {}};
+    try {
+        std::ifstream file("/proc/" + path);
+        return {std::istreambuf_iterator<char>(file), {}};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 /// Gone, or a zombie that waits for its parent.

@@ -43,9 +43,14 @@ const std::string kRows =
     "<style>body{margin:0} "
     "body>:not(script){display:block;box-sizing:border-box;width:300px;height:50px;margin:0}</style>";
 
+/// Empty for a process that has gone meanwhile, whose file the C++ library fails to read with an exception.
 std::string procFile(const std::string& path) {
-    std::ifstream file("/proc/" + path);
-    return {std::istreambuf_iterator<char>(file), {}};
+    try {
+        std::ifstream file("/proc/" + path);
+        return {std::istreambuf_iterator<char>(file), {}};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 /// The test starts no other page. 0 when there is none.
