@@ -189,19 +189,24 @@ std::filesystem::path runFile(const std::filesystem::path& program) {
     return file;
 }
 
-/// As which user of the namespace that the player's was made in that user of the player's namespace is known there.
-/// The system's first namespace maps every user to itself.
-std::optional<std::uint64_t> userAbove(std::uint32_t user) {
-    std::ifstream map(kUserMapFile);
+/// As which id of the namespace that the player's was made in that id of the player's namespace is known there, by a
+/// map of the player's namespace, one range a line; none where the map has no range that holds it. The system's first
+/// namespace maps every id to itself.
+std::optional<std::uint64_t> idAbove(const char* mapFile, std::uint32_t id) {
+    std::ifstream map(mapFile);
     std::uint64_t inside = 0;
     std::uint64_t outside = 0;
     std::uint64_t count = 0;
     while (map >> inside >> outside >> count) {
-        if (user >= inside && user - inside < count) {
-            return outside + (user - inside);
+        if (id >= inside && id - inside < count) {
+            return outside + (id - inside);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::uint64_t> userAbove(std::uint32_t user) {
+    return idAbove(kUserMapFile, user);
 }
 
 /// What a process of a user namespace of its own is shown of the attribute, as it tells by its status.
@@ -330,18 +335,8 @@ bool isGivenCapabilities(const std::filesystem::path& program) {
             (held.inheritable & (inheritable(0) | inheritable(1) << 32))) != 0;
 }
 
-/// The range of a map of the player's user namespace, one a line, that holds that id of the namespace.
 bool isMapped(const char* mapFile, std::uint32_t id) {
-    std::ifstream map(mapFile);
-    std::uint64_t inside = 0;
-    std::uint64_t outside = 0;
-    std::uint64_t count = 0;
-    while (map >> inside >> outside >> count) {
-        if (id >= inside && id - inside < count) {
-            return true;
-        }
-    }
-    return false;
+    return idAbove(mapFile, id).has_value();
 }
 
 std::uint32_t overflowId(const char* file) {

@@ -25,6 +25,7 @@
 #include "support/private_bus.h"
 #include "support/process.h"
 #include "support/temporary_home.h"
+#include "with_probe.h"
 
 namespace nv::test {
 namespace {
@@ -133,16 +134,6 @@ std::string deploymentNaming(const std::string& address) {
         services[service] = address;
     }
     return nlohmann::json{{"services", services}}.dump();
-}
-
-/// As a player starts a game, at home.
-Process::Setup playedIn(const TemporaryFolder& home) {
-    return {.environment = {{"XDG_DATA_HOME", home.path() / "data"},
-                            {"XDG_RUNTIME_DIR", home.path()},
-                            {"HOME", home.path()},
-                            {"QT_QPA_PLATFORM", "offscreen"},
-                            {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
-                            {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
 }
 
 /// Where the leaving game's handler of SIGTERM first ran, as it says: a second signal lands on another thread while

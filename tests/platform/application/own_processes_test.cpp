@@ -139,15 +139,7 @@ const Start kStarts[] = {
 Process::Setup setupOf(const Start& start, const TemporaryFolder& home) {
     home.write("data/NVKeymappingHelper/family-game/deployment.json",
                R"({"services": {"api": "https://services.invalid"}})");
-    Process::Setup setup = start.how == Start::WithAPage ? withProbe(NV_PAGE_PROBE_LIBRARY) : Process::Setup{};
-    setup.environment.merge(
-        std::map<std::string, std::string>{{"XDG_DATA_HOME", home.path() / "data"},
-                                           {"XDG_RUNTIME_DIR", home.path()},
-                                           {"HOME", home.path()},
-                                           {"QT_QPA_PLATFORM", "offscreen"},
-                                           {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
-                                           {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
-    return setup;
+    return playedIn(home, start.how == Start::WithAPage ? withProbe(NV_PAGE_PROBE_LIBRARY) : Process::Setup{});
 }
 
 /// Where the game stands among the system's processes.

@@ -112,15 +112,9 @@ TEST_P(UnderATaskLimit, TheGamePlaysAndEndsAsAloneWithOneLineOfOurs) {
     for (const char* folder : {"Documents/cfg", "Documents/tmp"}) {
         std::filesystem::create_directories(home.path() / "data/NVKeymappingHelper/leaving-game" / folder);
     }
-    const Process::Setup setup{
-        .environment = {
-            {"XDG_DATA_HOME", home.path() / "data"},
-            {"XDG_RUNTIME_DIR", home.path()},
-            {"HOME", home.path()},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
-            {"DBUS_SESSION_BUS_ADDRESS", GetParam().hasSessionBus ? busAddress(home.path() / "no-session-bus") : ""},
-            {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
+    const Process::Setup setup =
+        playedIn(home, {.environment = {{"DBUS_SESSION_BUS_ADDRESS",
+                                         GetParam().hasSessionBus ? busAddress(home.path() / "no-session-bus") : ""}}});
     const std::vector<std::string> game = {NV_LEAVING_GAME, "exit", "3000000"};
     Process alone(aloneLimit.within(game), setup);
     std::vector<std::string> launched = game;
@@ -197,14 +191,8 @@ TEST(APageUnderATaskLimit, StopsOurPartInOneLine) {
     }
     const TemporaryFolder home;
     Process::Setup setup = withProbe(NV_PAGE_PROBE_LIBRARY);
-    setup.environment.merge(
-        std::map<std::string, std::string>{{"XDG_DATA_HOME", home.path() / "data"},
-                                           {"XDG_RUNTIME_DIR", home.path()},
-                                           {"HOME", home.path()},
-                                           {"QT_QPA_PLATFORM", "offscreen"},
-                                           {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
-                                           {"DBUS_SESSION_BUS_ADDRESS", ""},
-                                           {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
+    setup.environment["DBUS_SESSION_BUS_ADDRESS"] = "";
+    setup = playedIn(home, std::move(setup));
     Process::Setup aloneSetup = setup;
     for (const char* variable : {"LD_PRELOAD", "LD_LIBRARY_PATH"}) {
         aloneSetup.environment.erase(variable);

@@ -8,6 +8,7 @@
 #include "launcher/launch.h"
 #include "libraries.h"
 #include "probe/probe.h"
+#include "support/private_bus.h"
 
 namespace nv::test {
 
@@ -44,6 +45,17 @@ Process::Setup withProbe(const platform::Path& probe) {
 
 platform::Point squareOn(platform::Rect window) {
     return window.origin() + probeSquare(window.size()).center();
+}
+
+Process::Setup playedIn(const TemporaryFolder& home, Process::Setup setup) {
+    setup.environment.merge(
+        std::map<std::string, std::string>{{"XDG_DATA_HOME", home.path() / "data"},
+                                           {"XDG_RUNTIME_DIR", home.path()},
+                                           {"HOME", home.path()},
+                                           {"QT_QPA_PLATFORM", "offscreen"},
+                                           {"DBUS_SYSTEM_BUS_ADDRESS", busAddress(home.path() / "no-bus")},
+                                           {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
+    return setup;
 }
 
 }  // namespace nv::test
